@@ -1,0 +1,42 @@
+// Numeric and planar helpers shared by the block explosion and the trimming.
+// Their results end up in saved coordinates and texts, so each routine keeps
+// intermediates in long double (the x87 64-bit significand) and rounds to
+// double only where stated.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellimor {
+
+// Rounds |x| to n decimals (n 1..9; any other n rounds to whole numbers) and
+// restores the sign. mode 0 cuts, mode 1 raises (adds 0.9999999999 before
+// cutting), any other mode rounds halves away from zero. The scaled product is
+// not rounded to double before the mode's constant is added.
+double RoundDecimal(int n, int mode, double x);
+
+// Exchanges the two values bit for bit.
+void SwapReal(double& a, double& b);
+
+// x with exactly n decimals, "." as point and "," between thousands.
+std::string FormatNumber(int n, double x);
+
+// x with exactly n decimals, "." as point, no separators.
+std::string FormatFixed(int n, double x);
+
+// x and y of (x, y) rotated by angle (radians) about (cx, cy).
+double RotateX(double x, double y, double cx, double cy, double angle);
+double RotateY(double x, double y, double cx, double cy, double angle);
+
+// Direction of (dx, dy) in [0, 2*pi); 0 when both components are below 1e-14.
+double VectorAngle(double dx, double dy);
+
+// Distance of two points, the x term added first.
+double PointDistance(double x1, double y1, double x2, double y2);
+
+// Drawn width of a Shift-JIS text with character width w and spacing g: a
+// double-byte character counts w, a single-byte one w/2, and every character
+// but the last adds its share of the spacing.
+double TextWidth(std::string_view text, double w, double g);
+
+} // namespace vellimor

@@ -1,0 +1,278 @@
+// Records of the JWW format as held in memory. Fields follow the file's field
+// order; every record always has all of its fields, including those a file of
+// a given version or pen style does not carry.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vellimor {
+
+// Kind codes of a drawing-order entry.
+enum TJwwKind : int32_t {
+    KindNone = 0,
+    KindSen = 1,
+    KindEnko = 2,
+    KindTen = 3,
+    KindMoji = 4,
+    KindSunpou = 5,
+    KindSolid = 6,
+    KindBlock = 7,
+};
+
+// Kind passed to the head writer for a block definition's own head.
+constexpr int KindBlockDef = 8;
+
+// One drawing-order entry: which array, which position.
+struct TEntJwwOrder {
+    int32_t Kind = KindNone;
+    int32_t Index = 0;
+};
+
+// The attribute head of every entity, nested record and block definition.
+struct TEntJwwBase {
+    int32_t Group = 0;
+    uint8_t PenStyle = 0;
+    uint16_t PenColor = 0;
+    uint16_t PenWidth = 0;
+    uint16_t Layer = 0;
+    uint16_t LayerGroup = 0;
+    uint16_t Flags = 0;
+};
+
+// Text flag bits this system reads.
+constexpr uint16_t FlagVerticalText = 0x0020;
+constexpr uint16_t FlagRadiusMark = 0x0100;
+constexpr uint16_t FlagDiameterMark = 0x0200;
+
+// "CDataSen": a line.
+struct TEntJwwSen {
+    TEntJwwBase Base;
+    double StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+};
+
+// "CDataEnko": arc, circle or elliptic arc.
+struct TEntJwwEnko {
+    TEntJwwBase Base;
+    double CenterX = 0, CenterY = 0;
+    double Radius = 0;
+    double StartAngle = 0, ArcAngle = 0;
+    double Tilt = 0;
+    double Flatness = 0;
+    int32_t FullCircle = 0;
+};
+
+// "CDataTen": a point; Code, Angle and Scale are in the file only for PenStyle 100.
+constexpr uint8_t PenStyleCodedPoint = 100;
+struct TEntJwwTen {
+    TEntJwwBase Base;
+    double X = 0, Y = 0;
+    int32_t TempPoint = 0;
+    int32_t Code = 0;
+    double Angle = 0;
+    double Scale = 0;
+};
+
+// Longest text or font name a text record holds.
+constexpr std::size_t MaxMojiBytes = 255;
+
+// "CDataMoji": a text.
+struct TEntJwwMoji {
+    TEntJwwBase Base;
+    double StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+    int32_t TextKind = 0;
+    double SizeX = 0, SizeY = 0;
+    double Spacing = 0;
+    double Angle = 0;
+    std::string FontName;
+    std::string Text;
+};
+
+// "CDataSunpou": a dimension, with its SXF part from version 420 on.
+struct TEntJwwSunpou {
+    TEntJwwBase Base;
+    TEntJwwSen DimLine;
+    TEntJwwMoji DimText;
+    uint16_t SxfMode = 0;
+    TEntJwwSen AuxLine1, AuxLine2;
+    TEntJwwTen Point1, Point2, AuxPoint1, AuxPoint2;
+};
+
+// "CDataSolid": a solid; Color is in the file only for PenColor 10.
+constexpr uint16_t PenColorAnySolid = 10;
+struct TEntJwwSolid {
+    TEntJwwBase Base;
+    double P1X = 0, P1Y = 0, P2X = 0, P2Y = 0, P3X = 0, P3Y = 0, P4X = 0, P4Y = 0;
+    int32_t Color = 0;
+};
+
+// "CDataBlock": a block insert.
+constexpr uint8_t PenStyleKeepOwnLayers = 0x40;
+struct TEntJwwBlock {
+    TEntJwwBase Base;
+    double X = 0, Y = 0;
+    double ScaleX = 0, ScaleY = 0;
+    double Angle = 0;
+    int32_t BlockNumber = 0;
+};
+
+// The seven entity arrays with their counts and a drawing-order list. Used by
+// the document and by every block definition. A vector's size is the number
+// of stored records (the capacity in the format's sense); a count says how
+// many live entities of its kind there are, and may be lower after trimming.
+struct TEntJwwLists {
+    std::vector<TEntJwwOrder> Orders;
+    std::vector<TEntJwwSen> Lines;
+    std::vector<TEntJwwEnko> Arcs;
+    std::vector<TEntJwwTen> Points;
+    std::vector<TEntJwwMoji> Texts;
+    std::vector<TEntJwwSunpou> Dimensions;
+    std::vector<TEntJwwSolid> Solids;
+    std::vector<TEntJwwBlock> Inserts;
+    int32_t LineCount = 0;
+    int32_t ArcCount = 0;
+    int32_t PointCount = 0;
+    int32_t TextCount = 0;
+    int32_t DimensionCount = 0;
+    int32_t SolidCount = 0;
+    int32_t InsertCount = 0;
+
+    // Sum of the seven counts: the object count the writer announces.
+    int64_t EntityCount() const {
+        return int64_t(LineCount) + ArcCount + PointCount + TextCount + DimensionCount +
+               SolidCount + InsertCount;
+    }
+    // Empties every list and sets every count to 0.
+    void ClearLists();
+    // Releases spare capacity of the seven entity arrays.
+    void ShrinkEntityArrays();
+};
+
+// A block definition ("CDataList").
+struct TEntJwwBlockDef : TEntJwwLists {
+    TEntJwwBase Base;
+    int32_t Number = 0;
+    int32_t Attr = 0;
+    int32_t Stamp = 0;
+    std::string Name;
+    int32_t OrderCount = 0;
+    bool Used = false;
+    int32_t NewNumber = -1;
+};
+
+// One node of the flattened block tree, with its composed placement map.
+struct TEntJwwBlockTree {
+    TEntJwwBase Base;
+    int32_t Depth = 0;
+    int32_t Parent = -1;
+    int32_t BlockNumber = 0;
+    int32_t DefIndex = -1;
+    std::string DefName;
+    double Tx = 0, Ty = 0;
+    double M11 = 1, M12 = 0, M21 = 0, M22 = 1;
+};
+
+// Header tables.
+struct TEntJwwLayerGroup {
+    int32_t State = 0;
+    int32_t WriteLayer = 0;
+    double Scale = 0;
+    int32_t Protect = 0;
+    std::string Name;
+};
+
+struct TEntJwwLayer {
+    int32_t State = 0;
+    int32_t Protect = 0;
+    std::string Name;
+};
+
+struct TEntJwwColorNo {
+    int32_t Color = 0, Width = 0, PrintColor = 0, PrintWidth = 0;
+    double PointRadius = 0;
+};
+
+struct TEntJwwLineTypeNo {
+    int32_t Pattern = 0, UnitDots = 0, Pitch = 0, PrintPitch = 0;
+};
+
+struct TEntJwwRandomLineNo {
+    int32_t Pattern = 0, Amplitude = 0, Pitch = 0, PrintAmplitude = 0, PrintPitch = 0;
+};
+
+struct TEntJwwColorExNo {
+    int32_t Color = 0, Width = 0;
+    std::string Name;
+    int32_t PrintColor = 0, PrintWidth = 0;
+    double PointRadius = 0;
+};
+
+struct TEntJwwLineTypeExNo {
+    int32_t Pattern = 0, UnitDots = 0, Pitch = 0, PrintPitch = 0;
+    std::string Name;
+    int32_t SegmentCount = 0;
+    std::array<double, 10> Pitches{}; // numbered 1 to 10 in the format
+};
+
+struct TEntJwwTextKind {
+    double Width = 0, Height = 0, Spacing = 0;
+    int32_t Color = 0;
+};
+
+// The header settings block. Arrays numbered 1..8 in the format are held
+// 0-based here (index 0 is mark 1).
+struct TEntJwwHeader {
+    std::string Signature;
+    int32_t Version = 0;
+    std::string Memo;
+    int32_t PaperSize = 0;
+    int32_t WriteLayerGroup = 0;
+    std::array<int32_t, 5> DimensionSettings{};
+    int32_t MaxLineWidth = 0;
+    double PrintOriginX = 0, PrintOriginY = 0;
+    double PrintScale = 1.0;
+    int32_t PrintRotation = 0;
+    int32_t ScaleMarkMode = 0;
+    double ScaleMarkMinDots = 1.0;
+    double ScaleMarkStepX = 1.0, ScaleMarkStepY = 1.0;
+    double ScaleMarkBaseX = 0, ScaleMarkBaseY = 0;
+    double ShadowLevel = 0, ShadowLatitude = 0;
+    int32_t ShadowHours = 0;
+    double WallShadowLevel = 0;
+    double SkyChartLevel = 0, SkyChartRadius = 0;
+    int32_t Unit25D = 0;
+    double ViewScale = 1.0, ViewOriginX = 0, ViewOriginY = 0;
+    double RangeScale = 1.0, RangeOriginX = 0, RangeOriginY = 0;
+    std::array<double, 8> ZoomScale{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+    std::array<double, 8> ZoomOriginX{};
+    std::array<double, 8> ZoomOriginY{};
+    std::array<int32_t, 8> ZoomLayerGroup{-1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<double, 3> ReservedRealsA{};
+    int32_t ReservedIntA = 0;
+    std::array<double, 3> ReservedRealsB{};
+    int32_t ReservedIntB = 0;
+    std::array<double, 10> MultiLineSpacings{};
+    double MultiLineEnd = 0;
+    std::array<int32_t, 10> DrawSwitches{};
+    int32_t PrintSwitchUnits = 0;
+    int32_t PrintSwitchTens = 0;
+    int32_t EditTime = 0;
+    std::array<int32_t, 4> View25DInts{};
+    std::array<double, 5> View25DReals{};
+    double LastLineLength = 0;
+    double LastBoxWidth = 0, LastBoxHeight = 0;
+    double LastCircleRadius = 0;
+    int32_t SolidColorMode = 0, SolidColor = 0;
+    double CurTextWidth = 0, CurTextHeight = 0, CurTextSpacing = 0;
+    int32_t CurTextColor = 0, CurTextKind = 0;
+    double TextArrangeLineSpacing = 0, TextArrangeCount = 0;
+    int32_t TextBaseShiftOn = 0;
+    std::array<double, 3> TextBaseShiftX{};
+    std::array<double, 3> TextBaseShiftY{};
+    int32_t ObjectCount = 0;
+    int32_t BlockDefListCount = 0;
+};
+
+} // namespace vellimor

@@ -1,0 +1,46 @@
+// The trimming pass: dissolves block inserts, then deletes every entity that
+// lies entirely outside the paper frame of the drawing's paper size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "geometry/clip.h"
+
+namespace vellimor {
+
+class TJwwData;
+
+// Receives the pass's status texts (UTF-8). The batch run passes its front
+// end's status line; a null sink shows nothing.
+class TStatusSink {
+public:
+    virtual ~TStatusSink() = default;
+    virtual void SetStatus(const std::string& text) = 0;
+};
+
+// What the pass did, for summaries.
+struct TCutSummary {
+    int64_t EntitiesBefore = 0; // live entities after loading (inserts included)
+    int64_t Copies = 0;         // entities appended by the block explosion
+    int64_t Deleted = 0;        // entities deleted as outside (inserts not included)
+    int64_t Kept = 0;           // live entities left
+};
+
+// Width and height in millimetres of a paper size code (A0 for unknown codes).
+void PaperSizeMM(int32_t code, double& w, double& h);
+// The paper frame grown by 1e-8 on every side.
+TRect TestFrame(int32_t paperSize);
+
+// The whole pass on the document.
+TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status);
+
+// Shape tests: 2 when outside the frame, else 0.
+int ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double radius,
+               double flatness, double startAngle, double arcAngle, double tilt);
+int TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end);
+int ImageOutside(const TRect& frame, std::string_view text, double across, TPoint start,
+                 TPoint end);
+
+} // namespace vellimor

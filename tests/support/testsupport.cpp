@@ -1,0 +1,95 @@
+#include "support/testsupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace vellimor::test {
+
+fs::path CorpusDir() {
+    if (const char* env = std::getenv("VELLIMOR_CORPUS_DIR"); env && *env) {
+        return fs::is_directory(env) ? fs::path(env) : fs::path();
+    }
+    fs::path p = VELLIMOR_CORPUS_DIR;
+    return fs::is_directory(p) ? p : fs::path();
+}
+
+std::vector<fs::path> CorpusFiles() {
+    std::vector<fs::path> files;
+    fs::path dir = CorpusDir();
+    if (dir.empty())
+        return files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.is_regular_file() && e.path().extension() == ".jww")
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+fs::path BinaryDir() { return VELLIMOR_BINARY_DIR; }
+fs::path SourceDir() { return VELLIMOR_SOURCE_DIR; }
+
+std::vector<unsigned char> ReadFileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + p.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFileBytes(const fs::path& p, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + p.string());
+}
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "vellimor-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
+    Dir = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+}
+
+int RunCommand(const std::string& command, std::string& output, bool mergeStderr) {
+    output.clear();
+    std::string cmd = command + (mergeStderr ? " 2>&1" : "");
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        output.append(buf, n);
+    int status = pclose(pipe);
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+std::string ShellQuote(const std::string& s) {
+    std::string r = "'";
+    for (char c : s) {
+        if (c == '\'')
+            r += "'\\''";
+        else
+            r += c;
+    }
+    return r + "'";
+}
+
+} // namespace vellimor::test

@@ -1,0 +1,51 @@
+// Helpers shared by the test executables: real files in real temporary
+// folders, and the folder of shared real drawings.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vellimor::test {
+
+// The folder of real JWW drawings, or empty when it is absent.
+std::filesystem::path CorpusDir();
+// Every ".jww" file of the corpus, sorted by name (empty when absent).
+std::vector<std::filesystem::path> CorpusFiles();
+// Skips the current test with a clear message when the corpus is absent.
+#define VELLIMOR_REQUIRE_CORPUS()                                                                  \
+    do {                                                                                           \
+        if (::vellimor::test::CorpusDir().empty())                                                 \
+            GTEST_SKIP() << "shared corpus folder not found (set VELLIMOR_CORPUS_DIR)";            \
+    } while (0)
+
+// The build folder (where jwwtool and vellimor are built).
+std::filesystem::path BinaryDir();
+// The project's source folder.
+std::filesystem::path SourceDir();
+
+std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& p);
+void WriteFileBytes(const std::filesystem::path& p, const std::vector<unsigned char>& bytes);
+
+// A fresh temporary folder, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return Dir; }
+    std::filesystem::path operator/(const std::string& name) const { return Dir / name; }
+
+private:
+    std::filesystem::path Dir;
+};
+
+// Runs a command line through /bin/sh, capturing stdout (and stderr when
+// mergeStderr); returns the exit status (or 128 + signal).
+int RunCommand(const std::string& command, std::string& output, bool mergeStderr = false);
+
+// Quotes a path or word for /bin/sh.
+std::string ShellQuote(const std::string& s);
+
+} // namespace vellimor::test
