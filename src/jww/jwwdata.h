@@ -54,6 +54,10 @@ public:
     void Reset();
     // Empties the block definitions' lists, then Reset.
     void Clear();
+    // Gives the fixed header tables their full lengths with every entry zero,
+    // as reading a header does; a drawing built in memory needs this before
+    // it can be saved.
+    void SizeTables();
 
     // True when the file opens and begins with the 8 bytes "JwwData.".
     static bool IsJwwFile(const std::string& path);

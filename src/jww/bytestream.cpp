@@ -1,0 +1,120 @@
+#include "jww/bytestream.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vellimor {
+
+namespace {
+constexpr std::size_t ReadBufferSize = 64 * 1024;
+
+std::string Hex(int64_t v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%llX", static_cast<long long>(v));
+    return buf;
+}
+} // namespace
+
+ByteReader::ByteReader(const void* data, std::size_t size) : SpanMode(true) {
+    Pos = static_cast<const unsigned char*>(data);
+    End = Pos + size;
+    TotalSize = int64_t(size);
+    // In span mode Offset() is computed against Buffer.data(), which is null;
+    // keep Base so that Base + (Pos - nullptr) is not needed: see Offset().
+    SpanStart = Pos;
+}
+
+ByteReader::ByteReader(int fd) : Fd(fd), Buffer(ReadBufferSize) {
+    Pos = End = Buffer.data();
+    struct stat st {};
+    TotalSize = (fstat(fd, &st) == 0) ? int64_t(st.st_size) : INT64_MAX;
+}
+
+int64_t ByteReader::Offset() const {
+    if (SpanMode)
+        return Pos - SpanStart;
+    return Base + (Pos - Buffer.data());
+}
+
+void ByteReader::Fail(int64_t at, std::size_t wanted) {
+    Failed = true;
+    Pos = End;
+    throw TJwwReadError(at, "the file ends early: " + std::to_string(wanted) +
+                                " bytes wanted at offset " + Hex(at));
+}
+
+bool ByteReader::Refill() {
+    if (SpanMode || Failed)
+        return false;
+    // Keep nothing: callers copy out before asking for more.
+    Base += Pos - Buffer.data();
+    for (;;) {
+        ssize_t got = ::read(Fd, Buffer.data(), Buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            Pos = End = Buffer.data();
+            return false;
+        }
+        Pos = Buffer.data();
+        End = Pos + got;
+        return true;
+    }
+}
+
+void ByteReader::ReadSlow(void* dst, std::size_t n) {
+    int64_t at = Offset();
+    if (Failed)
+        Fail(at, n);
+    std::size_t got = ReadSome(dst, n);
+    if (got < n)
+        Fail(at, n);
+}
+
+std::size_t ByteReader::ReadSome(void* dst, std::size_t n) {
+    auto* out = static_cast<unsigned char*>(dst);
+    std::size_t done = 0;
+    while (done < n && !Failed) {
+        if (Pos == End && !Refill())
+            break;
+        std::size_t take = std::min<std::size_t>(n - done, std::size_t(End - Pos));
+        std::memcpy(out + done, Pos, take);
+        Pos += take;
+        done += take;
+    }
+    return done;
+}
+
+void ByteReader::Skip(std::size_t n) {
+    int64_t at = Offset();
+    if (Failed)
+        Fail(at, n);
+    while (n > 0) {
+        if (Pos == End && !Refill())
+            Fail(at, n);
+        std::size_t take = std::min<std::size_t>(n, std::size_t(End - Pos));
+        Pos += take;
+        n -= take;
+    }
+}
+
+void ByteWriter::Flush() {
+    if (Fd < 0)
+        return;
+    const unsigned char* p = Buffer.data();
+    std::size_t left = Buffer.size();
+    while (left > 0) {
+        ssize_t put = ::write(Fd, p, left);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            throw TJwwWriteError(std::string("write failed: ") + std::strerror(errno ? errno : EIO));
+        p += put;
+        left -= std::size_t(put);
+    }
+    Flushed += int64_t(Buffer.size());
+    Buffer.clear();
+}
+
+} // namespace vellimor

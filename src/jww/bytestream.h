@@ -1,0 +1,177 @@
+// The one reading and the one writing abstraction of the JWW code: a reader
+// over a buffered file or a byte span, and a writer into a large buffer that
+// is flushed to a file. Little-endian values are assembled explicitly.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vellimor {
+
+// A read that could not be completed: the file ended early, an I/O error, or
+// a malformed value. Offset is where the failing read began.
+class TJwwReadError : public std::runtime_error {
+public:
+    TJwwReadError(int64_t offset, const std::string& what)
+        : std::runtime_error(what), Offset(offset) {}
+    int64_t Offset;
+};
+
+// A write that could not be completed (disk full, I/O error, a value the
+// format cannot hold).
+class TJwwWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ByteReader {
+public:
+    // Reads from bytes in memory; the bytes must outlive the reader.
+    ByteReader(const void* data, std::size_t size);
+    // Reads from an open file descriptor through a 64 KiB buffer; the caller
+    // owns and closes the descriptor.
+    explicit ByteReader(int fd);
+    ByteReader(const ByteReader&) = delete;
+    ByteReader& operator=(const ByteReader&) = delete;
+
+    // Exactly n bytes, or TJwwReadError. Once a read failed, every later read
+    // fails too: a stream that was cut off cannot be resynchronised.
+    void Read(void* dst, std::size_t n) {
+        if (n <= std::size_t(End - Pos)) {
+            std::memcpy(dst, Pos, n);
+            Pos += n;
+            return;
+        }
+        ReadSlow(dst, n);
+    }
+    // Up to n bytes; answers how many were read (fewer only at the end).
+    std::size_t ReadSome(void* dst, std::size_t n);
+    // Skips exactly n bytes, or TJwwReadError.
+    void Skip(std::size_t n);
+
+    uint8_t ReadUInt8() {
+        unsigned char b[1];
+        Read(b, 1);
+        return b[0];
+    }
+    uint16_t ReadUInt16() {
+        unsigned char b[2];
+        Read(b, 2);
+        return GetUInt16(b);
+    }
+    uint32_t ReadUInt32() {
+        unsigned char b[4];
+        Read(b, 4);
+        return GetUInt32(b);
+    }
+    int32_t ReadInt32() { return int32_t(ReadUInt32()); }
+    double ReadReal() {
+        unsigned char b[8];
+        Read(b, 8);
+        return GetReal(b);
+    }
+
+    // Offset of the next byte to be read, counted from the start.
+    int64_t Offset() const;
+    // Bytes left until the end of the input (as far as it is known).
+    int64_t Remaining() const { return TotalSize - Offset(); }
+
+    // Little-endian values from a byte array.
+    static uint16_t GetUInt16(const unsigned char* b) { return uint16_t(b[0] | (b[1] << 8)); }
+    static uint32_t GetUInt32(const unsigned char* b) {
+        return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
+               (uint32_t(b[3]) << 24);
+    }
+    static int32_t GetInt32(const unsigned char* b) { return int32_t(GetUInt32(b)); }
+    static double GetReal(const unsigned char* b) {
+        uint64_t v = 0;
+        for (int i = 7; i >= 0; --i)
+            v = (v << 8) | b[i];
+        return std::bit_cast<double>(v);
+    }
+
+private:
+    void ReadSlow(void* dst, std::size_t n);
+    bool Refill();
+    [[noreturn]] void Fail(int64_t at, std::size_t wanted);
+
+    int Fd = -1;
+    std::vector<unsigned char> Buffer; // file mode: the buffer; span mode: empty
+    const unsigned char* Pos = nullptr;
+    const unsigned char* End = nullptr;
+    int64_t Base = 0;      // offset of Buffer[0] (file mode) or 0
+    int64_t TotalSize = 0; // file size or span size
+    const unsigned char* SpanStart = nullptr;
+    bool Failed = false;
+    bool SpanMode = false;
+};
+
+class ByteWriter {
+public:
+    // Collects everything in memory.
+    ByteWriter() = default;
+    // Writes to an open file descriptor, flushing every few MiB; the caller
+    // owns the descriptor and calls Flush before closing it.
+    explicit ByteWriter(int fd) : Fd(fd) { Buffer.reserve(FlushSize + 64 * 1024); }
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
+
+    void Write(const void* src, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(src);
+        Buffer.insert(Buffer.end(), p, p + n);
+        if (Fd >= 0 && Buffer.size() >= FlushSize)
+            Flush();
+    }
+    void WriteUInt8(uint8_t v) { Buffer.push_back(v); }
+    void WriteUInt16(uint16_t v) {
+        unsigned char b[2];
+        PutUInt16(b, v);
+        Write(b, 2);
+    }
+    void WriteUInt32(uint32_t v) {
+        unsigned char b[4];
+        PutUInt32(b, v);
+        Write(b, 4);
+    }
+    void WriteInt32(int32_t v) { WriteUInt32(uint32_t(v)); }
+    void WriteReal(double v) {
+        unsigned char b[8];
+        PutReal(b, v);
+        Write(b, 8);
+    }
+    // Writes what is buffered to the file (nothing in memory mode).
+    void Flush();
+    // Everything written (memory mode), or what is not yet flushed.
+    std::vector<unsigned char>& Bytes() { return Buffer; }
+    // Total bytes written so far.
+    int64_t Offset() const { return Flushed + int64_t(Buffer.size()); }
+
+    static void PutUInt16(unsigned char* b, uint16_t v) {
+        b[0] = uint8_t(v);
+        b[1] = uint8_t(v >> 8);
+    }
+    static void PutUInt32(unsigned char* b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[i] = uint8_t(v >> (8 * i));
+    }
+    static void PutInt32(unsigned char* b, int32_t v) { PutUInt32(b, uint32_t(v)); }
+    static void PutReal(unsigned char* b, double v) {
+        uint64_t u = std::bit_cast<uint64_t>(v);
+        for (int i = 0; i < 8; ++i)
+            b[i] = uint8_t(u >> (8 * i));
+    }
+
+private:
+    static constexpr std::size_t FlushSize = 4 * 1024 * 1024;
+    int Fd = -1;
+    std::vector<unsigned char> Buffer;
+    int64_t Flushed = 0;
+};
+
+} // namespace vellimor
