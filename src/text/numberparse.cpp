@@ -17,6 +17,15 @@ std::string_view SkipLeadingBlanks(std::string_view text) {
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
+// Removes an optional "+" or "-" from the start of rest; true for "-".
+bool TakeSign(std::string_view& rest) {
+    if (rest.empty() || (rest.front() != '+' && rest.front() != '-'))
+        return false;
+    const bool negative = rest.front() == '-';
+    rest.remove_prefix(1);
+    return negative;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -31,11 +40,7 @@ int HexDigit(char c) {
 
 int32_t ToInt(std::string_view text) {
     std::string_view rest = SkipLeadingBlanks(text);
-    bool negative = false;
-    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
-    }
+    const bool negative = TakeSign(rest);
     int base = 10;
     if (!rest.empty() && rest.front() == '$') {
         base = 16;
@@ -63,11 +68,7 @@ int32_t ToInt(std::string_view text) {
 
 double ToFloat(std::string_view text) {
     std::string_view rest = SkipLeadingBlanks(text);
-    bool negative = false;
-    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
-    }
+    const bool negative = TakeSign(rest);
     // Only digits or a point may start the number: from_chars would also take
     // "inf", "nan" and a second sign, which are no decimal numbers.
     if (rest.empty() || !((rest.front() >= '0' && rest.front() <= '9') || rest.front() == '.'))
