@@ -158,15 +158,17 @@ bool TJwwData::SaveToFile(const std::string& path, int32_t version) {
         // The new file takes the permission bits of the file it replaces, or
         // the usual ones for a new file.
         struct stat st {};
-        mode_t mode = (::stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777)
-                                                        : (0666 & ~CurrentUmask());
+        const bool replaces = ::stat(path.c_str(), &st) == 0;
+        mode_t mode = replaces ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
         if (::fchmod(fd, mode) != 0)
             throw TJwwWriteError("cannot set the permissions of the new file: " + ErrnoText());
         ByteWriter w(fd);
         WriteHeader(w, version);
         WriteObjectStream(w, version);
         w.Flush();
-        if (::fsync(fd) != 0)
+        // A file that replaces another reaches the disk before the rename, so
+        // that a crash cannot leave an empty file where the old one was.
+        if (replaces && ::fsync(fd) != 0)
             throw TJwwWriteError("cannot flush the new file: " + ErrnoText());
         int rc = ::close(fd);
         fd = -1;
