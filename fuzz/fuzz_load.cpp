@@ -1,0 +1,33 @@
+// Loads arbitrary bytes as a drawing, and saves and reloads whatever was read:
+// no input may crash the reader, make it allocate without bound, or make the
+// writer produce a file the reader cannot read back.
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "jww/jwwdata.h"
+#include "trim/cutoutside.h"
+
+using namespace vellimor;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TBindImageStore store;
+    TJwwData doc(store);
+    bool loaded = doc.LoadFromBytes(data, size);
+    TLoadStage stage = doc.LastError.Stage;
+    if (!loaded && (stage == TLoadStage::NotStarted || stage == TLoadStage::Header ||
+                    stage == TLoadStage::BlockTree))
+        return 0;
+    std::vector<unsigned char> out;
+    if (!doc.SaveToBytes(out, doc.Header.Version))
+        return 0;
+    TJwwData back(store);
+    if (!back.LoadFromBytes(out.data(), out.size()))
+        std::abort(); // our own output must always read back
+    CutOutsidePaper(back, nullptr);
+    std::vector<unsigned char> trimmed;
+    if (!back.SaveToBytes(trimmed, back.Header.Version))
+        std::abort();
+    return 0;
+}
