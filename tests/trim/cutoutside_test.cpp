@@ -188,7 +188,7 @@ TEST(CutOutsidePaper, ExplodesInsertsAndJudgesTheirCopies) {
     doc.AppendSen(Line(1000, 0, 1001, 0));
     TEntJwwBlockDef& def = AddDefinition(doc, 1, "A");
     DefLine(def, Line(0, 0, 10, 0));
-    DefLine(def, Line(300, 0, 310, 0));
+    DefLine(def, Line(350, 0, 360, 0));
     for (double x : {0.0, -500.0}) {
         const TEntJwwBlock b = Insert(1, x, 0);
         doc.AppendBlock(b);
@@ -203,8 +203,8 @@ TEST(CutOutsidePaper, ExplodesInsertsAndJudgesTheirCopies) {
     const TCutSummary s = CutOutsidePaper(doc, nullptr);
     EXPECT_EQ(s.EntitiesBefore, 4);
     EXPECT_EQ(s.Copies, 4);
-    // Outside: the drawing's far line, (300..310) of the first insert and
-    // (-500..-490) of the second. (-200..-190) of the second stays.
+    // Outside: the drawing's far line, (350..360) of the first insert and
+    // (-500..-490) of the second; (-150..-140) of the second crosses the edge.
     EXPECT_EQ(s.Deleted, 3);
     EXPECT_EQ(s.Kept, 3);
     EXPECT_EQ(doc.LineCount, 3);

@@ -36,12 +36,6 @@ void PlaceOnce(TJwwData& doc, const TEntJwwBlock& b) {
     doc.BlockTreeCount = 1;
 }
 
-// The copies an explosion appended, as (kind, record) order entries after
-// the first `before` entries.
-std::vector<TEntJwwOrder> CopiesAfter(const TJwwData& doc, int32_t before) {
-    return {doc.Orders.begin() + before, doc.Orders.begin() + doc.Header.ObjectCount};
-}
-
 TEST(ExplodeBlocks, DrawingWithoutInsertsKeepsEverything) {
     TJwwData doc;
     StartDrawing(doc);
