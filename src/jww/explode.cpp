@@ -156,7 +156,13 @@ std::string ImageText(std::string_view text, const TEntJwwMoji& def, const TMoji
     }
 
     const double w = ImageSize(PointDistance(0, 0, m.M11 * n1, m.M21 * n1));
-    std::string out = std::string(ImagePrefix) + std::string(name) + "," + FormatGeneral(w);
+    std::string out(ImagePrefix);
+    out += name;
+    const auto field = [&out](double x) {
+        out += ',';
+        out += FormatGeneral(x);
+    };
+    field(w);
     if (form != 0) {
         const double h = ImageSize(w * ratio);
         const double turn = RoundDecimal(
@@ -165,15 +171,15 @@ std::string ImageText(std::string_view text, const TEntJwwMoji& def, const TMoji
                 BaselineDegrees(TPoint{def.StartX, def.StartY}, TPoint{def.EndX, def.EndY}));
         if (std::fabs(turn) > 1e-12)
             form = 2;
-        out += "," + FormatGeneral(h);
+        field(h);
         if (form == 2) {
             double angle = n6 + turn;
             if (angle < 0)
                 angle += 360;
             if (angle > 360)
                 angle -= 360;
-            out += "," + FormatGeneral(n3) + "," + FormatGeneral(n4) + "," + FormatGeneral(n5) +
-                   "," + FormatGeneral(angle);
+            for (double x : {n3, n4, n5, angle})
+                field(x);
         }
     }
     if (out.size() > MaxMojiBytes)

@@ -47,8 +47,16 @@ int ImageOutside(const TRect& frame, std::string_view text, double across, TPoin
 // solids (styles 101 and above) by their arcs and straight edges.
 int SolidOutside(const TRect& frame, const TEntJwwSolid& e);
 
-// The point of parameter t of an ellipse: (r cos t, r f sin t) turned by tilt
-// about the origin and moved to the centre.
-TPoint EllipsePoint(TPoint center, double radius, double flatness, double tilt, double t);
+// An ellipse of the shape tests. At(t) is the point (r cos t, r f sin t)
+// turned by the tilt about the origin exactly as RotateX and RotateY turn it,
+// then moved to the centre.
+struct TEllipse {
+    TEllipse(TPoint center, double radius, double flatness, double tilt);
+    TPoint At(double t) const;
+
+    TPoint Center;
+    double Radius, Flatness;
+    long double CosTilt, SinTilt;
+};
 
 } // namespace vellimor

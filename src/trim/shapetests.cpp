@@ -48,20 +48,29 @@ double Sweep(int32_t fullCircle, double arcAngle) {
 
 } // namespace
 
-TPoint EllipsePoint(TPoint center, double radius, double flatness, double tilt, double t) {
-    const double x = radius * std::cos(t);
-    const double y = radius * flatness * std::sin(t);
-    return TPoint{RotateX(x, y, 0, 0, tilt) + center.X, RotateY(x, y, 0, 0, tilt) + center.Y};
+TEllipse::TEllipse(TPoint center, double radius, double flatness, double tilt)
+    : Center(center), Radius(radius), Flatness(flatness), CosTilt(cosl(tilt)), SinTilt(sinl(tilt)) {
+}
+
+TPoint TEllipse::At(double t) const {
+    // RotateX and RotateY about the origin, with the tilt's cosine and sine
+    // taken once for all 73 points of an arc.
+    const double x = Radius * std::cos(t);
+    const double y = Radius * Flatness * std::sin(t);
+    const double rx = double(CosTilt * x - SinTilt * y);
+    const double ry = double(SinTilt * x + CosTilt * y);
+    return TPoint{rx + Center.X, ry + Center.Y};
 }
 
 int ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double radius,
                double flatness, double startAngle, double arcAngle, double tilt) {
+    const TEllipse ellipse(center, radius, flatness, tilt);
     const double step = Sweep(fullCircle, arcAngle) / 72;
     double t = startAngle;
-    TPoint prev = EllipsePoint(center, radius, flatness, tilt, t);
+    TPoint prev = ellipse.At(t);
     for (int k = 1; k <= 72; ++k) {
         t += step;
-        const TPoint p = EllipsePoint(center, radius, flatness, tilt, t);
+        const TPoint p = ellipse.At(t);
         if (!Outside(frame, prev, p))
             return 0;
         prev = p;
@@ -139,8 +148,9 @@ int SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
     const auto arcOut = [&](int32_t full, double radius, double flatness) {
         return ArcOutside(frame, full, c, radius, flatness, a, sweep, tilt) == 2;
     };
-    const TPoint sp = EllipsePoint(c, r, f, tilt, a);
-    const TPoint ep = EllipsePoint(c, r, f, tilt, a + sweep);
+    const TEllipse outer(c, r, f, tilt);
+    const TPoint sp = outer.At(a);
+    const TPoint ep = outer.At(a + sweep);
 
     if (s == 111)
         return arcOut(m != 0 ? 1 : 0, r, f) ? 2 : 0;
@@ -170,8 +180,9 @@ int SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
         if (std::isfinite(q))
             innerFlatness = q;
     }
-    const TPoint isp = EllipsePoint(c, inner, innerFlatness, tilt, a);
-    const TPoint iep = EllipsePoint(c, inner, innerFlatness, tilt, a + sweep);
+    const TEllipse innerEllipse(c, inner, innerFlatness, tilt);
+    const TPoint isp = innerEllipse.At(a);
+    const TPoint iep = innerEllipse.At(a + sweep);
     return arcOut(0, r, f) && arcOut(0, inner, innerFlatness) && Outside(frame, sp, isp) &&
                    Outside(frame, ep, iep)
                ? 2

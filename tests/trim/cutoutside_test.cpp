@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawings.h"
+#include "geometry/numeric.h"
 #include "jww/jwwdata.h"
 #include "trim/cutoutside.h"
 
@@ -257,6 +258,22 @@ TEST(ArcOutside, SweepsOfManyTurnsAndNonFiniteSweepsEnd) {
     EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 100, 1, 0, INFINITY, 0), 0);
     EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 10, 1, 0, NAN, 0), 2);
     EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 100, 1, 0, 1e300, 0), 0);
+}
+
+TEST(ArcOutside, EllipsePointsTurnExactlyAsRotateDoes) {
+    // The shape tests take the tilt's sine and cosine once per ellipse; the
+    // points must stay bit for bit those of RotateX and RotateY.
+    const double tilts[] = {0, 0.3, Pi / 2, 2.5, -1.1, 6.2, 1e5};
+    const double params[] = {0, 0.1, 1, Pi, 4.4, -2};
+    for (double tilt : tilts) {
+        const TEllipse e(TPoint{12.25, -7.5}, 123.4, 0.37, tilt);
+        for (double t : params) {
+            const double x = 123.4 * std::cos(t), y = 123.4 * 0.37 * std::sin(t);
+            const TPoint p = e.At(t);
+            EXPECT_EQ(p.X, RotateX(x, y, 0, 0, tilt) + 12.25) << tilt << " " << t;
+            EXPECT_EQ(p.Y, RotateY(x, y, 0, 0, tilt) - 7.5) << tilt << " " << t;
+        }
+    }
 }
 
 } // namespace
