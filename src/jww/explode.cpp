@@ -481,12 +481,7 @@ bool TJwwData::ExplodeBlocks() {
     if (Orders.size() > used)
         Orders.resize(used);
     Orders.shrink_to_fit();
-    Lines.shrink_to_fit();
-    Arcs.shrink_to_fit();
-    Points.shrink_to_fit();
-    Texts.shrink_to_fit();
-    Dimensions.shrink_to_fit();
-    Solids.shrink_to_fit();
+    ShrinkEntityArrays();
 
     BlockTree.clear();
     BlockTree.shrink_to_fit();

@@ -190,16 +190,9 @@ TEST(CutOutsidePaper, ExplodesInsertsAndJudgesTheirCopies) {
     TEntJwwBlockDef& def = AddDefinition(doc, 1, "A");
     DefLine(def, Line(0, 0, 10, 0));
     DefLine(def, Line(350, 0, 360, 0));
-    for (double x : {0.0, -500.0}) {
-        const TEntJwwBlock b = Insert(1, x, 0);
-        doc.AppendBlock(b);
-        TEntJwwBlockTree n;
-        n.Base = b.Base;
-        n.DefIndex = 0;
-        n.Tx = b.X;
-        doc.BlockTree.push_back(n);
-    }
-    doc.BlockTreeCount = 2;
+    doc.AppendBlock(Insert(1, 0, 0));
+    doc.AppendBlock(Insert(1, -500, 0));
+    ASSERT_TRUE(doc.BuildBlockTree());
 
     const TCutSummary s = CutOutsidePaper(doc, nullptr);
     EXPECT_EQ(s.EntitiesBefore, 4);

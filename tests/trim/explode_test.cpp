@@ -13,27 +13,10 @@ namespace {
 using namespace vellimor::test;
 constexpr double Pi = std::numbers::pi;
 
-// A tree node for insert b of the drawing, with the map the insert's
-// position, scales and rotation give.
-TEntJwwBlockTree NodeOf(const TEntJwwBlock& b, int32_t defIndex) {
-    TEntJwwBlockTree n;
-    n.Base = b.Base;
-    n.BlockNumber = b.BlockNumber;
-    n.DefIndex = defIndex;
-    n.Tx = b.X;
-    n.Ty = b.Y;
-    n.M11 = b.ScaleX * std::cos(b.Angle);
-    n.M12 = -b.ScaleY * std::sin(b.Angle);
-    n.M21 = b.ScaleX * std::sin(b.Angle);
-    n.M22 = b.ScaleY * std::cos(b.Angle);
-    return n;
-}
-
-// Places definition 0 once with insert b and gives the drawing its tree.
+// Places definition 0 once with insert b and builds the drawing's tree.
 void PlaceOnce(TJwwData& doc, const TEntJwwBlock& b) {
     doc.AppendBlock(b);
-    doc.BlockTree.push_back(NodeOf(b, 0));
-    doc.BlockTreeCount = 1;
+    ASSERT_TRUE(doc.BuildBlockTree());
 }
 
 TEST(ExplodeBlocks, DrawingWithoutInsertsKeepsEverything) {
@@ -95,10 +78,9 @@ TEST(ExplodeBlocks, CopiesFollowTheDrawingInTreeAndDefinitionOrder) {
     def.Orders.push_back(TEntJwwOrder{KindNone, 0}); // passed over
     ++def.OrderCount;
     // Two inserts: the second of a number no definition has.
-    PlaceOnce(doc, Insert(1, 10, 0));
-    doc.AppendBlock(Insert(99, 0, 0));
-    doc.BlockTree.push_back(NodeOf(doc.Inserts[1], -1));
-    doc.BlockTreeCount = 2;
+    doc.AppendBlock(Insert(1, 10, 0));
+    PlaceOnce(doc, Insert(99, 0, 0));
+    ASSERT_EQ(doc.BlockTree.at(1).DefIndex, -1);
     doc.AppendTen(Point(3, 3));
     ASSERT_EQ(doc.Header.ObjectCount, 4);
 
@@ -131,41 +113,33 @@ TEST(ExplodeBlocks, CopiesFollowTheDrawingInTreeAndDefinitionOrder) {
     EXPECT_EQ(doc.Header.ObjectCount, 7);
 }
 
-TEST(ExplodeBlocks, NestedInsertTakesComposedMapAndContainingDefinitionsLayer) {
-    // Drawing -> A at (100, 100) turned by pi/2 -> B at (10, 0) scaled 2 -> line.
+TEST(ExplodeBlocks, NestedInsertsTakeComposedMapsAndContainingDefinitionsLayer) {
+    // Drawing -> A at (100, 100) turned by pi/2 -> B twice: at (10, 0) scaled
+    // 2 and at (20, 0) unscaled -> a line.
     TJwwData doc;
     StartDrawing(doc);
     TEntJwwBlockDef& a = AddDefinition(doc, 1, "A");
     a.Base.Layer = 12;
     a.Base.LayerGroup = 13;
     DefInsert(a, Insert(2, 10, 0, 2, 2));
+    DefInsert(a, Insert(2, 20, 0));
     TEntJwwBlockDef& b = AddDefinition(doc, 2, "B");
     DefLine(b, Line(0, 0, 1, 0));
     PlaceOnce(doc, Insert(1, 100, 100, 1, 1, Pi / 2));
-    TEntJwwBlockTree nested;
-    nested.Base = doc.BlockDefs[0].Base;
-    nested.Depth = 1;
-    nested.Parent = 0;
-    nested.BlockNumber = 2;
-    nested.DefIndex = 1;
-    nested.Tx = 100;
-    nested.Ty = 110;
-    nested.M11 = 0;
-    nested.M12 = -2;
-    nested.M21 = 2;
-    nested.M22 = 0;
-    doc.BlockTree.push_back(nested);
-    doc.BlockTreeCount = 2;
+    ASSERT_EQ(doc.BlockTreeCount, 3);
 
     ASSERT_TRUE(doc.ExplodeBlocks());
-    ASSERT_EQ(doc.LineCount, 1); // A's own insert is dissolved through B's node only
-    const TEntJwwSen& l = doc.Lines[0];
-    EXPECT_NEAR(l.StartX, 100, 1e-12);
-    EXPECT_NEAR(l.StartY, 110, 1e-12);
-    EXPECT_NEAR(l.EndX, 100, 1e-12);
-    EXPECT_NEAR(l.EndY, 112, 1e-12);
-    EXPECT_EQ(l.Base.Layer, 12);
-    EXPECT_EQ(l.Base.LayerGroup, 13);
+    ASSERT_EQ(doc.LineCount, 2); // A's inserts are dissolved through B's nodes only
+    const double want[2][4] = {{100, 110, 100, 112}, {100, 120, 100, 121}};
+    for (int k = 0; k < 2; ++k) {
+        const TEntJwwSen& l = doc.Lines[size_t(k)];
+        EXPECT_NEAR(l.StartX, want[k][0], 1e-12) << k;
+        EXPECT_NEAR(l.StartY, want[k][1], 1e-12) << k;
+        EXPECT_NEAR(l.EndX, want[k][2], 1e-12) << k;
+        EXPECT_NEAR(l.EndY, want[k][3], 1e-12) << k;
+        EXPECT_EQ(l.Base.Layer, 12) << k;
+        EXPECT_EQ(l.Base.LayerGroup, 13) << k;
+    }
 }
 
 TEST(ExplodeBlocks, TextSizesFollowEachTextsVerticalBit) {

@@ -84,16 +84,9 @@ void BuildDrawing(TJwwData& doc) {
     TEntJwwSunpou d;
     d.DimText.Text = std::string(40, 'y');
     DefDimension(def, d);
-    for (int k = 0; k < 5; ++k) {
-        const TEntJwwBlock b = Insert(1, 10 * k, 0);
-        doc.AppendBlock(b);
-        TEntJwwBlockTree n;
-        n.Base = b.Base;
-        n.DefIndex = 0;
-        n.Tx = b.X;
-        doc.BlockTree.push_back(n);
-    }
-    doc.BlockTreeCount = 5;
+    for (int k = 0; k < 5; ++k)
+        doc.AppendBlock(Insert(1, 10 * k, 0));
+    ASSERT_TRUE(doc.BuildBlockTree());
 }
 
 TEST(ExplodeBlocksOutOfMemory, FailsCleanlyAtEveryPoint) {
