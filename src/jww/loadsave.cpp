@@ -52,6 +52,21 @@ bool TJwwData::IsJwwFile(const std::string& path) {
 
 namespace {
 
+const char* StageContext(TLoadStage s) {
+    switch (s) {
+    case TLoadStage::Header:
+        return "the header";
+    case TLoadStage::Entities:
+        return "the entity list";
+    case TLoadStage::BlockDefs:
+        return "the block definition list";
+    case TLoadStage::Images:
+        return "the bound images";
+    default:
+        return "";
+    }
+}
+
 // Reads a whole drawing from in into doc; answers true when everything was read.
 bool LoadFrom(TJwwData& doc, ByteReader& in) {
     try {
@@ -66,10 +81,12 @@ bool LoadFrom(TJwwData& doc, ByteReader& in) {
         }
         doc.ReadObjectStream(in);
         doc.LastError.Stage = TLoadStage::Complete;
-    } catch (const TJwwReadError& e) {
+    } catch (TJwwReadError& e) {
+        if (e.Context.empty())
+            e.Context = StageContext(doc.LastError.Stage);
         doc.LastError.Failed = true;
         doc.LastError.Offset = e.Offset;
-        doc.LastError.Message = e.what();
+        doc.LastError.Message = e.Describe();
     }
     TLoadStage stage = doc.LastError.Stage;
     bool treeOk = doc.BuildBlockTree();
@@ -141,15 +158,17 @@ bool TJwwData::SaveToFile(const std::string& path, int32_t version) {
         // The new file takes the permission bits of the file it replaces, or
         // the usual ones for a new file.
         struct stat st {};
-        mode_t mode = (::stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777)
-                                                        : (0666 & ~CurrentUmask());
+        const bool replaces = ::stat(path.c_str(), &st) == 0;
+        mode_t mode = replaces ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
         if (::fchmod(fd, mode) != 0)
             throw TJwwWriteError("cannot set the permissions of the new file: " + ErrnoText());
         ByteWriter w(fd);
         WriteHeader(w, version);
         WriteObjectStream(w, version);
         w.Flush();
-        if (::fsync(fd) != 0)
+        // A file that replaces another reaches the disk before the rename, so
+        // that a crash cannot leave an empty file where the old one was.
+        if (replaces && ::fsync(fd) != 0)
             throw TJwwWriteError("cannot flush the new file: " + ErrnoText());
         int rc = ::close(fd);
         fd = -1;

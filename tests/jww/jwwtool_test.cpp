@@ -1,0 +1,66 @@
+// Runs the real jwwtool binary on real files.
+
+#include <gtest/gtest.h>
+
+#include "jww/jwwdata.h"
+#include "support/drawings.h"
+#include "support/testsupport.h"
+
+using namespace vellimor;
+using namespace vellimor::test;
+
+namespace {
+
+std::string Tool() { return ShellQuote((BinaryDir() / "jwwtool").string()); }
+
+std::string MakeFixture(const TempDir& dir) {
+    TJwwData doc;
+    MakeDrawing(doc, 600);
+    AddOneOfEach(doc);
+    std::string path = (dir / "fixture 図面.jww").string();
+    EXPECT_TRUE(doc.SaveToFile(path, 600));
+    return path;
+}
+
+} // namespace
+
+TEST(JwwTool, InfoDumpAndResave) {
+    TempDir dir;
+    std::string in = MakeFixture(dir);
+    std::string out;
+    ASSERT_EQ(RunCommand(Tool() + " info " + ShellQuote(in), out), 0) << out;
+    for (const char* field : {"\"loaded\":true", "\"version\":600", "\"paperSize\":3",
+                              "\"texts\":1", "\"dimensions\":1", "\"memo\":\"memo\\r\\n\""})
+        EXPECT_NE(out.find(field), std::string::npos) << field << " in " << out;
+
+    ASSERT_EQ(RunCommand(Tool() + " dump " + ShellQuote(in), out), 0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6);
+    EXPECT_NE(out.find("\"text\":\"Hello 日本\""), std::string::npos) << out;
+
+    std::string resaved = (dir / "resaved.jww").string();
+    ASSERT_EQ(RunCommand(Tool() + " resave " + ShellQuote(in) + " " + ShellQuote(resaved), out), 0);
+    EXPECT_EQ(ReadFileBytes(resaved), ReadFileBytes(in));
+    ASSERT_EQ(RunCommand(Tool() + " resave " + ShellQuote(in) + " " + ShellQuote(resaved) +
+                             " --version 300", out), 0);
+    TJwwData back;
+    ASSERT_TRUE(back.LoadFromFile(resaved));
+    EXPECT_EQ(back.Header.Version, 300);
+}
+
+TEST(JwwTool, ReportsWhereALoadStopped) {
+    TempDir dir;
+    auto bytes = ReadFileBytes(MakeFixture(dir));
+    bytes.resize(bytes.size() - 40);
+    std::string cut = (dir / "cut.jww").string();
+    WriteFileBytes(cut, bytes);
+    std::string out;
+    EXPECT_EQ(RunCommand(Tool() + " info " + ShellQuote(cut), out), 1);
+    EXPECT_NE(out.find("\"loaded\":false"), std::string::npos);
+    EXPECT_NE(out.find("cut off inside entity 6 of 6 at offset 0x"), std::string::npos) << out;
+    // A damaged header is not resaved: there is nothing worth writing.
+    WriteFileBytes(cut, std::vector<unsigned char>(bytes.begin(), bytes.begin() + 500));
+    EXPECT_EQ(RunCommand(Tool() + " resave " + ShellQuote(cut) + " " +
+                             ShellQuote((dir / "x.jww").string()), out, true), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.jww"));
+    EXPECT_EQ(RunCommand(Tool() + " bogus", out, true), 2);
+}
