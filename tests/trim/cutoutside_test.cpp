@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drawings.h"
+#include "fixtures.h"
 #include "geometry/numeric.h"
 #include "jww/jwwdata.h"
 #include "trim/cutoutside.h"
@@ -14,7 +14,7 @@
 namespace vellimor {
 namespace {
 
-using namespace vellimor::test;
+using namespace vellimor::trimtest;
 constexpr double Pi = std::numbers::pi;
 
 class TRecordingSink : public TStatusSink {

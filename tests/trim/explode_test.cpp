@@ -3,14 +3,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "drawings.h"
+#include "fixtures.h"
 #include "geometry/numeric.h"
 #include "jww/jwwdata.h"
 
 namespace vellimor {
 namespace {
 
-using namespace vellimor::test;
+using namespace vellimor::trimtest;
 constexpr double Pi = std::numbers::pi;
 
 // Places definition 0 once with insert b and builds the drawing's tree.

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "drawings.h"
+#include "fixtures.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace vellimor {
 namespace {
 
-using namespace vellimor::test;
+using namespace vellimor::trimtest;
 
 // Every count equals the number of Orders entries of its kind, and every
 // entry names a stored record.

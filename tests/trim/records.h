@@ -10,7 +10,7 @@
 
 #include "jww/jwwtype.h"
 
-namespace vellimor::test {
+namespace vellimor::trimtest {
 
 inline uint64_t Bits(double x) {
     return std::bit_cast<uint64_t>(x);
@@ -85,4 +85,4 @@ inline bool SameEntity(const TEntityRef& a, const TEntityRef& b) {
     return false;
 }
 
-} // namespace vellimor::test
+} // namespace vellimor::trimtest

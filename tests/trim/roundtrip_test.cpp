@@ -3,7 +3,7 @@
 
 #include <numbers>
 
-#include "drawings.h"
+#include "fixtures.h"
 #include "records.h"
 #include "support/testsupport.h"
 #include "trim/cutoutside.h"
@@ -11,7 +11,10 @@
 namespace vellimor {
 namespace {
 
-using namespace vellimor::test;
+using namespace vellimor::trimtest;
+using test::CorpusDir;
+using test::CorpusFiles;
+using test::TempDir;
 constexpr double Pi = std::numbers::pi;
 
 // Expects the live entities of b to equal those of a, one for one.

@@ -1,4 +1,6 @@
-// Small drawings built in memory for the trimming and explosion tests.
+// Small drawings built in memory for the trimming and explosion tests, with
+// full control of every field the tests look at (the shared helpers of
+// support/drawings.h choose their own values).
 #pragma once
 
 #include <cmath>
@@ -6,7 +8,7 @@
 
 #include "jww/jwwdata.h"
 
-namespace vellimor::test {
+namespace vellimor::trimtest {
 
 // An empty drawing with its header tables sized, on paper code paper.
 inline void StartDrawing(TJwwData& doc, int32_t paper = 4) {
@@ -145,4 +147,4 @@ inline TEntJwwBlock Insert(int32_t number, double x, double y, double sx = 1, do
     return b;
 }
 
-} // namespace vellimor::test
+} // namespace vellimor::trimtest
