@@ -1,0 +1,222 @@
+// Throughput of the block explosion and of the trimming on a generated
+// drawing of one million mixed entities with a few thousand block inserts.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "jww/jwwdata.h"
+#include "trim/cutoutside.h"
+
+namespace {
+
+using namespace vellimor;
+
+constexpr int EntityCount = 1'000'000;
+constexpr int InsertCount = 4'000;
+constexpr int DefinitionCount = 4;
+
+TEntJwwBase Head(std::mt19937& rng) {
+    TEntJwwBase b;
+    b.PenStyle = 1;
+    b.PenColor = uint16_t(1 + rng() % 9);
+    b.Layer = uint16_t(rng() % 16);
+    b.LayerGroup = uint16_t(rng() % 16);
+    return b;
+}
+
+// Entities of every kind with coordinates in [-spread, spread]; for the
+// drawing itself about half of them fall inside the A1 paper.
+template <class Lists, class Append>
+void AddEntity(std::mt19937& rng, double spread, Append append) {
+    std::uniform_real_distribution<double> pos(-spread, spread), len(1, 50), ang(0, 6.28);
+    const unsigned kind = rng() % 20;
+    if (kind < 11) {
+        TEntJwwSen e;
+        e.Base = Head(rng);
+        e.StartX = pos(rng);
+        e.StartY = pos(rng);
+        e.EndX = e.StartX + len(rng);
+        e.EndY = e.StartY + len(rng);
+        append(e);
+    } else if (kind < 14) {
+        TEntJwwEnko e;
+        e.Base = Head(rng);
+        e.CenterX = pos(rng);
+        e.CenterY = pos(rng);
+        e.Radius = len(rng);
+        e.Flatness = kind == 13 ? 0.5 : 1;
+        e.StartAngle = ang(rng);
+        e.ArcAngle = kind == 11 ? 0 : ang(rng);
+        e.FullCircle = kind == 11;
+        append(e);
+    } else if (kind < 16) {
+        TEntJwwMoji e;
+        e.Base = Head(rng);
+        e.StartX = pos(rng);
+        e.StartY = pos(rng);
+        e.EndX = e.StartX + 20;
+        e.EndY = e.StartY;
+        e.SizeX = e.SizeY = 2.5;
+        e.FontName = "MS Gothic";
+        e.Text = kind == 15 ? "^@BMpic.bmp,100,50" : "Vellimor 1234";
+        append(e);
+    } else if (kind < 18) {
+        TEntJwwSolid e;
+        e.Base = Head(rng);
+        e.P1X = pos(rng);
+        e.P1Y = pos(rng);
+        e.P2X = e.P1X + 10;
+        e.P2Y = e.P1Y;
+        e.P3X = e.P1X + 10;
+        e.P3Y = e.P1Y + 10;
+        e.P4X = e.P1X;
+        e.P4Y = e.P1Y + 10;
+        append(e);
+    } else if (kind < 19) {
+        TEntJwwTen e;
+        e.Base = Head(rng);
+        e.X = pos(rng);
+        e.Y = pos(rng);
+        append(e);
+    } else {
+        TEntJwwSunpou e;
+        e.Base = Head(rng);
+        e.DimLine.StartX = pos(rng);
+        e.DimLine.StartY = pos(rng);
+        e.DimLine.EndX = e.DimLine.StartX + 100;
+        e.DimLine.EndY = e.DimLine.StartY;
+        e.DimText.StartX = e.DimLine.StartX + 40;
+        e.DimText.StartY = e.DimLine.StartY + 1;
+        e.DimText.EndX = e.DimText.StartX + 10;
+        e.DimText.EndY = e.DimText.StartY;
+        e.DimText.SizeX = e.DimText.SizeY = 2.5;
+        e.DimText.Base.PenWidth = 0x0002;
+        e.DimText.Text = "100";
+        e.SxfMode = 1;
+        append(e);
+    }
+}
+
+struct TDefAppender {
+    TEntJwwBlockDef& D;
+    template <class T> void Add(std::vector<T>& a, int32_t& n, int32_t kind, const T& e) {
+        a.push_back(e);
+        ++n;
+        D.Orders.push_back(TEntJwwOrder{kind, int32_t(a.size() - 1)});
+        ++D.OrderCount;
+    }
+    void operator()(const TEntJwwSen& e) { Add(D.Lines, D.LineCount, KindSen, e); }
+    void operator()(const TEntJwwEnko& e) { Add(D.Arcs, D.ArcCount, KindEnko, e); }
+    void operator()(const TEntJwwTen& e) { Add(D.Points, D.PointCount, KindTen, e); }
+    void operator()(const TEntJwwMoji& e) { Add(D.Texts, D.TextCount, KindMoji, e); }
+    void operator()(const TEntJwwSunpou& e) { Add(D.Dimensions, D.DimensionCount, KindSunpou, e); }
+    void operator()(const TEntJwwSolid& e) { Add(D.Solids, D.SolidCount, KindSolid, e); }
+    void operator()(const TEntJwwBlock& e) { Add(D.Inserts, D.InsertCount, KindBlock, e); }
+};
+
+struct TDocAppender {
+    TJwwData& Doc;
+    void operator()(const TEntJwwSen& e) { Doc.AppendSen(e); }
+    void operator()(const TEntJwwEnko& e) { Doc.AppendEnko(e); }
+    void operator()(const TEntJwwTen& e) { Doc.AppendTen(e); }
+    void operator()(const TEntJwwMoji& e) { Doc.AppendMoji(e); }
+    void operator()(const TEntJwwSunpou& e) { Doc.AppendSunpou(e); }
+    void operator()(const TEntJwwSolid& e) { Doc.AppendSolid(e); }
+};
+
+TEntJwwBlock MakeInsert(std::mt19937& rng, int32_t number, double spread) {
+    std::uniform_real_distribution<double> pos(-spread, spread), scale(0.5, 2), ang(0, 6.28);
+    TEntJwwBlock b;
+    b.Base = Head(rng);
+    b.Base.PenStyle = (rng() % 4 == 0) ? PenStyleKeepOwnLayers : 1;
+    b.X = pos(rng);
+    b.Y = pos(rng);
+    b.ScaleX = scale(rng);
+    b.ScaleY = rng() % 2 ? b.ScaleX : scale(rng);
+    b.Angle = ang(rng);
+    b.BlockNumber = number;
+    return b;
+}
+
+// One million live entities: the drawing's own plus the inserts; four
+// definitions of 25 entities each, the last one holding two inserts of the
+// first, so part of the copies come through nesting.
+void BuildDrawing(TJwwData& doc) {
+    std::mt19937 rng(20261222);
+    doc.Reset();
+    doc.SizeTables();
+    doc.Header.Version = 700;
+    doc.Header.PaperSize = 1; // A1: 841 x 594
+    for (int32_t g = 0; g < 16; ++g)
+        doc.LayerGroups[size_t(g)].Scale = 1 + g;
+    for (int32_t d = 0; d < DefinitionCount; ++d) {
+        TEntJwwBlockDef def;
+        def.Number = d + 1;
+        def.Name = std::string("B").append(std::to_string(d + 1));
+        doc.BlockDefs.push_back(std::move(def));
+        TDefAppender add{doc.BlockDefs.back()};
+        for (int k = 0; k < 25; ++k)
+            AddEntity<TEntJwwBlockDef>(rng, 50, add);
+        if (d == DefinitionCount - 1) {
+            add(MakeInsert(rng, 1, 30));
+            add(MakeInsert(rng, 1, 30));
+        }
+    }
+    doc.BlockDefCount = DefinitionCount;
+    doc.Header.BlockDefListCount = DefinitionCount;
+
+    doc.Lines.reserve(EntityCount);
+    doc.Orders.reserve(EntityCount);
+    TDocAppender add{doc};
+    for (int i = 0; i < EntityCount - InsertCount; ++i) {
+        AddEntity<TJwwData>(rng, 500, add);
+        if (i % 250 == 0)
+            doc.AppendBlock(MakeInsert(rng, int32_t(1 + (i / 250) % DefinitionCount), 500));
+    }
+    doc.BuildBlockTree();
+}
+
+void BM_ExplodeBlocks(benchmark::State& state) {
+    TJwwData doc;
+    int64_t copies = 0, inserts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildDrawing(doc);
+        const int32_t before = doc.Header.ObjectCount;
+        inserts += doc.BlockTreeCount;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(doc.ExplodeBlocks());
+        state.PauseTiming();
+        copies += doc.Header.ObjectCount - before;
+        state.ResumeTiming();
+    }
+    state.counters["copies/s"] = benchmark::Counter(double(copies), benchmark::Counter::kIsRate);
+    state.counters["nodes/s"] = benchmark::Counter(double(inserts), benchmark::Counter::kIsRate);
+    state.counters["copies"] = double(copies) / double(state.iterations());
+}
+
+void BM_CutOutsidePaper(benchmark::State& state) {
+    TJwwData doc;
+    int64_t tested = 0, deleted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildDrawing(doc);
+        doc.ExplodeBlocks(); // measured above; here only the trimming counts
+        tested += doc.EntityCount();
+        state.ResumeTiming();
+        const TCutSummary s = CutOutsidePaper(doc, nullptr);
+        deleted += s.Deleted;
+    }
+    state.counters["entities/s"] = benchmark::Counter(double(tested), benchmark::Counter::kIsRate);
+    state.counters["entities"] = double(tested) / double(state.iterations());
+    state.counters["deleted"] = double(deleted) / double(state.iterations());
+}
+
+BENCHMARK(BM_ExplodeBlocks)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CutOutsidePaper)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,147 @@
+// The trimming pass between a real load and a real save.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "fixtures.h"
+#include "records.h"
+#include "support/testsupport.h"
+#include "trim/cutoutside.h"
+
+namespace vellimor {
+namespace {
+
+using namespace vellimor::trimtest;
+using test::CorpusDir;
+using test::CorpusFiles;
+using test::TempDir;
+constexpr double Pi = std::numbers::pi;
+
+// Expects the live entities of b to equal those of a, one for one.
+void ExpectSameEntities(const std::vector<TEntityRef>& a, const std::vector<TEntityRef>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k)
+        EXPECT_TRUE(SameEntity(a[k], b[k]))
+            << "entity " << k << " (kind " << a[k].Order.Kind << ") differs";
+}
+
+TEST(TrimRoundTrip, BuiltDrawingWithNestedBlocks) {
+    TempDir dir;
+    const std::string path = (dir / "built.jww").string();
+    {
+        TJwwData doc;
+        StartDrawing(doc, 3); // A3: 420 x 297
+        doc.AppendSen(Line(0, 0, 10, 10));
+        doc.AppendSen(Line(300, 0, 400, 0));
+        doc.AppendMoji(Text("\x93\xfa\x96\x7b", -50, 0, -40, 0)); // a Shift-JIS text
+        doc.AppendEnko(Arc(1000, 1000, 5, 0, 0, 1));
+        // A at (100, 100) turned by pi/2 holds a line and B at (10, 0) scaled 2;
+        // B holds a line near its origin and one far away.
+        TEntJwwBlockDef& a = AddDefinition(doc, 7, "A");
+        a.Base.Layer = 4;
+        DefLine(a, Line(0, 0, 5, 0));
+        DefInsert(a, Insert(3, 10, 0, 2, 2));
+        TEntJwwBlockDef& b = AddDefinition(doc, 3, "B");
+        DefLine(b, Line(0, 0, 1, 0));
+        DefLine(b, Line(1000, 0, 1001, 0));
+        AddDefinition(doc, 9, "unused");
+        doc.AppendBlock(Insert(7, 100, 100, 1, 1, Pi / 2));
+        ASSERT_TRUE(doc.BuildBlockTree()); // marks the definitions the writer writes
+        ASSERT_TRUE(doc.SaveToFile(path, 700)) << doc.LastError.Message;
+    }
+
+    TJwwData doc;
+    ASSERT_TRUE(doc.LoadFromFile(path)) << doc.LastError.Message;
+    ASSERT_EQ(doc.BlockTreeCount, 2);
+    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    EXPECT_EQ(s.EntitiesBefore, 5);
+    EXPECT_EQ(s.Copies, 3);
+    EXPECT_EQ(s.Deleted, 3); // (300..400, 0), the far arc, B's far line
+    EXPECT_EQ(s.Kept, 4);
+    ASSERT_TRUE(doc.SaveToFile(path, 700)) << doc.LastError.Message;
+
+    TJwwData again;
+    ASSERT_TRUE(again.LoadFromFile(path)) << again.LastError.Message;
+    EXPECT_EQ(again.BlockDefCount, 0);
+    EXPECT_EQ(again.InsertCount, 0);
+    EXPECT_EQ(again.Header.ObjectCount, 4);
+    EXPECT_EQ(again.LineCount, 3);
+    EXPECT_EQ(again.TextCount, 1);
+    EXPECT_EQ(again.ArcCount, 0);
+    ExpectSameEntities(LiveEntities(doc, doc.Header.ObjectCount),
+                       LiveEntities(again, again.Header.ObjectCount));
+    ASSERT_EQ(again.Lines.size(), 3u);
+    // A's line on A's node (the insert's layer), then B's near line through
+    // the composed map on B's node, whose layer is A's own.
+    const TEntJwwSen& first = again.Lines[1];
+    EXPECT_NEAR(first.StartX, 100, 1e-12);
+    EXPECT_NEAR(first.EndY, 105, 1e-12);
+    EXPECT_EQ(first.Base.Layer, 5);
+    const TEntJwwSen& nested = again.Lines[2];
+    EXPECT_NEAR(nested.StartX, 100, 1e-12);
+    EXPECT_NEAR(nested.StartY, 110, 1e-12);
+    EXPECT_NEAR(nested.EndX, 100, 1e-12);
+    EXPECT_NEAR(nested.EndY, 112, 1e-12);
+    EXPECT_EQ(nested.Base.Layer, 4);
+}
+
+TEST(TrimRoundTrip, CorpusDrawingsKeepWhatTheyKeepUnchanged) {
+    VELLIMOR_REQUIRE_CORPUS();
+    TempDir dir;
+    int trimmed = 0;
+    for (const auto& file : CorpusFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        TJwwData doc;
+        if (!doc.LoadFromFile(file.string())) {
+            // Drawings whose strings use the Unicode form stop in the header.
+            ASSERT_LE(int(doc.LastError.Stage), int(TLoadStage::Header)) << doc.LastError.Message;
+            continue;
+        }
+        const int32_t version = doc.Header.Version;
+        const int32_t before = doc.Header.ObjectCount;
+        const TEntJwwLists original = doc;
+        const int64_t liveBefore = doc.EntityCount() - doc.InsertCount;
+
+        const TCutSummary s = CutOutsidePaper(doc, nullptr);
+        EXPECT_EQ(s.Kept, doc.EntityCount());
+        EXPECT_EQ(s.Kept, liveBefore + s.Copies - s.Deleted);
+        EXPECT_EQ(doc.InsertCount, 0);
+        EXPECT_EQ(doc.BlockDefCount, 0);
+
+        // Every kept entity of the drawing as loaded is its record unchanged.
+        std::vector<TEntityRef> expected;
+        for (int32_t i = 0; i < before; ++i) {
+            const TEntJwwOrder o = doc.Orders[size_t(i)];
+            if (o.Kind < KindSen || o.Kind > KindSolid)
+                continue;
+            const TEntityRef now{&doc, o}, then{&original, original.Orders[size_t(i)]};
+            EXPECT_TRUE(SameEntity(now, then)) << "entity " << i << " changed";
+            expected.push_back(then);
+        }
+        // Then the copies, which follow everything the drawing had.
+        const std::vector<TEntityRef> all = LiveEntities(doc, doc.Header.ObjectCount);
+        expected.insert(expected.end(), all.begin() + std::ptrdiff_t(expected.size()), all.end());
+
+        const std::string out = (dir / (file.stem().string() + ".out.jww")).string();
+        ASSERT_TRUE(doc.SaveToFile(out, version)) << doc.LastError.Message;
+        TJwwData again;
+        ASSERT_TRUE(again.LoadFromFile(out)) << again.LastError.Message;
+        EXPECT_EQ(again.EntityCount(), s.Kept);
+        ExpectSameEntities(expected, LiveEntities(again, again.Header.ObjectCount));
+        ++trimmed;
+    }
+    EXPECT_GE(trimmed, 10);
+}
+
+TEST(TrimRoundTrip, DrawingWithManyOutsideLinesLosesThem) {
+    VELLIMOR_REQUIRE_CORPUS();
+    TJwwData doc;
+    ASSERT_TRUE(doc.LoadFromFile((CorpusDir() / "fuji-kansai.jww").string()));
+    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    EXPECT_EQ(doc.LineCount, 618 - 556);
+    EXPECT_EQ(s.Deleted, 556 + (6 - doc.TextCount));
+    EXPECT_EQ(s.Kept, 618 - 556 + doc.TextCount);
+}
+
+} // namespace
+} // namespace vellimor
