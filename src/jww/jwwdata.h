@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "jww/bindimage.h"
@@ -16,6 +17,7 @@ namespace vellimor {
 class ByteReader;
 class ByteWriter;
 struct TPlacement;
+struct TStreamState;
 
 // How far the last load got before it stopped.
 enum class TLoadStage {
@@ -115,6 +117,15 @@ public:
 
     TBindImageStore& Images() { return *ImageStore; }
 
+    // Parts of the object stream after the drawing's entity list.
+    void ReadBlockDefList(ByteReader& in, TStreamState& st);
+    void WriteBlockDefList(ByteWriter& out, TStreamState& st,
+                           const std::unordered_map<int32_t, int32_t>& blockNumbers);
+    void ReadImageSection(ByteReader& in);
+    void WriteImageSection(ByteWriter& out);
+    // MapBlockNumber for every block number that a definition carries.
+    std::unordered_map<int32_t, int32_t> WrittenBlockNumbers() const;
+
     // Document fields.
     TEntJwwHeader Header;
     std::vector<TEntJwwLayerGroup> LayerGroups;   // 16 after a header was read
@@ -141,7 +152,9 @@ private:
     TBindImageStore* ImageStore = nullptr;
 };
 
-// Ceilings on what a file may make the reader build.
+// Ceilings on what a file may make the reader build: the nodes of the block
+// tree, and the entities that dissolving all inserts would copy.
 constexpr int64_t MaxBlockTreeNodes = 10'000'000;
+constexpr int64_t MaxExplodedEntities = 20'000'000;
 
 } // namespace vellimor

@@ -18,6 +18,12 @@ constexpr bool IsLeadByte(unsigned char b) {
     return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD);
 }
 
+// The size in bytes of the character starting at the 0-based byte index pos
+// (pos < size): 2 for a lead byte followed by another byte, otherwise 1.
+inline int SjisCharSize(std::string_view text, std::size_t pos) {
+    return IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+}
+
 // Copies the first min(|n|, size) bytes of text to the start of buffer and
 // returns how many were copied. No terminator is written.
 int CopyToBuffer(unsigned char* buffer, std::string_view text, int n);

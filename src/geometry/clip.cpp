@@ -1,0 +1,143 @@
+#include "geometry/clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/constants.h"
+#include "geometry/numeric.h"
+
+namespace vellimor {
+
+namespace {
+
+constexpr long double EdgeTolerance = 1e-12L;
+constexpr long double LineTolerance = 1e-14L;
+
+// A difference snapped to the grid of the line tolerance, cutting toward zero
+// after adding half a step.
+long double Quantise(long double d) {
+    return truncl(d / LineTolerance + 0.5L) * LineTolerance;
+}
+
+bool WithinBox(TPoint x, TPoint p1, TPoint p2) {
+    return x.X >= std::min(p1.X, p2.X) - LineTolerance &&
+           x.X <= std::max(p1.X, p2.X) + LineTolerance &&
+           x.Y >= std::min(p1.Y, p2.Y) - LineTolerance &&
+           x.Y <= std::max(p1.Y, p2.Y) + LineTolerance;
+}
+
+// Moves one end point onto the edges its code names, in the order left,
+// right, below, above. Every step works from the segment as it was passed in
+// (x1, y1, dx, dy), never from the point moved by the step before.
+void MoveOntoEdges(const TRect& r, TPoint& p, int c, double x1, double y1, double dx, double dy) {
+    const bool xSlope = fabsl(dx) > EdgeTolerance;
+    const bool ySlope = fabsl(dy) > EdgeTolerance;
+    if ((c & OutLeft) && xSlope) {
+        p = {r.XMin, double(y1 + (Real(r.XMin) - x1) * dy / dx)};
+        c = OutCode(r, p);
+    }
+    if ((c & OutRight) && xSlope) {
+        p = {r.XMax, double(y1 + (Real(r.XMax) - x1) * dy / dx)};
+        c = OutCode(r, p);
+    }
+    if ((c & OutBelow) && ySlope) {
+        p = {double(x1 + (Real(r.YMin) - y1) * dx / dy), r.YMin};
+        c = OutCode(r, p);
+    }
+    if ((c & OutAbove) && ySlope)
+        p = {double(x1 + (Real(r.YMax) - y1) * dx / dy), r.YMax};
+}
+
+} // namespace
+
+int OutCode(const TRect& r, TPoint p) {
+    int code = 0;
+    if (Real(p.X) - r.XMin < EdgeTolerance)
+        code |= OutLeft;
+    if (Real(p.X) - r.XMax > -EdgeTolerance)
+        code |= OutRight;
+    if (Real(p.Y) - r.YMin < EdgeTolerance)
+        code |= OutBelow;
+    if (Real(p.Y) - r.YMax > -EdgeTolerance)
+        code |= OutAbove;
+    return code;
+}
+
+int PointCode(const TRect& r, TPoint p) {
+    return OutCode(r, p) != 0 ? 2 : 0;
+}
+
+int ClipSegment(const TRect& r, TPoint& p1, TPoint& p2) {
+    const int c1 = OutCode(r, p1);
+    const int c2 = OutCode(r, p2);
+    if (c1 == 0 && c2 == 0)
+        return 0;
+    if ((c1 & c2) != 0)
+        return 2;
+    const double x1 = p1.X;
+    const double y1 = p1.Y;
+    const double dx = double(Real(p2.X) - x1);
+    const double dy = double(Real(p2.Y) - y1);
+    MoveOntoEdges(r, p1, c1, x1, y1, dx, dy);
+    MoveOntoEdges(r, p2, c2, x1, y1, dx, dy);
+    // A line passing a corner outside the rectangle leaves both ends moved
+    // onto the same intersection with an edge's line.
+    if (fabsl(Real(p2.X) - p1.X) < EdgeTolerance && fabsl(Real(p2.Y) - p1.Y) < EdgeTolerance)
+        return 2;
+    return 1;
+}
+
+int SegmentCode(const TRect& r, TPoint p1, TPoint p2) {
+    return ClipSegment(r, p1, p2);
+}
+
+int CrossPoint(TPoint a1, TPoint a2, TPoint b1, TPoint b2, TPoint& x) {
+    const bool aVertical = Quantise(Real(a1.X) - a2.X) == 0;
+    const bool bVertical = Quantise(Real(b1.X) - b2.X) == 0;
+    if (aVertical && bVertical)
+        return 0;
+    TPoint cross;
+    if (aVertical) {
+        const double mb = double((Real(b2.Y) - b1.Y) / (Real(b2.X) - b1.X));
+        cross = {a1.X, double((Real(a1.X) - b1.X) * mb + b1.Y)};
+    } else if (bVertical) {
+        const double ma = double((Real(a2.Y) - a1.Y) / (Real(a2.X) - a1.X));
+        cross = {b1.X, double((Real(b1.X) - a1.X) * ma + a1.Y)};
+    } else {
+        const double ma = double((Real(a2.Y) - a1.Y) / (Real(a2.X) - a1.X));
+        const double ca = double(a1.Y - Real(ma) * a1.X);
+        const double mb = double((Real(b2.Y) - b1.Y) / (Real(b2.X) - b1.X));
+        const double cb = double(b1.Y - Real(mb) * b1.X);
+        if (Quantise(Real(ma) - mb) == 0)
+            return 0;
+        cross.X = double((Real(cb) - ca) / (Real(ma) - mb));
+        cross.Y = double(Real(ma) * cross.X + ca);
+    }
+    x = cross;
+    return WithinBox(cross, a1, a2) && WithinBox(cross, b1, b2) ? 1 : 2;
+}
+
+void ArcCornerPoint(TPoint c, double r, double f, double a, double s, double tilt, TPoint& sp,
+                    TPoint& ep, TPoint& t) {
+    const long double rl = r;
+    const long double rf = rl * f;
+    const long double end = Real(a) + s;
+    const TPoint s0{double(rl * cosl(a)), double(rf * sinl(a))};
+    const TPoint e0{double(rl * cosl(end)), double(rf * sinl(end))};
+    const TPoint s1{double(s0.X + rl * cosl(a + HalfPi)), double(s0.Y + rf * sinl(a + HalfPi))};
+    const TPoint e1{double(e0.X + rl * cosl(end - HalfPi)), double(e0.Y + rf * sinl(end - HalfPi))};
+    TPoint t0;
+    // Parallel end tangents (a half circle, say) have no corner; the centre
+    // stands in for it.
+    if (CrossPoint(s0, s1, e0, e1, t0) == 0)
+        t0 = {0, 0};
+    auto toDrawing = [&](TPoint p) {
+        return TPoint{double(c.X + Real(RotateX(p.X, p.Y, 0, 0, tilt))),
+                      double(c.Y + Real(RotateY(p.X, p.Y, 0, 0, tilt)))};
+    };
+    sp = toDrawing(s0);
+    ep = toDrawing(e0);
+    t = toDrawing(t0);
+}
+
+} // namespace vellimor

@@ -1,0 +1,134 @@
+#include "geometry/numeric.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "geometry/constants.h"
+#include "text/sjis.h"
+
+namespace vellimor {
+
+double RoundDecimal(int n, int mode, double x) {
+    long double s = 1;
+    if (n >= 1 && n <= 9) {
+        for (int i = 0; i < n; ++i)
+            s *= 10;
+    }
+    const double a = std::fabs(x);
+    // The product stays in long double: rounding it to double first would
+    // turn 2.55 * 10 into 25.5 and round it up.
+    long double t = Real(a) * s;
+    if (mode == 0) {
+        // cut: nothing added
+    } else if (mode == 1) {
+        t += 0.9999999999L;
+    } else {
+        t += 0.5L;
+    }
+    t = truncl(t);
+    const double r = double(t / s);
+    return x >= 0 ? r : -r;
+}
+
+void SwapReal(double& a, double& b) {
+    unsigned char ta[sizeof(double)];
+    std::memcpy(ta, &a, sizeof ta);
+    std::memcpy(&a, &b, sizeof ta);
+    std::memcpy(&b, ta, sizeof ta);
+}
+
+namespace {
+
+// The value printed with exactly n decimals. A value that prints as zero
+// loses its "-": callers pass rounded values, and -0.0 (a small negative
+// value cut to zero) must not show as "-0".
+std::string PrintFixed(int n, double x) {
+    if (n < 0)
+        n = 0;
+    char buf[512];
+    int len = std::snprintf(buf, sizeof buf, "%.*f", n, x);
+    if (len < 0)
+        return {};
+    if (len >= static_cast<int>(sizeof buf)) {
+        std::string big(static_cast<std::size_t>(len) + 1, '\0');
+        std::snprintf(big.data(), big.size(), "%.*f", n, x);
+        big.resize(static_cast<std::size_t>(len));
+        return big;
+    }
+    std::string out(buf, static_cast<std::size_t>(len));
+    if (!out.empty() && out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, 1);
+    return out;
+}
+
+} // namespace
+
+std::string FormatNumber(int n, double x) {
+    std::string text = PrintFixed(n, x);
+    const std::size_t begin = (!text.empty() && text[0] == '-') ? 1 : 0;
+    std::size_t end = begin;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    // Separators go between every three digits of the whole part, counted
+    // from its right end; "inf" and "nan" have no digits and stay as they are.
+    for (std::size_t pos = end; pos > begin + 3; pos -= 3)
+        text.insert(pos - 3, 1, ',');
+    return text;
+}
+
+std::string FormatFixed(int n, double x) {
+    return PrintFixed(n, x);
+}
+
+double RotateX(double x, double y, double cx, double cy, double angle) {
+    const long double a = angle;
+    const long double t = cx + cosl(a) * (Real(x) - cx);
+    return double(t - sinl(a) * (Real(y) - cy));
+}
+
+double RotateY(double x, double y, double cx, double cy, double angle) {
+    const long double a = angle;
+    const long double t = cy + sinl(a) * (Real(x) - cx);
+    return double(t + cosl(a) * (Real(y) - cy));
+}
+
+double VectorAngle(double dx, double dy) {
+    // The threshold is the long double 1e-14, a little above the double
+    // nearest to 1e-14, so a component equal to that double counts as zero.
+    constexpr long double Tiny = 1e-14L;
+    if (fabsl(dx) < Tiny && fabsl(dy) < Tiny)
+        return 0;
+    const double a = double(atan2l(dy, dx));
+    if (a >= 0)
+        return a;
+    return double(a + TwoPi);
+}
+
+double PointDistance(double x1, double y1, double x2, double y2) {
+    const long double dx = Real(x2) - x1;
+    const long double dy = Real(y2) - y1;
+    return double(sqrtl(dx * dx + dy * dy));
+}
+
+double TextWidth(std::string_view text, double w, double g) {
+    double total = 0.0;
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size) {
+        if (IsLeadByte(static_cast<unsigned char>(text[i]))) {
+            total = double(total + Real(w));
+            i += 2;
+            if (i < size)
+                total = double(total + Real(g));
+        } else {
+            total = double(total + Real(w) / 2);
+            i += 1;
+            if (i < size)
+                total = double(total + Real(g) / 2);
+        }
+    }
+    return total;
+}
+
+} // namespace vellimor

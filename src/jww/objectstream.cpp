@@ -1,0 +1,300 @@
+// The tagged object framing of the entity lists: class tags, the running
+// index shared by classes and objects, count fields; and the drawing's object
+// stream as a whole (entity list, definition list, bound images).
+
+#include "jww/objectstream.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "jww/bytestream.h"
+#include "jww/entityrecords.h"
+#include "jww/jwwdata.h"
+#include "jww/jwwversion.h"
+
+namespace vellimor {
+
+const std::array<const char*, 8> EntityClassNames = {
+    "", "CDataSen", "CDataEnko", "CDataTen", "CDataMoji", "CDataSunpou", "CDataSolid", "CDataBlock"};
+
+namespace {
+constexpr uint16_t NewClassTag = 0xFFFF;
+constexpr uint16_t BigClassTag = 0x7FFF;
+constexpr uint16_t ClassTagFlag = 0x8000;
+constexpr uint32_t BigClassFlag = 0x80000000u;
+// Smallest possible object in the file: a tag and a 13-byte point head with
+// its position and flag.
+constexpr int64_t MinObjectBytes = 2 + 13 + 20;
+} // namespace
+
+std::string Grouped(int64_t n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+std::string HexOffset(int64_t offset) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%llX", static_cast<long long>(offset));
+    return buf;
+}
+
+uint32_t ReadCount(ByteReader& in) {
+    uint16_t n = in.ReadUInt16();
+    if (n != 0xFFFF)
+        return n;
+    return in.ReadUInt32();
+}
+
+void WriteCount(ByteWriter& out, uint32_t n) {
+    if (n < 0xFFFF) {
+        out.WriteUInt16(uint16_t(n));
+    } else {
+        out.WriteUInt16(0xFFFF);
+        out.WriteUInt32(n);
+    }
+}
+
+void WriteClassRef(ByteWriter& out, int64_t classNumber) {
+    if (classNumber < BigClassTag) {
+        out.WriteUInt16(uint16_t(ClassTagFlag + classNumber));
+    } else {
+        out.WriteUInt16(BigClassTag);
+        out.WriteUInt32(BigClassFlag | uint32_t(classNumber));
+    }
+}
+
+void WriteClassTag(ByteWriter& out, TStreamState& st, int64_t& classNumber, const char* name) {
+    if (classNumber != 0) {
+        WriteClassRef(out, classNumber);
+        return;
+    }
+    std::size_t len = std::char_traits<char>::length(name);
+    out.WriteUInt16(NewClassTag);
+    out.WriteUInt16(uint16_t(uint32_t(st.Version) & 0xFFFF));
+    out.WriteUInt16(uint16_t(len));
+    out.Write(name, len);
+    classNumber = st.RunningIndex++;
+}
+
+namespace {
+
+// Reads one class tag and answers the entity kind it names, or 0 when it
+// names no entity class.
+int ReadEntityTag(ByteReader& in, TStreamState& st) {
+    uint16_t tag = in.ReadUInt16();
+    int64_t c = 0;
+    if (tag == NewClassTag) {
+        in.ReadUInt16(); // schema number, not used
+        uint16_t len = in.ReadUInt16();
+        std::string name(len, '\0');
+        in.Read(name.data(), len);
+        int kind = 0;
+        for (int k = KindSen; k <= KindBlock; ++k)
+            if (name == EntityClassNames[k])
+                kind = k;
+        if (kind != 0)
+            st.ClassNumber[kind] = st.RunningIndex;
+        ++st.RunningIndex;
+        return kind;
+    }
+    if (tag == BigClassTag)
+        c = in.ReadUInt32() & ~BigClassFlag;
+    else if (tag & ClassTagFlag)
+        c = tag - ClassTagFlag;
+    else
+        return 0; // an object reference, which entity lists never hold
+    int kind = 0;
+    // Class number 0 is never given (the index starts at 1), so it names nothing.
+    for (int k = KindSen; k <= KindBlock && c != 0; ++k)
+        if (st.ClassNumber[k] == c)
+            kind = k;
+    return kind;
+}
+
+template <class T> void Append(std::vector<T>& array, int32_t& count, std::vector<TEntJwwOrder>& orders,
+                               int32_t kind, T&& e) {
+    array.push_back(std::move(e));
+    ++count;
+    orders.push_back(TEntJwwOrder{kind, int32_t(array.size() - 1)});
+}
+
+} // namespace
+
+void ReadEntityList(ByteReader& in, TStreamState& st, TEntJwwLists& lists, uint32_t count,
+                    bool inDefinition, const char* where) {
+    const int32_t v = st.Version;
+    // Grow as records arrive; reserve no more than the remaining bytes could hold.
+    lists.Orders.reserve(std::size_t(std::min<int64_t>(count, in.Remaining() / MinObjectBytes + 1)));
+    for (uint32_t i = 0; i < count; ++i) {
+        int64_t at = in.Offset();
+        try {
+            int kind = ReadEntityTag(in, st);
+            switch (kind) {
+            case KindSen: {
+                TEntJwwSen e;
+                ReadSen(in, v, e);
+                Append(lists.Lines, lists.LineCount, lists.Orders, kind, std::move(e));
+                break;
+            }
+            case KindEnko: {
+                TEntJwwEnko e;
+                ReadEnko(in, v, e);
+                Append(lists.Arcs, lists.ArcCount, lists.Orders, kind, std::move(e));
+                break;
+            }
+            case KindTen: {
+                TEntJwwTen e;
+                ReadTen(in, v, e, inDefinition ? 0.0 : 1.0);
+                Append(lists.Points, lists.PointCount, lists.Orders, kind, std::move(e));
+                break;
+            }
+            case KindMoji: {
+                TEntJwwMoji e;
+                ReadMoji(in, v, e);
+                Append(lists.Texts, lists.TextCount, lists.Orders, kind, std::move(e));
+                break;
+            }
+            case KindSunpou: {
+                TEntJwwSunpou e;
+                ReadSunpou(in, v, e);
+                Append(lists.Dimensions, lists.DimensionCount, lists.Orders, kind, std::move(e));
+                break;
+            }
+            case KindSolid: {
+                TEntJwwSolid e;
+                ReadSolid(in, v, e);
+                Append(lists.Solids, lists.SolidCount, lists.Orders, kind, std::move(e));
+                break;
+            }
+            case KindBlock: {
+                TEntJwwBlock e;
+                ReadBlock(in, v, e);
+                Append(lists.Inserts, lists.InsertCount, lists.Orders, kind, std::move(e));
+                break;
+            }
+            default:
+                // Objects carry no length, so an unknown one cannot be skipped.
+                throw TJwwReadError(at, "unknown object class tag");
+            }
+            ++st.RunningIndex;
+        } catch (const TJwwReadError& e) {
+            throw TJwwReadError(e.Offset, std::string(e.what()) + " (cut off inside entity " +
+                                              Grouped(int64_t(i) + 1) + " of " + Grouped(count) +
+                                              where + ", at offset " + HexOffset(e.Offset) + ")");
+        }
+    }
+}
+
+void CheckEntityList(const TEntJwwLists& lists, std::size_t orderCount, const char* where) {
+    std::array<std::size_t, 8> sizes = {0,
+                                        lists.Lines.size(),
+                                        lists.Arcs.size(),
+                                        lists.Points.size(),
+                                        lists.Texts.size(),
+                                        lists.Dimensions.size(),
+                                        lists.Solids.size(),
+                                        lists.Inserts.size()};
+    std::array<std::vector<bool>, 8> named;
+    for (int k = 1; k <= 7; ++k)
+        named[k].assign(sizes[k], false);
+    int64_t objects = 0;
+    if (orderCount > lists.Orders.size())
+        throw TJwwWriteError(std::string("the drawing-order list") + where + " is shorter than its count");
+    for (std::size_t i = 0; i < orderCount; ++i) {
+        const TEntJwwOrder& o = lists.Orders[i];
+        if (o.Kind < KindSen || o.Kind > KindBlock)
+            continue;
+        if (o.Index < 0 || std::size_t(o.Index) >= sizes[o.Kind] || named[o.Kind][o.Index])
+            throw TJwwWriteError(std::string("drawing-order entry ") + Grouped(int64_t(i) + 1) +
+                                 where + " names no record or one named before");
+        named[o.Kind][o.Index] = true;
+        ++objects;
+    }
+    if (objects != lists.EntityCount())
+        throw TJwwWriteError(std::string("the entity counts") + where +
+                             " disagree with the drawing-order list");
+}
+
+void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntJwwLists& lists,
+                     std::size_t orderCount,
+                     const std::unordered_map<int32_t, int32_t>& blockNumbers) {
+    const int32_t v = st.Version;
+    for (std::size_t i = 0; i < orderCount; ++i) {
+        const TEntJwwOrder& o = lists.Orders[i];
+        if (o.Kind < KindSen || o.Kind > KindBlock)
+            continue;
+        WriteClassTag(out, st, st.ClassNumber[o.Kind], EntityClassNames[o.Kind]);
+        const auto idx = std::size_t(o.Index);
+        switch (o.Kind) {
+        case KindSen:
+            WriteSen(out, v, lists.Lines[idx]);
+            break;
+        case KindEnko:
+            WriteEnko(out, v, lists.Arcs[idx]);
+            break;
+        case KindTen:
+            WriteTen(out, v, lists.Points[idx]);
+            break;
+        case KindMoji:
+            WriteMoji(out, v, lists.Texts[idx]);
+            break;
+        case KindSunpou:
+            WriteSunpou(out, v, lists.Dimensions[idx]);
+            break;
+        case KindSolid:
+            WriteSolid(out, v, lists.Solids[idx]);
+            break;
+        case KindBlock: {
+            const TEntJwwBlock& b = lists.Inserts[idx];
+            auto it = blockNumbers.find(b.BlockNumber);
+            WriteBlock(out, v, b, it == blockNumbers.end() ? 0 : it->second);
+            break;
+        }
+        }
+        ++st.RunningIndex;
+    }
+}
+
+void TJwwData::ReadObjectStream(ByteReader& in) {
+    TStreamState st;
+    st.Version = Header.Version;
+    LastError.Stage = TLoadStage::Entities;
+    uint32_t count = ReadCount(in);
+    if (count > uint32_t(INT32_MAX))
+        throw TJwwReadError(in.Offset(), "the entity count " + Grouped(count) + " is too large");
+    Header.ObjectCount = int32_t(count);
+    try {
+        ReadEntityList(in, st, *this, count, false, "");
+    } catch (...) {
+        // Keep the records read so far; the used length is what was read.
+        Header.ObjectCount = int32_t(Orders.size());
+        throw;
+    }
+    ShrinkEntityArrays();
+    LastError.Stage = TLoadStage::BlockDefs;
+    ReadBlockDefList(in, st);
+    if (HasImages(Header.Version)) {
+        LastError.Stage = TLoadStage::Images;
+        ReadImageSection(in);
+    }
+}
+
+void TJwwData::WriteObjectStream(ByteWriter& out, int32_t version) {
+    CheckEntityList(*this, std::size_t(std::max(Header.ObjectCount, 0)), "");
+    TStreamState st;
+    st.Version = version;
+    std::unordered_map<int32_t, int32_t> blockNumbers = WrittenBlockNumbers();
+    WriteCount(out, uint32_t(EntityCount()));
+    WriteEntityList(out, st, *this, std::size_t(std::max(Header.ObjectCount, 0)), blockNumbers);
+    WriteBlockDefList(out, st, blockNumbers);
+    if (HasImages(version))
+        WriteImageSection(out);
+}
+
+} // namespace vellimor

@@ -1,0 +1,67 @@
+// Shared by the readers and writers of the object stream: the class tags and
+// the running index that classes and objects share, count fields, entity
+// heads and the entity records. Internal to the JWW code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "jww/jwwtype.h"
+
+namespace vellimor {
+
+class ByteReader;
+class ByteWriter;
+class TJwwData;
+
+// The class names of the seven entity kinds (index = kind) and of definitions.
+extern const std::array<const char*, 8> EntityClassNames;
+constexpr const char* BlockDefClassName = "CDataList";
+
+// Class numbers and the running index of one read or write of a stream.
+struct TStreamState {
+    int64_t RunningIndex = 1;
+    std::array<int64_t, 8> ClassNumber{}; // by kind; 0 = not introduced yet
+    int64_t BlockDefClass = 0;
+    int32_t Version = 0;
+};
+
+// Count fields: a uint16, or 0xFFFF and a uint32.
+uint32_t ReadCount(ByteReader& in);
+void WriteCount(ByteWriter& out, uint32_t n);
+// A class reference to an earlier class.
+void WriteClassRef(ByteWriter& out, int64_t classNumber);
+// Writes the tag of an object of a class: the new-class tag the first time,
+// a class reference afterwards. Advances the running index for a new class.
+void WriteClassTag(ByteWriter& out, TStreamState& st, int64_t& classNumber, const char* name);
+
+// Entity heads: 15 bytes, or 13 without PenWidth before version 351.
+TEntJwwBase ReadEntityHead(ByteReader& in, int32_t version);
+void WriteEntityHead(ByteWriter& out, int32_t version, const TEntJwwBase& head, int kind);
+void CopyEntityHead(const TEntJwwBase& from, TEntJwwBase& to);
+
+// Reads count objects of an entity list into lists (appending records and
+// Orders entries); inDefinition selects the defaults of points without code.
+// A tag that names no entity class fails the read.
+void ReadEntityList(ByteReader& in, TStreamState& st, TEntJwwLists& lists, uint32_t count,
+                    bool inDefinition, const char* where);
+
+// Writes the objects named by the first orderCount entries of lists.Orders.
+// blockNumbers maps a block number to the number written.
+void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntJwwLists& lists,
+                     std::size_t orderCount,
+                     const std::unordered_map<int32_t, int32_t>& blockNumbers);
+
+// Checks that the first orderCount entries name valid records, each once, and
+// that their number equals the sum of the counts; the writer refuses a list
+// that would make a file whose count disagrees with its objects.
+void CheckEntityList(const TEntJwwLists& lists, std::size_t orderCount, const char* where);
+
+// Formats a number with thousands separators ("1,234") for messages.
+std::string Grouped(int64_t n);
+// Hexadecimal offset ("0x1F2A0") for messages.
+std::string HexOffset(int64_t offset);
+
+} // namespace vellimor

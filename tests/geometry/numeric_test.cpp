@@ -1,0 +1,151 @@
+#include "geometry/numeric.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace vellimor {
+namespace {
+
+constexpr double PiD = 3.141592653589793;
+
+struct RoundCase {
+    int N;
+    int Mode;
+    double X;
+    double Expected;
+};
+
+TEST(RoundDecimal, CutRaiseAndHalfUp) {
+    const RoundCase cases[] = {
+        {2, 0, 1.239, 1.23},
+        {2, 1, 1.231, 1.24},
+        {2, 1, 1.23, 1.23},
+        {2, 2, 1.235, 1.24},
+        {1, 0, -2.57, -2.5},
+        {1, 2, -2.45, -2.5},
+        {0, 2, 2.5, 3},
+        {0, 2, -2.5, -3},
+        // 2.55 is stored just below 2.55; the product 25.4999... must not be
+        // rounded to double before 0.5 is added.
+        {1, 2, 2.55, 2.5},
+        // The raise constant leaves an excess of about 1e-10 of a step alone.
+        {0, 1, 2.00000000001, 2},
+        {0, 1, 2.0000000001, 3},
+        // Decimals outside 1..9 round to whole numbers.
+        {10, 2, 1.6, 2},
+        {-1, 2, 1.6, 2},
+        {9, 0, 0.1234567891234, 0.123456789},
+        {4, 2, 0.00005, 0.0001},
+    };
+    for (const RoundCase& c : cases) {
+        EXPECT_EQ(RoundDecimal(c.N, c.Mode, c.X), c.Expected)
+            << "n=" << c.N << " mode=" << c.Mode << " x=" << c.X;
+    }
+}
+
+TEST(SwapReal, ExchangesBitPatterns) {
+    double a = std::numeric_limits<double>::quiet_NaN();
+    double b = -0.0;
+    std::uint64_t bitsA, bitsB;
+    std::memcpy(&bitsA, &a, 8);
+    std::memcpy(&bitsB, &b, 8);
+    SwapReal(a, b);
+    std::uint64_t afterA, afterB;
+    std::memcpy(&afterA, &a, 8);
+    std::memcpy(&afterB, &b, 8);
+    EXPECT_EQ(afterA, bitsB);
+    EXPECT_EQ(afterB, bitsA);
+}
+
+TEST(FormatNumber, DecimalsAndThousands) {
+    struct Case {
+        int N;
+        double X;
+        const char* Number;
+        const char* Fixed;
+    };
+    const Case cases[] = {
+        {2, 1234567.891, "1,234,567.89", "1234567.89"},
+        {2, -1234567.891, "-1,234,567.89", "-1234567.89"},
+        {0, 999, "999", "999"},
+        {0, 1000, "1,000", "1000"},
+        {0, -100000, "-100,000", "-100000"},
+        {3, 2, "2.000", "2.000"},
+        {1, 123456.5, "123,456.5", "123456.5"},
+        {9, 0.5, "0.500000000", "0.500000000"},
+        // A value cut to zero from below prints without a sign.
+        {2, -0.0, "0.00", "0.00"},
+        {0, -0.0, "0", "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatNumber(c.N, c.X), c.Number) << c.X;
+        EXPECT_EQ(FormatFixed(c.N, c.X), c.Fixed) << c.X;
+    }
+}
+
+TEST(Rotate, QuarterTurnAboutOriginAndCentre) {
+    EXPECT_NEAR(RotateX(1, 0, 0, 0, PiD / 2), 0, 1e-16);
+    EXPECT_NEAR(RotateY(1, 0, 0, 0, PiD / 2), 1, 1e-16);
+    EXPECT_DOUBLE_EQ(RotateX(3, 2, 1, 2, PiD), -1);
+    EXPECT_NEAR(RotateY(3, 2, 1, 2, PiD), 2, 1e-15);
+    EXPECT_NEAR(RotateX(2, 3, 1, 1, PiD / 2), -1, 1e-15);
+    EXPECT_NEAR(RotateY(2, 3, 1, 1, PiD / 2), 2, 1e-15);
+}
+
+TEST(VectorAngle, RangeAndThreshold) {
+    struct Case {
+        double Dx, Dy, Expected;
+    };
+    const double twoPiD = 6.283185307179586; // the double nearest to 2*pi
+    const Case cases[] = {
+        {0, 0, 0},
+        {-1, 0, PiD},
+        {0, -1, 3 * PiD / 2},
+        {1e-15, -1e-15, 0},
+        // The double 1e-14 lies below the extended threshold.
+        {1e-14, -1e-14, 0},
+        {0, 2e-14, PiD / 2},
+        {1, 1, PiD / 4},
+        // A tiny negative angle plus 2*pi rounds up to the double nearest 2*pi.
+        {1, -1e-17, twoPiD},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VectorAngle(c.Dx, c.Dy), c.Expected) << c.Dx << ", " << c.Dy;
+}
+
+TEST(PointDistance, PythagoreanAndSymmetric) {
+    EXPECT_EQ(PointDistance(1, 2, 4, 6), 5);
+    EXPECT_EQ(PointDistance(4, 6, 1, 2), 5);
+    EXPECT_EQ(PointDistance(0, 0, 0, 0), 0);
+    // Squares formed in extended range do not overflow.
+    EXPECT_DOUBLE_EQ(PointDistance(0, 0, 3e200, 4e200), 5e200);
+}
+
+TEST(TextWidth, CharactersAndSpacing) {
+    struct Case {
+        const char* Text;
+        std::size_t Size;
+        double Expected;
+    };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"AB", 2, 4.5},
+        {"\x82\xA0", 2, 4},
+        {"\x82\xA0"
+         "A",
+         3, 7},
+        // A lead byte at the end counts as a whole double-byte character.
+        {"A\x82", 2, 2 + 0.5 + 4},
+        // 0x80 and 0xFD are lead bytes too; 0xA0 and 0xFE are single bytes.
+        {"\x80x\xFDx", 4, 4 + 1 + 4},
+        {"\xA0\xFE", 2, 4.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextWidth(std::string_view(c.Text, c.Size), 4, 1), c.Expected) << c.Text;
+}
+
+} // namespace
+} // namespace vellimor

@@ -1,0 +1,259 @@
+#include "geometry/transform.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "geometry/numeric.h"
+
+namespace vellimor {
+namespace {
+
+constexpr double PiD = 3.141592653589793;
+constexpr double Tol = 1e-9;
+
+// The map of an insert at (x, y) with scales sx, sy and rotation r.
+TPlacement Insert(double x, double y, double sx, double sy, double r) {
+    return {x, y, sx * std::cos(r), -sy * std::sin(r), sx * std::sin(r), sy * std::cos(r)};
+}
+
+TPoint OnEllipse(const TEllipseArc& e, double phi) {
+    const double lx = e.Radius * std::cos(phi);
+    const double ly = e.Radius * e.Flatness * std::sin(phi);
+    return {e.CenterX + lx * std::cos(e.Tilt) - ly * std::sin(e.Tilt),
+            e.CenterY + lx * std::sin(e.Tilt) + ly * std::cos(e.Tilt)};
+}
+
+bool AllFinite(const TEllipseArc& e) {
+    return std::isfinite(e.CenterX) && std::isfinite(e.CenterY) && std::isfinite(e.Radius) &&
+           std::isfinite(e.Flatness) && std::isfinite(e.StartAngle) && std::isfinite(e.ArcAngle) &&
+           std::isfinite(e.Tilt);
+}
+
+TEST(TransformPointPair, AppliesTheMap) {
+    TPoint p1{1, 2}, p2{-3, 0.5};
+    TransformPointPair({10, 20, 2, -1, 0.5, 3}, p1, p2);
+    EXPECT_EQ(p1.X, 10 + 2 * 1 - 1 * 2);
+    EXPECT_EQ(p1.Y, 20 + 0.5 * 1 + 3 * 2);
+    EXPECT_EQ(p2.X, 10 + 2 * -3 - 1 * 0.5);
+    EXPECT_EQ(p2.Y, 20 + 0.5 * -3 + 3 * 0.5);
+}
+
+TEST(TransformEnko, IdentityWithTranslationReducesAngles) {
+    const TEllipseArc arc{1, 2, 5, 0.6, -1, 2, -0.5};
+    const TEllipseArc out = TransformEnko(0, arc, Insert(100, -50, 1, 1, 0));
+    EXPECT_NEAR(out.CenterX, 101, Tol);
+    EXPECT_NEAR(out.CenterY, -48, Tol);
+    EXPECT_NEAR(out.Radius, 5, Tol);
+    EXPECT_NEAR(out.Flatness, 0.6, Tol);
+    EXPECT_NEAR(out.Tilt, 2 * PiD - 0.5, Tol);
+    EXPECT_NEAR(out.StartAngle, 2 * PiD - 1, Tol);
+    EXPECT_NEAR(out.ArcAngle, 2, Tol);
+}
+
+TEST(TransformEnko, NegativeArcAngleBecomesCounterClockwise) {
+    const TEllipseArc out = TransformEnko(0, {0, 0, 3, 1, 1, -0.5, 0}, TPlacement{});
+    EXPECT_NEAR(out.StartAngle, 0.5, Tol);
+    EXPECT_NEAR(out.ArcAngle, 0.5, Tol);
+}
+
+TEST(TransformEnko, MirroredQuarterCircle) {
+    const TEllipseArc out = TransformEnko(0, {0, 0, 1, 1, 0, PiD / 2, 0}, {0, 0, -1, 0, 0, 1});
+    EXPECT_NEAR(out.Radius, 1, Tol);
+    EXPECT_NEAR(out.Flatness, 1, Tol);
+    EXPECT_NEAR(out.Tilt, PiD, Tol);
+    EXPECT_NEAR(out.StartAngle, 3 * PiD / 2, Tol);
+    EXPECT_NEAR(out.ArcAngle, PiD / 2, Tol);
+}
+
+TEST(TransformEnko, FullCircleUnderUnequalScales) {
+    const TEllipseArc circle{0, 0, 1, 1, 0.25, 2 * PiD, 0};
+    const TEllipseArc wide = TransformEnko(1, circle, Insert(0, 0, 2, 1, 0));
+    EXPECT_NEAR(wide.Radius, 2, Tol);
+    EXPECT_NEAR(wide.Flatness, 0.5, Tol);
+    EXPECT_NEAR(wide.Tilt, 0, Tol);
+    EXPECT_EQ(wide.StartAngle, 0.25);
+    EXPECT_EQ(wide.ArcAngle, 2 * PiD);
+
+    const TEllipseArc tall = TransformEnko(1, circle, Insert(0, 0, 1, 2, 0));
+    EXPECT_NEAR(tall.Radius, 2, Tol);
+    EXPECT_NEAR(tall.Flatness, 0.5, Tol);
+    EXPECT_NEAR(tall.Tilt, PiD / 2, Tol);
+    EXPECT_EQ(tall.StartAngle, 0.25);
+}
+
+TEST(TransformEnko, RotationRunsTheSearch) {
+    const TEllipseArc out = TransformEnko(1, {0, 0, 1, 1, 0, 2 * PiD, 0}, Insert(0, 0, 1, 1, 0.3));
+    EXPECT_NEAR(out.Radius, 1, Tol);
+    EXPECT_NEAR(out.Flatness, 1, Tol);
+}
+
+// Under any regular map the image of an arc is again an arc of an ellipse,
+// and the parameter carries over linearly: the images of the start, middle
+// and end of the input lie at the start, middle and end of the output (in
+// reverse order for a mirroring map). The search finds the axis direction
+// from a maximum of the distance, which is flat there, so its angle is good
+// to about 1e-8 only: positions are compared to 1e-6.
+TEST(TransformEnko, ImageLiesOnTheNewArc) {
+    const TEllipseArc arcs[] = {
+        {3, -2, 10, 0.4, 0.7, 2.1, 0.9},
+        {0, 0, 5, 1, 5.5, 1.5, 0},
+        {-1, 4, 2, 0.25, 1, -2.5, 4},
+    };
+    const TPlacement maps[] = {
+        Insert(10, 5, 1.5, 0.7, 0.3),
+        Insert(-4, 2, -2, 1, 1.2),
+        Insert(0, 0, 3, 3, 2.5),
+        {1, 1, 1, 0.8, 0, 1}, // shear
+    };
+    for (const TEllipseArc& arc : arcs) {
+        for (const TPlacement& m : maps) {
+            const TEllipseArc out = TransformEnko(0, arc, m);
+            ASSERT_TRUE(AllFinite(out));
+            EXPECT_GE(out.StartAngle, 0);
+            EXPECT_LT(out.StartAngle, 2 * PiD);
+            EXPECT_GE(out.ArcAngle, 0);
+            EXPECT_LT(out.ArcAngle, 2 * PiD);
+            EXPECT_LE(out.Flatness, 1 + Tol);
+            const bool reversed = m.M11 * m.M22 - m.M12 * m.M21 < 0;
+            for (double t : {0.0, 0.3, 0.5, 1.0}) {
+                const TPoint want =
+                    TransformPoint(m, OnEllipse(arc, arc.StartAngle + arc.ArcAngle * t));
+                const double ct = (arc.ArcAngle < 0) != reversed ? 1 - t : t;
+                const TPoint got = OnEllipse(out, out.StartAngle + out.ArcAngle * ct);
+                EXPECT_NEAR(got.X, want.X, 1e-6) << "t=" << t;
+                EXPECT_NEAR(got.Y, want.Y, 1e-6) << "t=" << t;
+            }
+        }
+    }
+}
+
+// Degenerate arcs must come back as finite numbers. Where the new axes cannot
+// be measured the input flatness and angles are kept.
+TEST(TransformEnko, DegenerateInputStaysFinite) {
+    struct Case {
+        const char* Name;
+        TEllipseArc Arc;
+        TPlacement Map;
+    };
+    const Case cases[] = {
+        {"radius 0", {1, 1, 0, 0.5, 0.5, 1, 0.2}, Insert(0, 0, 2, 1, 0.3)},
+        {"radius 0 similar", {1, 1, 0, 0.5, 0.5, 1, 0.2}, TPlacement{}},
+        {"flatness 0", {0, 0, 4, 0, 0.5, 1, 0.2}, TPlacement{}},
+        {"flatness 0 scaled", {0, 0, 4, 0, 0.5, 1, 0.2}, Insert(0, 0, 2, 1, 0.4)},
+        {"zero matrix", {2, 3, 4, 0.5, 0.5, 1, 0.2}, {7, 8, 0, 0, 0, 0}},
+        {"collapsing matrix", {2, 3, 4, 0.5, 0.5, 1, 0.2}, {0, 0, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const TEllipseArc out = TransformEnko(0, c.Arc, c.Map);
+        EXPECT_TRUE(AllFinite(out)) << c.Name;
+        if (out.Flatness == 0 || out.Radius == 0) {
+            EXPECT_EQ(out.StartAngle, c.Arc.StartAngle) << c.Name;
+            EXPECT_EQ(out.ArcAngle, c.Arc.ArcAngle) << c.Name;
+        }
+    }
+    const TEllipseArc point = TransformEnko(0, cases[0].Arc, cases[0].Map);
+    EXPECT_EQ(point.Radius, 0);
+    EXPECT_EQ(point.Flatness, 0.5);
+    const TEllipseArc zero = TransformEnko(0, cases[4].Arc, cases[4].Map);
+    EXPECT_EQ(zero.CenterX, 7);
+    EXPECT_EQ(zero.CenterY, 8);
+    EXPECT_EQ(zero.Flatness, 0.5);
+}
+
+TEST(TransformTen, CodedPointTurnsWithTheMap) {
+    const TTenResult turned = TransformTen(100, 7, {1, 0}, 0.25, 3, Insert(5, 5, 1, 1, PiD / 2));
+    EXPECT_NEAR(turned.P.X, 5, 1e-15);
+    EXPECT_NEAR(turned.P.Y, 6, 1e-15);
+    EXPECT_EQ(turned.Code, 7);
+    EXPECT_EQ(turned.Scale, 3); // the map's scale is not applied
+    EXPECT_NEAR(turned.Angle, 0.25 + PiD / 2, 1e-15);
+
+    const TTenResult mirrored = TransformTen(100, 7, {1, 0}, 0.25, 3, {0, 0, -1, 0, 0, 1});
+    EXPECT_EQ(mirrored.P.X, -1);
+    EXPECT_NEAR(mirrored.Angle, 0.25 + 2 * PiD, 1e-15); // not reduced
+
+    const TTenResult plain = TransformTen(1, 7, {1, 0}, 0.25, 3, Insert(5, 5, 2, 2, 1));
+    EXPECT_EQ(plain.Code, 0);
+    EXPECT_EQ(plain.Angle, 0);
+    EXPECT_EQ(plain.Scale, 1);
+    EXPECT_NEAR(plain.P.X, 5 + 2 * std::cos(1), 1e-15);
+}
+
+TEST(TransformMoji, IdentityOnlyRounds) {
+    const TMojiPlacement out =
+        TransformMoji(10005, {1, 2}, {11, 2}, 3.14159, 0, 0, Insert(10, 0, 1, 1, 0));
+    EXPECT_EQ(out.Start.X, 11);
+    EXPECT_EQ(out.End.X, 21);
+    EXPECT_EQ(out.TextKind, 10005);
+    EXPECT_EQ(out.Along, 3.1416);
+    EXPECT_EQ(out.Across, 1e-4);
+    EXPECT_EQ(out.Spacing, 0);
+}
+
+TEST(TransformMoji, RotationKeepsSizesAndClearsKindDigits) {
+    const TPlacement turn = Insert(0, 0, 1, 1, PiD / 2);
+    const TMojiPlacement out = TransformMoji(10005, {0, 0}, {10, 0}, 2.5, 3, 0.5, turn);
+    EXPECT_NEAR(out.End.X, 0, 1e-14);
+    EXPECT_NEAR(out.End.Y, 10, 1e-14);
+    EXPECT_EQ(out.Along, 2.5);
+    EXPECT_EQ(out.Across, 3);
+    EXPECT_EQ(out.Spacing, 0.5);
+    EXPECT_EQ(out.TextKind, 10000);
+    EXPECT_EQ(TransformMoji(5, {0, 0}, {10, 0}, 2.5, 3, 0.5, turn).TextKind, 0);
+}
+
+TEST(TransformMoji, ScalesAlongAndAcrossTheBaseline) {
+    // A vertical baseline under scales (2, 3): along takes 3, across takes 2.
+    const TMojiPlacement out =
+        TransformMoji(0, {1, 1}, {1, 5}, 1.23456, 2, 0.1, Insert(0, 0, 2, 3, 0));
+    EXPECT_EQ(out.Along, 3.7037);
+    EXPECT_EQ(out.Across, 4);
+    EXPECT_EQ(out.Spacing, 0.3);
+    EXPECT_EQ(out.Start.Y, 3);
+    EXPECT_EQ(out.End.Y, 15);
+}
+
+TEST(TransformMoji, MirrorExchangesEnds) {
+    const TMojiPlacement out = TransformMoji(0, {1, 0}, {5, 0}, 2, 2, 0, {0, 0, -1, 0, 0, 1});
+    EXPECT_EQ(out.Start.X, -5);
+    EXPECT_EQ(out.End.X, -1);
+    EXPECT_EQ(out.Along, 2);
+    EXPECT_EQ(out.Across, 2);
+}
+
+TEST(TransformSunpouMoji, CentresTheTextOnTheNewBaseline) {
+    const std::string text = "1250";
+    const TPlacement twice = Insert(3, 4, 2, 2, 0.5);
+    const TPoint start{0, 0}, end{10, 5};
+    const TMojiPlacement plain = TransformMoji(0, start, end, 2.5, 3, 0.25, twice);
+    const TMojiPlacement out = TransformSunpouMoji(0, text, start, end, 2.5, 3, 0.25, twice);
+    EXPECT_EQ(out.Along, 5);
+    EXPECT_EQ(out.Across, 6);
+    EXPECT_EQ(out.Spacing, 0.5);
+    EXPECT_NEAR((out.Start.X + out.End.X) / 2, (plain.Start.X + plain.End.X) / 2, 1e-12);
+    EXPECT_NEAR((out.Start.Y + out.End.Y) / 2, (plain.Start.Y + plain.End.Y) / 2, 1e-12);
+    EXPECT_NEAR(VectorAngle(out.End.X - out.Start.X, out.End.Y - out.Start.Y),
+                VectorAngle(plain.End.X - plain.Start.X, plain.End.Y - plain.Start.Y), 1e-12);
+    // Four half-width characters of width 5 with spacing 0.5.
+    EXPECT_NEAR(PointDistance(out.Start.X, out.Start.Y, out.End.X, out.End.Y), 4 * 2.5 + 3 * 0.25,
+                1e-12);
+
+    const TMojiPlacement same =
+        TransformSunpouMoji(7, text, start, end, 2.5, 3, 0.25, TPlacement{});
+    const TMojiPlacement moji = TransformMoji(7, start, end, 2.5, 3, 0.25, TPlacement{});
+    EXPECT_EQ(same.Start.X, moji.Start.X);
+    EXPECT_EQ(same.End.Y, moji.End.Y);
+    EXPECT_EQ(same.TextKind, 7);
+}
+
+TEST(DistanceFromLine, PerpendicularDistance) {
+    EXPECT_NEAR(DistanceFromLine({3, 4}, {0, 0}, {10, 0}), 4, 1e-15);
+    EXPECT_NEAR(DistanceFromLine({3, -4}, {0, 0}, {10, 0}), 4, 1e-15);
+    EXPECT_NEAR(DistanceFromLine({0, 2}, {0, 0}, {1, 1}), std::sqrt(2.0), 1e-15);
+    EXPECT_NEAR(DistanceFromLine({0, 2}, {1, 1}, {0, 0}), std::sqrt(2.0), 1e-15);
+    // Coincident points: the line counts as horizontal.
+    EXPECT_EQ(DistanceFromLine({7, -3}, {1, 2}, {1, 2}), 5);
+}
+
+} // namespace
+} // namespace vellimor
