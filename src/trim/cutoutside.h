@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "geometry/clip.h"
+#include "jww/jwwtype.h"
 
 namespace vellimor {
 
@@ -15,7 +16,7 @@ class TJwwData;
 // Receives the pass's status texts (UTF-8). The batch run passes its front
 // end's status line; a null sink shows nothing.
 class TStatusSink {
-public:
+  public:
     virtual ~TStatusSink() = default;
     virtual void SetStatus(const std::string& text) = 0;
 };
@@ -42,5 +43,12 @@ int ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double rad
 int TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end);
 int ImageOutside(const TRect& frame, std::string_view text, double across, TPoint start,
                  TPoint end);
+// A solid by the rules of its pen style: quadrilaterals by their edges, arc
+// solids (styles 101 and above) by their arcs and straight edges.
+int SolidOutside(const TRect& frame, const TEntJwwSolid& e);
+
+// The point of parameter t of an ellipse: (r cos t, r f sin t) turned by tilt
+// about the origin and moved to the centre.
+TPoint EllipsePoint(TPoint center, double radius, double flatness, double tilt, double t);
 
 } // namespace vellimor

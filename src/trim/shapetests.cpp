@@ -1,0 +1,181 @@
+// The shape tests of the trimming pass: each answers 2 when a shape lies
+// entirely outside the test frame and 0 otherwise. Curves are judged by a
+// polygon of 72 chords, boxes by their four edges.
+#include <cmath>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+#include "geometry/clip.h"
+#include "geometry/numeric.h"
+#include "text/sjis.h"
+#include "trim/cutoutside.h"
+
+namespace vellimor {
+
+namespace {
+
+constexpr long double PiL = std::numbers::pi_v<long double>;
+constexpr long double TwoPiL = 2 * PiL;
+constexpr double TwoPi = double(TwoPiL);
+
+bool Outside(const TRect& frame, TPoint a, TPoint b) {
+    return SegmentCode(frame, a, b) == 2;
+}
+
+TPoint Offset(TPoint p, double length, long double angle) {
+    return TPoint{double(p.X + length * cosl(angle)), double(p.Y + length * sinl(angle))};
+}
+
+// The sweep of an arc reduced into [-2pi, 2pi], with a (nearly) empty or
+// (nearly) full sweep taken as the whole ellipse. A sweep that is not finite,
+// or so large that reducing it step by step would never end, is taken as the
+// whole ellipse too: that tests every point the arc could cover.
+double Sweep(int32_t fullCircle, double arcAngle) {
+    if (fullCircle != 0)
+        return TwoPi;
+    double s = arcAngle;
+    if (!std::isfinite(s) || std::fabs(s) > 1e6)
+        return TwoPi;
+    while (s < -TwoPi)
+        s += TwoPi;
+    while (s > TwoPi)
+        s -= TwoPi;
+    if (std::fabs(s) < 1e-14 || std::fabs(s - TwoPi) < 1e-14)
+        s = TwoPi;
+    return s;
+}
+
+} // namespace
+
+TPoint EllipsePoint(TPoint center, double radius, double flatness, double tilt, double t) {
+    const double x = radius * std::cos(t);
+    const double y = radius * flatness * std::sin(t);
+    return TPoint{RotateX(x, y, 0, 0, tilt) + center.X, RotateY(x, y, 0, 0, tilt) + center.Y};
+}
+
+int ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double radius,
+               double flatness, double startAngle, double arcAngle, double tilt) {
+    const double step = Sweep(fullCircle, arcAngle) / 72;
+    double t = startAngle;
+    TPoint prev = EllipsePoint(center, radius, flatness, tilt, t);
+    for (int k = 1; k <= 72; ++k) {
+        t += step;
+        const TPoint p = EllipsePoint(center, radius, flatness, tilt, t);
+        if (!Outside(frame, prev, p))
+            return 0;
+        prev = p;
+    }
+    return 2;
+}
+
+int TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end) {
+    if (!Outside(frame, start, end))
+        return 0;
+    const double d = double(VectorAngle(end.X - start.X, end.Y - start.Y) + PiL / 2);
+    const TPoint s2 = Offset(start, across, d);
+    const TPoint e2 = Offset(end, across, d);
+    return Outside(frame, start, s2) && Outside(frame, end, e2) && Outside(frame, s2, e2) ? 2 : 0;
+}
+
+int ImageOutside(const TRect& frame, std::string_view text, double across, TPoint start,
+                 TPoint end) {
+    const size_t first = text.find(',');
+    if (first == std::string_view::npos)
+        return TextBoxOutside(frame, across, start, end);
+
+    std::vector<std::string_view> fields;
+    std::string_view rest = text.substr(first + 1);
+    while (true) {
+        const size_t c = rest.find(',');
+        fields.push_back(rest.substr(0, c));
+        if (c == std::string_view::npos)
+            break;
+        rest = rest.substr(c + 1);
+    }
+
+    double w = ToFloat(fields[0]);
+    double h = w;
+    double degrees = 0;
+    if (fields.size() > 1) {
+        if (std::fabs(w) <= 1e-14)
+            w = 100;
+        h = w * (ToFloat(fields[1]) / w);
+        if (fields.size() > 5)
+            degrees = ToFloat(fields[5]);
+    }
+
+    const long double theta = degrees / 180.0L * PiL;
+    const TPoint p1 = start;
+    const TPoint p2 = Offset(p1, w, theta);
+    const TPoint p4 = Offset(p1, h, theta + PiL / 2);
+    const TPoint p3 = Offset(p2, h, theta + PiL / 2);
+    return Outside(frame, p1, p2) && Outside(frame, p1, p4) && Outside(frame, p2, p3) &&
+                   Outside(frame, p4, p3)
+               ? 2
+               : 0;
+}
+
+int SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
+    const uint8_t s = e.Base.PenStyle;
+    const TPoint p1{e.P1X, e.P1Y}, p2{e.P2X, e.P2Y}, p3{e.P3X, e.P3Y}, p4{e.P4X, e.P4Y};
+    if (s < 101) {
+        if (std::fabs(e.P2X - e.P3X) < 1e-14 && std::fabs(e.P2Y - e.P3Y) < 1e-14)
+            return Outside(frame, p1, p2) ? 2 : 0;
+        if (std::fabs(e.P4X - e.P3X) < 1e-14 && std::fabs(e.P4Y - e.P3Y) < 1e-14)
+            return Outside(frame, p1, p2) && Outside(frame, p2, p3) && Outside(frame, p3, p1) ? 2
+                                                                                              : 0;
+        return Outside(frame, p1, p2) && Outside(frame, p2, p3) && Outside(frame, p3, p4) &&
+                       Outside(frame, p4, p1)
+                   ? 2
+                   : 0;
+    }
+
+    // Arc solids: centre P1, radius x2, flatness y2, tilt x3, start y3, sweep
+    // x4, and in y4 the circle mark (or a ring's inner radius).
+    const TPoint c = p1;
+    const double r = e.P2X, f = e.P2Y, tilt = e.P3X, a = e.P3Y, sweep = e.P4X;
+    const double m = std::trunc(e.P4Y);
+    const auto arcOut = [&](int32_t full, double radius, double flatness) {
+        return ArcOutside(frame, full, c, radius, flatness, a, sweep, tilt) == 2;
+    };
+    const TPoint sp = EllipsePoint(c, r, f, tilt, a);
+    const TPoint ep = EllipsePoint(c, r, f, tilt, a + sweep);
+
+    if (s == 111)
+        return arcOut(m != 0 ? 1 : 0, r, f) ? 2 : 0;
+    if (s == 101) {
+        if (m == 100)
+            return arcOut(1, r, f) ? 2 : 0;
+        if (!arcOut(0, r, f))
+            return 0;
+        if (m == 0)
+            return Outside(frame, c, sp) && Outside(frame, c, ep) ? 2 : 0;
+        if (m == 5)
+            return Outside(frame, sp, ep) ? 2 : 0;
+        TPoint s2, e2, t;
+        ArcCornerPoint(c, r, f, a, sweep, tilt, s2, e2, t);
+        return Outside(frame, t, sp) && Outside(frame, t, ep) ? 2 : 0;
+    }
+
+    // Rings. Style 106 keeps the distance between the two ellipses' minor
+    // ends; with an inner radius of 0 that flatness is infinite or undefined,
+    // while the inner ellipse is then only the centre point whatever its
+    // flatness, so the outer flatness stands in and the ring is judged by its
+    // outer arc, its centre and the two radial edges.
+    const double inner = e.P4Y;
+    double innerFlatness = f;
+    if (s == 106) {
+        const double q = (r * f - r) / inner + 1;
+        if (std::isfinite(q))
+            innerFlatness = q;
+    }
+    const TPoint isp = EllipsePoint(c, inner, innerFlatness, tilt, a);
+    const TPoint iep = EllipsePoint(c, inner, innerFlatness, tilt, a + sweep);
+    return arcOut(0, r, f) && arcOut(0, inner, innerFlatness) && Outside(frame, sp, isp) &&
+                   Outside(frame, ep, iep)
+               ? 2
+               : 0;
+}
+
+} // namespace vellimor
