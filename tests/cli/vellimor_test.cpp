@@ -1,6 +1,7 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 #include "batch/jwwfixtures.h"
@@ -61,6 +62,16 @@ struct TCliFixture : ::testing::Test {
             fs::create_directory(Dir / d);
     }
     fs::path In(const std::string& name) const { return Dir / "in" / name; }
+    // Starts a run into out/ on n copies of drawing in in/.
+    std::unique_ptr<TVellimorProcess> StartOnCopies(const fs::path& drawing, int n,
+                                                    std::vector<std::string> args) const {
+        for (int i = 0; i < n; ++i)
+            test::CopyDrawing(drawing, In("p" + std::to_string(i) + ".jww"));
+        TChildOptions o;
+        o.WorkDir = S(Dir.Path());
+        args.insert(args.end(), {"--dest-folder", "out", "in"});
+        return std::make_unique<TVellimorProcess>(args, o);
+    }
     TRunResult Vellimor(std::vector<std::string> args, TChildOptions o = {}) const {
         if (o.WorkDir.empty())
             o.WorkDir = S(Dir.Path());
@@ -315,11 +326,8 @@ TEST_F(TCliFixture, NothingIsLostWhenASaveOrBackupFailsOrADrawingIsUnreadable) {
 TEST_F(TCliFixture, CtrlCFinishesTheFileInHandAndStops) {
     VELLIMOR_REQUIRE_CORPUS();
     const int n = 300;
-    for (int i = 0; i < n; ++i)
-        test::CopyDrawing(test::SmallDrawing(), In("p" + std::to_string(i) + ".jww"));
-    TChildOptions o;
-    o.WorkDir = S(Dir.Path());
-    TVellimorProcess p({"--dest-mode", "prefixed", "--dest-folder", "out", "in"}, o);
+    auto child = StartOnCopies(test::SmallDrawing(), n, {"--dest-mode", "prefixed"});
+    TVellimorProcess& p = *child;
     ASSERT_TRUE(p.WaitForOutput(" → "));
     p.Signal(SIGINT);
     EXPECT_EQ(p.Finish(), 130);
@@ -338,11 +346,8 @@ TEST_F(TCliFixture, CtrlCFinishesTheFileInHandAndStops) {
 
 TEST_F(TCliFixture, ASecondCtrlCEndsAtOnceWithoutHalfWrittenFiles) {
     VELLIMOR_REQUIRE_CORPUS();
-    for (int i = 0; i < 300; ++i)
-        test::CopyDrawing(test::LargeDrawing(), In("p" + std::to_string(i) + ".jww"));
-    TChildOptions o;
-    o.WorkDir = S(Dir.Path());
-    TVellimorProcess p({"--dest-mode", "numbered", "--dest-folder", "out", "in"}, o);
+    auto child = StartOnCopies(test::LargeDrawing(), 300, {"--dest-mode", "numbered"});
+    TVellimorProcess& p = *child;
     ASSERT_TRUE(p.WaitForOutput(" → "));
     p.Signal(SIGINT);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
