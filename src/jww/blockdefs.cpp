@@ -31,7 +31,6 @@ void TJwwData::ReadBlockDefList(ByteReader& in, TStreamState& st) {
     Header.BlockDefListCount = int32_t(n);
     BlockDefs.reserve(std::size_t(std::min<int64_t>(n, in.Remaining() / MinDefBytes + 1)));
     for (uint32_t k = 1; k <= n; ++k) {
-        int64_t at = in.Offset();
         try {
             // Every object of this list is a definition, whatever its tag names.
             uint16_t tag = in.ReadUInt16();
@@ -72,13 +71,10 @@ void TJwwData::ReadBlockDefList(ByteReader& in, TStreamState& st) {
                 throw;
             }
             d.ShrinkEntityArrays();
-        } catch (const TJwwReadError& e) {
-            std::string msg = e.what();
-            if (msg.find("cut off inside") == std::string::npos)
-                msg += " (cut off inside block definition " + Grouped(k) + " of " + Grouped(n) +
-                       ", at offset " + HexOffset(e.Offset) + ")";
-            (void)at;
-            throw TJwwReadError(e.Offset, msg);
+        } catch (TJwwReadError& e) {
+            if (e.Context.empty())
+                e.Context = "block definition " + Grouped(k) + " of " + Grouped(n);
+            throw;
         }
     }
 }

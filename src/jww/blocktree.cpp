@@ -3,7 +3,9 @@
 // nesting, built breadth first. Definitions reached by an insert are marked
 // and renumbered in list order.
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 
 #include "jww/jwwdata.h"
@@ -12,40 +14,83 @@ namespace vellimor {
 
 namespace {
 
-// Depth-first search for a cycle in the graph of definitions, where a
-// definition points at the definitions its inserts place.
-bool HasDefinitionCycle(const std::vector<TEntJwwBlockDef>& defs,
-                        const std::unordered_map<int32_t, int32_t>& firstDef) {
+// What dissolving a definition once takes: the tree nodes below it and the
+// entities copied for it and everything below it.
+struct TDefCost {
+    int64_t Nodes = 0;
+    int64_t Copies = 0;
+};
+
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    constexpr int64_t Cap = int64_t(1) << 62;
+    return (a >= Cap - b) ? Cap : a + b;
+}
+
+// Depth-first walk of the graph of definitions, where a definition points at
+// the definitions its inserts place. Answers false when the graph has a cycle;
+// otherwise fills the cost of every definition, so that an oversized tree is
+// refused before any of it is built.
+bool DefinitionCosts(const std::vector<TEntJwwBlockDef>& defs,
+                     const std::unordered_map<int32_t, int32_t>& firstDef,
+                     std::vector<TDefCost>& cost) {
     enum : uint8_t { White, Grey, Black };
     std::vector<uint8_t> colour(defs.size(), White);
-    std::vector<std::pair<int32_t, std::size_t>> stack; // definition, next insert
+    cost.assign(defs.size(), TDefCost());
+    auto insertsOf = [&](std::size_t d) {
+        return std::min(defs[d].Inserts.size(), std::size_t(std::max(defs[d].InsertCount, 0)));
+    };
+    auto target = [&](std::size_t d, std::size_t l) -> int64_t {
+        auto it = firstDef.find(defs[d].Inserts[l].BlockNumber);
+        return it == firstDef.end() ? -1 : it->second;
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> stack; // definition, next insert
     for (std::size_t root = 0; root < defs.size(); ++root) {
         if (colour[root] != White)
             continue;
-        stack.push_back({int32_t(root), 0});
+        stack.push_back({root, 0});
         colour[root] = Grey;
         while (!stack.empty()) {
             auto& [d, next] = stack.back();
-            const auto& inserts = defs[std::size_t(d)].Inserts;
-            std::size_t count = std::min(inserts.size(), std::size_t(std::max(defs[std::size_t(d)].InsertCount, 0)));
-            if (next == count) {
-                colour[std::size_t(d)] = Black;
+            if (next == insertsOf(d)) {
+                // All children are done: add up this definition's cost.
+                TDefCost c;
+                c.Copies = defs[d].EntityCount() - defs[d].InsertCount;
+                for (std::size_t l = 0; l < insertsOf(d); ++l) {
+                    int64_t t = target(d, l);
+                    c.Nodes = SaturatingAdd(c.Nodes, 1);
+                    if (t >= 0) {
+                        c.Nodes = SaturatingAdd(c.Nodes, cost[std::size_t(t)].Nodes);
+                        c.Copies = SaturatingAdd(c.Copies, cost[std::size_t(t)].Copies);
+                    }
+                }
+                cost[d] = c;
+                colour[d] = Black;
                 stack.pop_back();
                 continue;
             }
-            auto it = firstDef.find(inserts[next++].BlockNumber);
-            if (it == firstDef.end())
+            int64_t t = target(d, next++);
+            if (t < 0)
                 continue;
-            auto c = std::size_t(it->second);
+            auto c = std::size_t(t);
             if (colour[c] == Grey)
-                return true;
+                return false;
             if (colour[c] == White) {
                 colour[c] = Grey;
-                stack.push_back({int32_t(c), 0});
+                stack.push_back({c, 0});
             }
         }
     }
-    return false;
+    return true;
+}
+
+std::string TooManyNodes() {
+    return "the block inserts nest into more than " + std::to_string(MaxBlockTreeNodes) +
+           " placements";
+}
+
+std::string TooManyCopies() {
+    return "dissolving the block inserts would make more than " +
+           std::to_string(MaxExplodedEntities) + " entities";
 }
 
 } // namespace
@@ -64,7 +109,8 @@ bool TJwwData::BuildBlockTree() {
     for (std::size_t i = 0; i < BlockDefs.size(); ++i)
         firstDef.emplace(BlockDefs[i].Number, int32_t(i));
     // Ancestors are only searched when the definitions can reach themselves.
-    const bool cyclic = HasDefinitionCycle(BlockDefs, firstDef);
+    std::vector<TDefCost> cost;
+    const bool cyclic = !DefinitionCosts(BlockDefs, firstDef, cost);
 
     auto place = [&](TEntJwwBlockTree& node, int32_t blockNumber) {
         node.BlockNumber = blockNumber;
@@ -95,7 +141,24 @@ bool TJwwData::BuildBlockTree() {
     };
 
     std::size_t roots = std::min(Inserts.size(), std::size_t(InsertCount));
-    BlockTree.reserve(roots);
+    if (!cyclic) {
+        TDefCost total;
+        for (std::size_t i = 0; i < roots; ++i) {
+            total.Nodes = SaturatingAdd(total.Nodes, 1);
+            auto it = firstDef.find(Inserts[i].BlockNumber);
+            if (it != firstDef.end()) {
+                total.Nodes = SaturatingAdd(total.Nodes, cost[std::size_t(it->second)].Nodes);
+                total.Copies = SaturatingAdd(total.Copies, cost[std::size_t(it->second)].Copies);
+            }
+        }
+        if (total.Nodes > MaxBlockTreeNodes)
+            return fail(TooManyNodes());
+        if (total.Copies > MaxExplodedEntities)
+            return fail(TooManyCopies());
+        BlockTree.reserve(std::size_t(total.Nodes));
+    } else {
+        BlockTree.reserve(roots);
+    }
     int64_t copies = 0;
     auto countCopies = [&](const TEntJwwBlockTree& node) {
         if (node.DefIndex >= 0) {
@@ -128,8 +191,7 @@ bool TJwwData::BuildBlockTree() {
         const TEntJwwBlockDef& def = BlockDefs[std::size_t(di)];
         std::size_t a = std::min(def.Inserts.size(), std::size_t(std::max(def.InsertCount, 0)));
         if (int64_t(BlockTree.size() + a) > MaxBlockTreeNodes)
-            return fail("the block inserts nest into more than " + std::to_string(MaxBlockTreeNodes) +
-                        " placements");
+            return fail(TooManyNodes());
         const double tx = BlockTree[k].Tx, ty = BlockTree[k].Ty;
         const double m11 = BlockTree[k].M11, m12 = BlockTree[k].M12;
         const double m21 = BlockTree[k].M21, m22 = BlockTree[k].M22;
@@ -167,8 +229,7 @@ bool TJwwData::BuildBlockTree() {
             BlockTree.push_back(std::move(node));
         }
         if (copies > MaxExplodedEntities)
-            return fail("dissolving the block inserts would make more than " +
-                        std::to_string(MaxExplodedEntities) + " entities");
+            return fail(TooManyCopies());
     }
     BlockTreeCount = int32_t(BlockTree.size());
 

@@ -16,6 +16,15 @@ std::string Hex(int64_t v) {
 }
 } // namespace
 
+std::string TJwwReadError::Describe() const {
+    std::string r = CutOff ? "cut off" : what();
+    if (!Context.empty())
+        r += " inside " + Context;
+    if (Offset >= 0)
+        r += " at offset " + Hex(Offset);
+    return r;
+}
+
 ByteReader::ByteReader(const void* data, std::size_t size) : SpanMode(true) {
     Pos = static_cast<const unsigned char*>(data);
     End = Pos + size;
@@ -28,7 +37,7 @@ ByteReader::ByteReader(const void* data, std::size_t size) : SpanMode(true) {
 ByteReader::ByteReader(int fd) : Fd(fd), Buffer(ReadBufferSize) {
     Pos = End = Buffer.data();
     struct stat st {};
-    TotalSize = (fstat(fd, &st) == 0) ? int64_t(st.st_size) : INT64_MAX;
+    TotalSize = (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? int64_t(st.st_size) : -1;
 }
 
 int64_t ByteReader::Offset() const {
@@ -40,8 +49,7 @@ int64_t ByteReader::Offset() const {
 void ByteReader::Fail(int64_t at, std::size_t wanted) {
     Failed = true;
     Pos = End;
-    throw TJwwReadError(at, "the file ends early: " + std::to_string(wanted) +
-                                " bytes wanted at offset " + Hex(at));
+    throw TJwwReadError(at, "the file ends " + std::to_string(wanted) + " bytes early", true);
 }
 
 bool ByteReader::Refill() {

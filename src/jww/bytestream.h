@@ -14,13 +14,20 @@
 
 namespace vellimor {
 
-// A read that could not be completed: the file ended early, an I/O error, or
-// a malformed value. Offset is where the failing read began.
+// A read that could not be completed: the file ended early (CutOff), an I/O
+// error, or a malformed value. Offset is where the failing read began;
+// Context names what was being read ("entity 1,234 of 1,686"), filled in by
+// the reader that knows it.
 class TJwwReadError : public std::runtime_error {
 public:
-    TJwwReadError(int64_t offset, const std::string& what)
-        : std::runtime_error(what), Offset(offset) {}
+    TJwwReadError(int64_t offset, const std::string& reason, bool cutOff = false)
+        : std::runtime_error(reason), Offset(offset), CutOff(cutOff) {}
     int64_t Offset;
+    bool CutOff;
+    std::string Context;
+    // "cut off inside entity 1,234 of 1,686 at offset 0x1F2A0", or the reason
+    // in place of "cut off".
+    std::string Describe() const;
 };
 
 // A write that could not be completed (disk full, I/O error, a value the
@@ -79,8 +86,13 @@ public:
 
     // Offset of the next byte to be read, counted from the start.
     int64_t Offset() const;
-    // Bytes left until the end of the input (as far as it is known).
-    int64_t Remaining() const { return TotalSize - Offset(); }
+    // Bytes left until the end of the input; for input of unknown length (a
+    // pipe) a modest guess, since callers use it only to bound reservations.
+    int64_t Remaining() const {
+        if (TotalSize < 0)
+            return int64_t(1) << 24;
+        return std::max<int64_t>(0, TotalSize - Offset());
+    }
 
     // Little-endian values from a byte array.
     static uint16_t GetUInt16(const unsigned char* b) { return uint16_t(b[0] | (b[1] << 8)); }

@@ -16,8 +16,8 @@ std::string ReadJwwString(ByteReader& in) {
     if (n == 255) {
         n = in.ReadUInt16();
         if (n == UnicodeMarker)
-            throw TJwwReadError(at, "the drawing uses the Unicode string form, which this "
-                                    "program does not read yet");
+            throw TJwwReadError(at, "a text in the Unicode string form, which this program "
+                                    "does not read yet,");
     }
     std::string s(n, '\0');
     in.Read(s.data(), n);

@@ -52,6 +52,21 @@ bool TJwwData::IsJwwFile(const std::string& path) {
 
 namespace {
 
+const char* StageContext(TLoadStage s) {
+    switch (s) {
+    case TLoadStage::Header:
+        return "the header";
+    case TLoadStage::Entities:
+        return "the entity list";
+    case TLoadStage::BlockDefs:
+        return "the block definition list";
+    case TLoadStage::Images:
+        return "the bound images";
+    default:
+        return "";
+    }
+}
+
 // Reads a whole drawing from in into doc; answers true when everything was read.
 bool LoadFrom(TJwwData& doc, ByteReader& in) {
     try {
@@ -66,10 +81,12 @@ bool LoadFrom(TJwwData& doc, ByteReader& in) {
         }
         doc.ReadObjectStream(in);
         doc.LastError.Stage = TLoadStage::Complete;
-    } catch (const TJwwReadError& e) {
+    } catch (TJwwReadError& e) {
+        if (e.Context.empty())
+            e.Context = StageContext(doc.LastError.Stage);
         doc.LastError.Failed = true;
         doc.LastError.Offset = e.Offset;
-        doc.LastError.Message = e.what();
+        doc.LastError.Message = e.Describe();
     }
     TLoadStage stage = doc.LastError.Stage;
     bool treeOk = doc.BuildBlockTree();

@@ -38,11 +38,6 @@ std::string Grouped(int64_t n) {
     return n < 0 ? "-" + out : out;
 }
 
-std::string HexOffset(int64_t offset) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "0x%llX", static_cast<long long>(offset));
-    return buf;
-}
 
 uint32_t ReadCount(ByteReader& in) {
     uint16_t n = in.ReadUInt16();
@@ -183,10 +178,10 @@ void ReadEntityList(ByteReader& in, TStreamState& st, TEntJwwLists& lists, uint3
                 throw TJwwReadError(at, "unknown object class tag");
             }
             ++st.RunningIndex;
-        } catch (const TJwwReadError& e) {
-            throw TJwwReadError(e.Offset, std::string(e.what()) + " (cut off inside entity " +
-                                              Grouped(int64_t(i) + 1) + " of " + Grouped(count) +
-                                              where + ", at offset " + HexOffset(e.Offset) + ")");
+        } catch (TJwwReadError& e) {
+            if (e.Context.empty())
+                e.Context = "entity " + Grouped(int64_t(i) + 1) + " of " + Grouped(count) + where;
+            throw;
         }
     }
 }

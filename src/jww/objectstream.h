@@ -61,7 +61,5 @@ void CheckEntityList(const TEntJwwLists& lists, std::size_t orderCount, const ch
 
 // Formats a number with thousands separators ("1,234") for messages.
 std::string Grouped(int64_t n);
-// Hexadecimal offset ("0x1F2A0") for messages.
-std::string HexOffset(int64_t offset);
 
 } // namespace vellimor

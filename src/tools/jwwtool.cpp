@@ -1,0 +1,237 @@
+// jwwtool: inspects and converts JWW drawings.
+//   jwwtool info FILE                 one JSON object describing the drawing
+//   jwwtool dump FILE                 one JSON line per drawing-order entry
+//   jwwtool resave IN OUT [--version V]  load and save without trimming
+// Texts are shown in UTF-8; the drawing's own bytes are never converted.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "jww/jwwdata.h"
+#include "text/sjis.h"
+#include "tools/jsonwriter.h"
+
+using namespace vellimor;
+
+namespace {
+
+const char* StageName(TLoadStage s) {
+    switch (s) {
+    case TLoadStage::NotStarted:
+        return "open";
+    case TLoadStage::Header:
+        return "header";
+    case TLoadStage::Entities:
+        return "entities";
+    case TLoadStage::BlockDefs:
+        return "block definitions";
+    case TLoadStage::Images:
+        return "bound images";
+    case TLoadStage::BlockTree:
+        return "block tree";
+    case TLoadStage::Complete:
+        return "complete";
+    }
+    return "";
+}
+
+void AddHead(TJsonObject& o, const TEntJwwBase& b) {
+    o.Int("group", b.Group);
+    o.Int("penStyle", b.PenStyle);
+    o.Int("penColor", b.PenColor);
+    o.Int("penWidth", b.PenWidth);
+    o.Int("layer", b.Layer);
+    o.Int("layerGroup", b.LayerGroup);
+    o.Int("flags", b.Flags);
+}
+
+int Info(const std::string& path) {
+    TBindImageStore store;
+    TJwwData doc(store);
+    bool ok = doc.LoadFromFile(path);
+    TJsonObject o;
+    o.Str("file", path);
+    o.Bool("loaded", ok);
+    if (!ok) {
+        o.Str("failedIn", StageName(doc.LastError.Stage));
+        o.Str("error", doc.LastError.Message);
+        if (doc.LastError.Offset >= 0)
+            o.Int("errorOffset", doc.LastError.Offset);
+    }
+    o.Str("signature", SjisToUtf8(doc.Header.Signature));
+    o.Int("version", doc.Header.Version);
+    o.Int("paperSize", doc.Header.PaperSize);
+    o.Str("memo", SjisToUtf8(doc.Header.Memo));
+    std::vector<std::string> groups, layers;
+    for (const auto& g : doc.LayerGroups)
+        groups.push_back(SjisToUtf8(g.Name));
+    for (const auto& l : doc.Layers)
+        layers.push_back(SjisToUtf8(l.Name));
+    o.StrArray("layerGroupNames", groups);
+    o.StrArray("layerNames", layers);
+    o.Int("objectCount", doc.Header.ObjectCount);
+    o.Int("lines", doc.LineCount);
+    o.Int("arcs", doc.ArcCount);
+    o.Int("points", doc.PointCount);
+    o.Int("texts", doc.TextCount);
+    o.Int("dimensions", doc.DimensionCount);
+    o.Int("solids", doc.SolidCount);
+    o.Int("inserts", doc.InsertCount);
+    o.Int("blockDefinitions", doc.BlockDefCount);
+    o.Int("usedBlockDefinitions", doc.UsedBlockDefCount);
+    int64_t defEntities = 0;
+    for (const auto& d : doc.BlockDefs)
+        defEntities += d.EntityCount();
+    o.Int("blockDefinitionEntities", defEntities);
+    o.Int("blockTreeNodes", doc.BlockTreeCount);
+    o.Int("boundImages", store.BoundImageCount());
+    std::printf("%s\n", o.Text().c_str());
+    return ok ? 0 : 1;
+}
+
+int Dump(const std::string& path) {
+    TBindImageStore store;
+    TJwwData doc(store);
+    bool ok = doc.LoadFromFile(path);
+    static const char* kinds[] = {"none", "line", "arc", "point", "text", "dimension", "solid", "insert"};
+    for (int32_t i = 0; i < doc.Header.ObjectCount && i < int32_t(doc.Orders.size()); ++i) {
+        const TEntJwwOrder& e = doc.Orders[std::size_t(i)];
+        TJsonObject o;
+        o.Str("kind", e.Kind >= 0 && e.Kind <= 7 ? kinds[e.Kind] : "?");
+        o.Int("index", e.Index);
+        auto idx = std::size_t(e.Index);
+        switch (e.Kind) {
+        case KindSen: {
+            const auto& r = doc.Lines[idx];
+            AddHead(o, r.Base);
+            o.RealArray("coords", {r.StartX, r.StartY, r.EndX, r.EndY});
+            break;
+        }
+        case KindEnko: {
+            const auto& r = doc.Arcs[idx];
+            AddHead(o, r.Base);
+            o.RealArray("coords", {r.CenterX, r.CenterY, r.Radius, r.StartAngle, r.ArcAngle,
+                                   r.Tilt, r.Flatness});
+            o.Int("fullCircle", r.FullCircle);
+            break;
+        }
+        case KindTen: {
+            const auto& r = doc.Points[idx];
+            AddHead(o, r.Base);
+            o.RealArray("coords", {r.X, r.Y, r.Angle, r.Scale});
+            o.Int("code", r.Code);
+            break;
+        }
+        case KindMoji: {
+            const auto& r = doc.Texts[idx];
+            AddHead(o, r.Base);
+            o.RealArray("coords", {r.StartX, r.StartY, r.EndX, r.EndY, r.SizeX, r.SizeY,
+                                   r.Spacing, r.Angle});
+            o.Int("textKind", r.TextKind);
+            o.Str("font", SjisToUtf8(r.FontName));
+            o.Str("text", SjisToUtf8(r.Text));
+            break;
+        }
+        case KindSunpou: {
+            const auto& r = doc.Dimensions[idx];
+            AddHead(o, r.Base);
+            o.RealArray("coords", {r.DimLine.StartX, r.DimLine.StartY, r.DimLine.EndX,
+                                   r.DimLine.EndY});
+            o.Int("sxfMode", r.SxfMode);
+            o.Str("text", SjisToUtf8(r.DimText.Text));
+            break;
+        }
+        case KindSolid: {
+            const auto& r = doc.Solids[idx];
+            AddHead(o, r.Base);
+            o.RealArray("coords", {r.P1X, r.P1Y, r.P2X, r.P2Y, r.P3X, r.P3Y, r.P4X, r.P4Y});
+            o.Int("color", r.Color);
+            break;
+        }
+        case KindBlock: {
+            const auto& r = doc.Inserts[idx];
+            AddHead(o, r.Base);
+            o.RealArray("coords", {r.X, r.Y, r.ScaleX, r.ScaleY, r.Angle});
+            o.Int("blockNumber", r.BlockNumber);
+            break;
+        }
+        default:
+            break;
+        }
+        std::printf("%s\n", o.Text().c_str());
+    }
+    if (!ok)
+        std::fprintf(stderr, "jwwtool: %s: load failed: %s\n", path.c_str(),
+                     doc.LastError.Message.c_str());
+    return ok ? 0 : 1;
+}
+
+// Loads in; answers false (with a message) when nothing sensible can be saved.
+bool LoadForSave(TJwwData& doc, const std::string& in) {
+    if (doc.LoadFromFile(in))
+        return true;
+    std::fprintf(stderr, "jwwtool: %s: load failed in the %s: %s\n", in.c_str(),
+                 StageName(doc.LastError.Stage), doc.LastError.Message.c_str());
+    TLoadStage s = doc.LastError.Stage;
+    return !(s == TLoadStage::NotStarted || s == TLoadStage::Header || s == TLoadStage::BlockTree);
+}
+
+bool Save(TJwwData& doc, const std::string& out, int32_t version) {
+    if (doc.SaveToFile(out, version))
+        return true;
+    std::fprintf(stderr, "jwwtool: %s: save failed: %s\n", out.c_str(), doc.LastError.Message.c_str());
+    return false;
+}
+
+int Resave(const std::string& in, const std::string& out, int32_t version) {
+    TBindImageStore store;
+    store.CreateWorkFolder();
+    TJwwData doc(store);
+    bool loaded = LoadForSave(doc, in);
+    if (!loaded && doc.LastError.Stage != TLoadStage::Complete &&
+        (doc.LastError.Stage == TLoadStage::NotStarted || doc.LastError.Stage == TLoadStage::Header ||
+         doc.LastError.Stage == TLoadStage::BlockTree))
+        return 1;
+    bool clean = !doc.LastError.Failed;
+    if (!Save(doc, out, version ? version : doc.Header.Version))
+        return 1;
+    return clean ? 0 : 1;
+}
+
+int Usage(FILE* f) {
+    std::fprintf(f, "usage: jwwtool info FILE\n"
+                    "       jwwtool dump FILE\n"
+                    "       jwwtool resave IN OUT [--version V]\n");
+    return f == stdout ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return Usage(stderr);
+    const std::string& cmd = args[0];
+    if (cmd == "--help" || cmd == "-h" || cmd == "help")
+        return Usage(stdout);
+    if (cmd == "info" && args.size() == 2)
+        return Info(args[1]);
+    if (cmd == "dump" && args.size() == 2)
+        return Dump(args[1]);
+    if (cmd == "resave" && (args.size() == 3 || (args.size() == 5 && args[3] == "--version"))) {
+        int32_t version = 0;
+        if (args.size() == 5) {
+            char* end = nullptr;
+            long v = std::strtol(args[4].c_str(), &end, 10);
+            if (!end || *end || v < 220 || v > 65535) {
+                std::fprintf(stderr, "jwwtool: --version takes a number from 220 to 65535\n");
+                return 2;
+            }
+            version = int32_t(v);
+        }
+        return Resave(args[1], args[2], version);
+    }
+    return Usage(stderr);
+}
