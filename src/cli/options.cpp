@@ -204,6 +204,7 @@ std::string UsageText() {
            "  -y, --yes              answer yes to both confirmations\n"
            "  -h, --help             show this help and exit\n"
            "  -V, --version          show the version and exit\n"
+           "  --                     every later argument is a FILE or FOLDER\n"
            "\n"
            "Ctrl-C stops after the file in hand; a second Ctrl-C stops at once.\n"
            "Exit status: 0 every file converted, 1 some file failed or was only partly\n"
