@@ -1,0 +1,242 @@
+#include "batch/batchrun.h"
+
+#include <ctime>
+
+#include "batch/backup.h"
+#include "batch/destname.h"
+#include "batch/pathname.h"
+#include "jww/jwwdata.h"
+#include "jww/jwwversion.h"
+#include "trim/cutoutside.h"
+
+namespace vellimor {
+
+namespace {
+
+const std::string Arrow = " → ";
+
+struct TSettingsCheck {
+    const char* Message;
+    TBatchTab Tab;
+    TBatchField Focus;
+};
+
+const std::string InPlaceWarning = "変換元と変換先が同じで上書き指定となっており、\r\n"
+                                   "変換元のファイルは上書変換されます。\r\n"
+                                   "本当によろしいですか？";
+
+// True when the load stopped before anything of the entity list was read, so
+// the document holds no drawing worth writing.
+bool NothingOfDrawingRead(const TJwwData& doc) {
+    return doc.LastError.Stage == TLoadStage::NotStarted ||
+           doc.LastError.Stage == TLoadStage::Header;
+}
+
+bool VersionRefused(const TJwwData& doc) {
+    return doc.Header.Version != 0 && doc.Header.Version < MinJwwVersion;
+}
+
+} // namespace
+
+std::string RunTimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    return text;
+}
+
+void TBatchRun::ReleaseDrawing() {
+    Doc.Clear();
+    Doc.Images().DeleteImageWorkFiles();
+    Doc.Images().ClearBoundImages();
+}
+
+void TBatchRun::ReadSettings() {
+    if (Settings.DestMode < DestSameFolder || Settings.DestMode > DestPrefixed)
+        Settings.DestMode = DestSameFolder;
+    if (Settings.CollisionMode < CollisionOverwrite || Settings.CollisionMode > CollisionMove)
+        Settings.CollisionMode = CollisionBak;
+    Settings.DestFolder = NormaliseFolder(Settings.DestFolder);
+    Settings.MoveFolder = NormaliseFolder(Settings.MoveFolder);
+}
+
+bool TBatchRun::Validate() {
+    const TBatchSettings& s = Settings;
+    bool toFolder = s.DestMode > DestSameFolder;
+    bool move = s.CollisionMode == CollisionMove;
+    auto sourceInMoveFolder = [&] {
+        for (const std::string& e : Entries) {
+            std::string folder = FolderPart(e);
+            if (SameTextAscii(folder, s.MoveFolder) || SameFolder(folder, s.MoveFolder))
+                return true;
+        }
+        return false;
+    };
+    // The checks in the order they are made; the first that fails is shown.
+    struct TCheck {
+        bool Fails;
+        TSettingsCheck Report;
+    };
+    const TBatchTab dest = TBatchTab::Destination;
+    TCheck checks[] = {
+        {Entries.empty(),
+         {"変換元ファイル名の指定を行って下さい。", TBatchTab::Sources, TBatchField::SourceList}},
+        {toFolder && s.DestFolder.empty(),
+         {"変換先フォルダの入力・指定を行って下さい。", dest, TBatchField::DestFolder}},
+        {toFolder && !FolderExists(s.DestFolder),
+         {"変換先フォルダが存在しません。確認を行って下さい。", dest, TBatchField::DestFolder}},
+        {move && s.MoveFolder.empty(),
+         {"移動先フォルダの入力・指定を行って下さい。", dest, TBatchField::MoveFolder}},
+        {move && !FolderExists(s.MoveFolder),
+         {"移動先フォルダが存在しません。確認を行って下さい。", dest, TBatchField::MoveFolder}},
+        {move && sourceInMoveFolder(),
+         {"変換元ファイルの中に移動先フォルダと同じフォルダのファイルがあります。確認して下さい。",
+          dest, TBatchField::MoveFolder}},
+        {toFolder && move &&
+             (SameTextAscii(s.DestFolder, s.MoveFolder) || SameFolder(s.DestFolder, s.MoveFolder)),
+         {"変換先フォルダと移動先フォルダを同じにしないで下さい。", dest, TBatchField::MoveFolder}},
+    };
+    for (const TCheck& c : checks) {
+        if (c.Fails) {
+            FrontEnd.ShowMessage(c.Report.Message, c.Report.Tab, c.Report.Focus);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TBatchRun::ConfirmStart() {
+    if (!FrontEnd.Confirm("変換開始します。よろしいですか？"))
+        return false;
+    if (Settings.DestMode == DestSameFolder && Settings.CollisionMode == CollisionOverwrite)
+        return FrontEnd.ConfirmWarning(InPlaceWarning);
+    return true;
+}
+
+TBatchOutcome TBatchRun::Run() {
+    ReadSettings();
+    if (!Validate())
+        return TBatchOutcome::Invalid;
+    if (!ConfirmStart())
+        return TBatchOutcome::Cancelled;
+
+    const std::size_t n = Entries.size();
+    FrontEnd.ClearLog();
+    FrontEnd.AddLogLine("変換開始：" + RunTimeStamp(), TLogColour::Navy);
+    ConvertedCount = PartialCount = FailedCount = 0;
+    Summary.clear();
+    bool aborted = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (FrontEnd.AbortRequested()) {
+            aborted = true;
+            break;
+        }
+        FrontEnd.SetProgress(int(i + 1), int(n));
+        ConvertEntry(i);
+    }
+    ReleaseDrawing();
+
+    std::string head;
+    if (aborted) {
+        FrontEnd.AddLogLine("変換中断：" + RunTimeStamp(), TLogColour::Maroon);
+        head = "変換中断しました。";
+    } else {
+        FrontEnd.AddLogLine("変換終了：" + RunTimeStamp(), TLogColour::Navy);
+        head = "変換終了しました。";
+    }
+    Summary = head + "(変換:" + std::to_string(ConvertedCount) +
+              "、欠落:" + std::to_string(PartialCount) + "、未変換:" + std::to_string(FailedCount) +
+              "　／計:" + std::to_string(n) + ")";
+    FrontEnd.SetStatus(Summary);
+    return aborted ? TBatchOutcome::Aborted : TBatchOutcome::Finished;
+}
+
+void TBatchRun::Fail(const std::string& line, const std::string& status) {
+    FrontEnd.ReplaceEntryLine(line, TLogColour::Red);
+    FrontEnd.SetStatus(status);
+    ++FailedCount;
+}
+
+bool TBatchRun::CheckEntry(const std::string& e) {
+    if (DeleteSpacesUtf8(e).empty()) {
+        Fail(e + "...[Error]ファイル名が無い",
+             "変換元ファイル名を入力・指定を行って下さい。：" + e);
+        return false;
+    }
+    if (!FileExists(e)) {
+        Fail(e + "...[Error]ファイルが存在しない", "変換元ファイル名が存在しません。：" + e);
+        return false;
+    }
+    if (UpperAscii(ExtensionPart(e)) != ".JWW") {
+        Fail(e + "...[Error]拡張子が.JWWではない",
+             "変換元ファイル名の拡張子が「.JWW」以外になっています。：" + e);
+        return false;
+    }
+    if (!TJwwData::IsJwwFile(e)) {
+        Fail(e + "...[Error]JWW形式ファイルではない",
+             "変換元ファイルがJWW形式ファイルではありません。：" + e);
+        return false;
+    }
+    return true;
+}
+
+void TBatchRun::ConvertEntry(std::size_t i) {
+    const std::string& e = Entries[i];
+    const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
+    FrontEnd.AddLogLine(e, TLogColour::Black);
+    FrontEnd.SetStatus("読み込み中です(" + position + ")：" + e);
+    if (!CheckEntry(e))
+        return;
+
+    const std::string d = DestinationPath(Settings.DestMode, Settings.DestFolder, Entries, i);
+    const std::string line = e + Arrow + d;
+    FrontEnd.ReplaceEntryLine(line, TLogColour::Black);
+
+    ReleaseDrawing();
+    bool loadFailed = !Doc.LoadFromFile(e);
+    if (loadFailed) {
+        // Writing a drawing of which nothing was read would put an empty
+        // drawing in place of the destination (the source itself in mode 0).
+        if (NothingOfDrawingRead(Doc)) {
+            if (VersionRefused(Doc))
+                Fail(line + "...[Error]未対応の古いバージョン",
+                     "変換元ファイルのバージョン(" + std::to_string(Doc.Header.Version) +
+                         ")は古いため変換できません：" + e);
+            else
+                Fail(line + "...[Error]図面データが読めない",
+                     "変換元ファイルの図面データが読めないため変換しません(" +
+                         Doc.LastError.Message + ")：" + e);
+            return;
+        }
+        FrontEnd.ReplaceEntryLine(line + "...[注意]異常ファイル？変換続行", TLogColour::Olive);
+        FrontEnd.SetStatus(
+            "変換元ファイルが正常に開けません。欠落ファイルの可能性がありますが変換を続行します：" +
+            e);
+    }
+
+    // The previous file is kept (or knowingly overwritten) before anything
+    // is written; when keeping it fails the entry is left as it is.
+    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, Settings.MoveFolder)) {
+        Fail(line + "...[Error]以前のファイルのバックアップ失敗",
+             "以前のファイルのバックアップに失敗したため変換しません：" + e);
+        return;
+    }
+
+    CutOutsidePaper(Doc, &FrontEnd);
+    FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
+    // SaveToFile replaces d only when the new file is complete, so after a
+    // failure whatever is at d is the previous file (or the source) and stays.
+    if (!Doc.SaveToFile(d, Doc.Header.Version)) {
+        Fail(line + "...[Error]変換先ファイル作成失敗",
+             "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + e);
+        return;
+    }
+    if (loadFailed)
+        ++PartialCount;
+    else
+        ++ConvertedCount;
+}
+
+} // namespace vellimor

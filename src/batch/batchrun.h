@@ -1,0 +1,70 @@
+// The batch conversion run: checks the settings, asks for confirmation, then
+// loads, trims and saves every list entry in turn, reporting each one through
+// the front end as a coloured log line, status texts and counters.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/frontend.h"
+
+namespace vellimor {
+
+class TJwwData;
+
+// The four settings of a run.
+struct TBatchSettings {
+    int DestMode = 0;      // TDestMode; out of range becomes 0
+    int CollisionMode = 1; // TCollisionMode; out of range becomes 1
+    std::string DestFolder;
+    std::string MoveFolder;
+};
+
+// How a run ended.
+enum class TBatchOutcome {
+    Invalid,   // a settings check failed; nothing was touched
+    Cancelled, // a confirmation was answered no; nothing was touched
+    Finished,  // every entry was taken up
+    Aborted,   // the user stopped the run between two files
+};
+
+class TBatchRun {
+  public:
+    // A run on the program's one document, reporting to frontEnd.
+    TBatchRun(TJwwData& doc, TBatchFrontEnd& frontEnd) : Doc(doc), FrontEnd(frontEnd) {}
+
+    // Settings and list of the next run; Run normalises the folders in
+    // Settings. The entries are full paths, in the list's order.
+    TBatchSettings Settings;
+    std::vector<std::string> Entries;
+
+    // The whole run.
+    TBatchOutcome Run();
+
+    // Empties the document and the bound images of the drawing in hand.
+    void ReleaseDrawing();
+
+    // Counters of the last run.
+    int ConvertedCount = 0; // saved from a cleanly loaded drawing
+    int PartialCount = 0;   // saved although the load stopped inside the drawing
+    int FailedCount = 0;    // refused by a check, not loadable, or not saved
+    // The last run's closing status text (empty before the loop ended).
+    std::string Summary;
+
+  private:
+    void ReadSettings();
+    bool Validate();
+    bool ConfirmStart();
+    void ConvertEntry(std::size_t index);
+    bool CheckEntry(const std::string& entry);
+    void Fail(const std::string& line, const std::string& status);
+
+    TJwwData& Doc;
+    TBatchFrontEnd& FrontEnd;
+};
+
+// The date and time of now as the start and closing lines show them:
+// "YYYY/MM/DD HH:MM:SS" in local time.
+std::string RunTimeStamp();
+
+} // namespace vellimor

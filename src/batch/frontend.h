@@ -1,0 +1,55 @@
+// The one small interface through which the batch run talks to whatever shows
+// it: a window or a terminal. Every text is UTF-8.
+#pragma once
+
+#include <string>
+
+#include "trim/cutoutside.h"
+
+namespace vellimor {
+
+// What a log line means, decided by the run; how it looks is the front end's
+// choice (navy 0,0,128; black 0,0,0; red 255,0,0; olive 128,128,0; maroon
+// 128,0,0 in the window).
+enum class TLogColour { Navy, Black, Red, Olive, Maroon };
+
+// The page a settings message belongs to.
+enum class TBatchTab {
+    Sources,     // the source list and the start button
+    Destination, // the destination settings
+    Log,         // the run's log
+};
+
+// The control a settings message asks the user to fix.
+enum class TBatchField {
+    SourceList, // the list of source files
+    DestFolder, // the destination folder
+    MoveFolder, // the move-to folder
+};
+
+// The front end of a batch run. It is also the status sink of the trimming
+// pass, so SetStatus receives the pass's texts too.
+class TBatchFrontEnd : public TStatusSink {
+  public:
+    // A run begins: the log is emptied and shown.
+    virtual void ClearLog() = 0;
+    // Adds a line at the end of the log.
+    virtual void AddLogLine(const std::string& text, TLogColour colour) = 0;
+    // Replaces the last line of the log (the entry in hand) by text.
+    virtual void ReplaceEntryLine(const std::string& text, TLogColour colour) = 0;
+    // The entry at 1-based position of total is taken up.
+    virtual void SetProgress(int position, int total) {
+        (void)position;
+        (void)total;
+    }
+    // Asks a yes/no question; true for yes.
+    virtual bool Confirm(const std::string& text) = 0;
+    // Asks a yes/no question shown as a warning; true for yes.
+    virtual bool ConfirmWarning(const std::string& text) = 0;
+    // Reports a settings problem, naming the page and the field to fix.
+    virtual void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) = 0;
+    // Polled before every file: true when the user asked to stop.
+    virtual bool AbortRequested() = 0;
+};
+
+} // namespace vellimor

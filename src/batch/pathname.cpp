@@ -1,0 +1,126 @@
+#include "batch/pathname.h"
+
+#include <sys/stat.h>
+
+namespace vellimor {
+
+namespace {
+
+std::size_t NameStart(std::string_view path) {
+    std::size_t slash = path.rfind(PathSeparator);
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// Position of the "." that starts the extension, or npos.
+std::size_t ExtensionStart(std::string_view path) {
+    std::size_t start = NameStart(path);
+    std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos || dot < start ? std::string_view::npos : dot;
+}
+
+char FoldAscii(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+std::string FolderPart(std::string_view path) {
+    return std::string(path.substr(0, NameStart(path)));
+}
+
+std::string NamePart(std::string_view path) {
+    return std::string(path.substr(NameStart(path)));
+}
+
+std::string ExtensionPart(std::string_view path) {
+    std::size_t dot = ExtensionStart(path);
+    return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
+}
+
+std::string ChangeExtension(std::string_view path, std::string_view ext) {
+    std::size_t dot = ExtensionStart(path);
+    std::string result(path.substr(0, dot));
+    result += ext;
+    return result;
+}
+
+std::string NameWithoutExtension(std::string_view path) {
+    std::size_t start = NameStart(path);
+    std::size_t dot = ExtensionStart(path);
+    return std::string(path.substr(start, dot == std::string_view::npos ? dot : dot - start));
+}
+
+std::string UpperAscii(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        c = FoldAscii(c);
+    return result;
+}
+
+int CompareTextAscii(std::string_view a, std::string_view b) {
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char x = (unsigned char)FoldAscii(a[i]);
+        unsigned char y = (unsigned char)FoldAscii(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+    return CompareTextAscii(a, b) == 0;
+}
+
+std::string NormaliseFolder(std::string_view folder) {
+    std::string result(folder);
+    // "/" never occurs inside a multi-byte UTF-8 character, so the last byte
+    // is the last character when it is one.
+    if (!result.empty() && result.back() != PathSeparator)
+        result += PathSeparator;
+    return result;
+}
+
+std::string DeleteSpacesUtf8(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = (unsigned char)text[i];
+        if (c <= 0x20 || c == 0x7F)
+            continue;
+        // U+3000 (E3 80 80) and the C1 controls U+0080..U+009F (C2 80..C2 9F).
+        if (c == 0xE3 && i + 2 < text.size() && (unsigned char)text[i + 1] == 0x80 &&
+            (unsigned char)text[i + 2] == 0x80) {
+            i += 2;
+            continue;
+        }
+        if (c == 0xC2 && i + 1 < text.size() && (unsigned char)text[i + 1] >= 0x80 &&
+            (unsigned char)text[i + 1] <= 0x9F) {
+            i += 1;
+            continue;
+        }
+        result += char(c);
+    }
+    return result;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (a.empty() || b.empty() || stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
+        return false;
+    return S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+} // namespace vellimor

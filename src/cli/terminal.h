@@ -1,0 +1,74 @@
+// The terminal front end of the batch run: log lines on stdout (coloured on
+// a terminal), the status text as one progress line on stderr, questions on
+// the terminal, and Ctrl-C as the stop key.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "batch/frontend.h"
+
+namespace vellimor {
+
+struct TTerminalSetup {
+    bool Colour = false;      // ANSI colours on the log lines
+    bool Progress = false;    // the updating progress line on Err
+    bool Interactive = false; // questions are asked and answered on In
+    bool AssumeYes = false;   // both questions answered yes without asking
+    std::FILE* Out = stdout;
+    std::FILE* Err = stderr;
+    std::FILE* In = stdin;
+};
+
+// The setup for the process's own streams: colours when stdout is a
+// terminal and NO_COLOR is not set, progress when stderr is a terminal,
+// questions when stdin is one.
+TTerminalSetup DetectTerminal(bool assumeYes);
+
+class TTerminalFrontEnd : public TBatchFrontEnd {
+  public:
+    explicit TTerminalFrontEnd(const TTerminalSetup& setup) : Setup(setup) {}
+
+    void ClearLog() override;
+    void AddLogLine(const std::string& text, TLogColour colour) override;
+    void ReplaceEntryLine(const std::string& text, TLogColour colour) override;
+    void SetStatus(const std::string& text) override;
+    void SetProgress(int position, int total) override;
+    bool Confirm(const std::string& text) override;
+    bool ConfirmWarning(const std::string& text) override;
+    void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override;
+    bool AbortRequested() override;
+
+    // Writes the last log line and removes the progress line.
+    void Finish();
+    // Writes a plain line on Out (the closing summary).
+    void PrintLine(const std::string& text);
+
+  private:
+    void FlushPending();
+    void ClearProgress();
+    void DrawProgress();
+    bool Ask(const std::string& text);
+
+    TTerminalSetup Setup;
+    // The log's last line is printed once it can no longer be replaced.
+    bool HasPending = false;
+    std::string PendingText;
+    TLogColour PendingColour = TLogColour::Black;
+    std::string Status;
+    int Position = 0;
+    int Total = 0;
+    bool ProgressShown = false;
+};
+
+// Ctrl-C: the first sets the stop flag (the file in hand is finished), the
+// second ends the program at once with status 130.
+void InstallInterruptHandler();
+bool InterruptRequested();
+
+// Columns a UTF-8 text takes on a terminal (East Asian wide characters as 2).
+int DisplayWidth(const std::string& text);
+// The longest start of text that takes at most columns.
+std::string FitWidth(const std::string& text, int columns);
+
+} // namespace vellimor

@@ -1,0 +1,355 @@
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sys/resource.h>
+
+#include "batch/batchrun.h"
+#include "batch/filecopy.h"
+#include "batch/jwwfixtures.h"
+#include "batch/recordingfrontend.h"
+#include "jww/jwwdata.h"
+
+namespace fs = std::filesystem;
+
+namespace vellimor {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::TRecordingFrontEnd;
+using test::WriteFileBytes;
+
+std::string S(const fs::path& p) {
+    return p.string();
+}
+
+std::size_t FileCount(const fs::path& dir) {
+    return std::size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+// Limits the size of files this process may write (writes past it fail with
+// EFBIG instead of raising SIGXFSZ) for as long as it lives.
+class TFileSizeLimit {
+  public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &Old);
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = Old;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &Old);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+
+  private:
+    rlimit Old{};
+    void (*OldHandler)(int) = nullptr;
+};
+
+struct TRunFixture : ::testing::Test {
+    TJwwData Doc;
+    TRecordingFrontEnd FrontEnd;
+    TBatchRun Run{Doc, FrontEnd};
+    TempDir Dir;
+
+    void SetUp() override {
+        fs::create_directory(Dir / "in");
+        fs::create_directory(Dir / "out");
+        fs::create_directory(Dir / "old");
+    }
+    std::string In(const std::string& name) const { return S(Dir / "in" / name); }
+    std::string Folder(const std::string& name) const { return S(Dir / name) + "/"; }
+    const test::TRecordedLine& Line(std::size_t i) const { return FrontEnd.Log.at(i); }
+};
+
+TEST_F(TRunFixture, SettingsChecksComeInOrderAndTouchNothing) {
+    const std::string in = In("a.jww"), out = Folder("out"), old = Folder("old");
+    const std::string missing = Folder("missing");
+    struct Case {
+        std::vector<std::string> Entries;
+        TBatchSettings Settings;
+        const char* Message;
+        TBatchTab Tab;
+        TBatchField Focus;
+    };
+    const TBatchTab dest = TBatchTab::Destination;
+    const Case cases[] = {
+        {{},
+         {1, 3, "", ""},
+         "変換元ファイル名の指定を行って下さい。",
+         TBatchTab::Sources,
+         TBatchField::SourceList},
+        {{in},
+         {1, 3, "", ""},
+         "変換先フォルダの入力・指定を行って下さい。",
+         dest,
+         TBatchField::DestFolder},
+        {{in},
+         {2, 3, missing, ""},
+         "変換先フォルダが存在しません。確認を行って下さい。",
+         dest,
+         TBatchField::DestFolder},
+        {{in},
+         {0, 3, missing, ""},
+         "移動先フォルダの入力・指定を行って下さい。",
+         dest,
+         TBatchField::MoveFolder},
+        {{in},
+         {0, 3, "", missing},
+         "移動先フォルダが存在しません。確認を行って下さい。",
+         dest,
+         TBatchField::MoveFolder},
+        {{S(Dir / "x.jww"), in},
+         {0, 3, "", S(Dir / "in")},
+         "変換元ファイルの中に移動先フォルダと同じフォルダのファイルがあります。確認して下さい。",
+         dest,
+         TBatchField::MoveFolder},
+        // The same folder spelled another way is still the same folder.
+        {{in},
+         {0, 3, "", S(Dir / "out" / ".." / "in")},
+         "変換元ファイルの中に移動先フォルダと同じフォルダのファイルがあります。確認して下さい。",
+         dest,
+         TBatchField::MoveFolder},
+        {{in},
+         {1, 3, S(Dir / "out"), out},
+         "変換先フォルダと移動先フォルダを同じにしないで下さい。",
+         dest,
+         TBatchField::MoveFolder},
+        {{in},
+         {2, 3, out, S(Dir / "old" / ".." / "out")},
+         "変換先フォルダと移動先フォルダを同じにしないで下さい。",
+         dest,
+         TBatchField::MoveFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        FrontEnd = TRecordingFrontEnd();
+        Run.Entries = c.Entries;
+        Run.Settings = c.Settings;
+        EXPECT_EQ(Run.Run(), TBatchOutcome::Invalid);
+        EXPECT_EQ(FrontEnd.Messages, std::vector<std::string>{c.Message});
+        EXPECT_EQ(FrontEnd.MessageTab, c.Tab);
+        EXPECT_EQ(FrontEnd.MessageFocus, c.Focus);
+        EXPECT_TRUE(FrontEnd.Questions.empty());
+        EXPECT_EQ(FrontEnd.Clears, 0);
+    }
+    // The folders are kept with their separator added.
+    EXPECT_EQ(Run.Settings.DestFolder, out);
+}
+
+TEST_F(TRunFixture, ConfirmationsGuardTheRun) {
+    const std::vector<unsigned char> bytes = {'x'};
+    WriteFileBytes(In("a.jww"), bytes);
+    Run.Entries = {In("a.jww")};
+    const std::string warning = "変換元と変換先が同じで上書き指定となっており、\r\n"
+                                "変換元のファイルは上書変換されます。\r\n本当によろしいですか？";
+    struct Case {
+        int Mode, Policy;
+        bool Start, Warning;
+        std::size_t Warnings;
+    };
+    const Case cases[] = {{0, 0, false, true, 0},
+                          {0, 0, true, false, 1},
+                          {0, 1, false, true, 0},
+                          {1, 0, false, true, 0}};
+    for (const Case& c : cases) {
+        FrontEnd = TRecordingFrontEnd();
+        FrontEnd.AnswerStart = c.Start;
+        FrontEnd.AnswerWarning = c.Warning;
+        Run.Settings = {c.Mode, c.Policy, Folder("out"), ""};
+        EXPECT_EQ(Run.Run(), TBatchOutcome::Cancelled);
+        EXPECT_EQ(FrontEnd.Questions, std::vector<std::string>{"変換開始します。よろしいですか？"});
+        ASSERT_EQ(FrontEnd.Warnings.size(), c.Warnings);
+        if (c.Warnings) {
+            EXPECT_EQ(FrontEnd.Warnings[0], warning);
+        }
+        EXPECT_EQ(FrontEnd.Clears, 0);
+        EXPECT_TRUE(FrontEnd.Log.empty());
+    }
+    // Only the in-place overwrite asks the second question.
+    FrontEnd = TRecordingFrontEnd();
+    Run.Settings = {0, 1, "", ""};
+    EXPECT_EQ(Run.Run(), TBatchOutcome::Finished);
+    EXPECT_TRUE(FrontEnd.Warnings.empty());
+    EXPECT_EQ(ReadFileBytes(In("a.jww")), bytes);
+}
+
+TEST_F(TRunFixture, MixedRunLogsEveryEntryOnceAndCountsIt) {
+    VELLIMOR_REQUIRE_CORPUS();
+    const std::string blank = " 　";
+    WriteFileBytes(In("note.txt"), {'J', 'w', 'w', 'D', 'a', 't', 'a', '.'});
+    WriteFileBytes(In("fake.jww"), {'n', 'o', 't', ' ', 'a', ' ', 'j', 'w', 'w'});
+    test::CopyDrawing(test::SmallDrawing(), In("good.jww"));
+    WriteFileBytes(In("cut.jww"), test::CutEntitiesBytes());
+    WriteFileBytes(In("old.jww"), test::OldVersionBytes());
+    WriteFileBytes(In("head.jww"), test::CutHeaderBytes());
+    Run.Entries = {blank,          In("missing.jww"), In("note.txt"), In("fake.jww"),
+                   In("good.jww"), In("cut.jww"),     In("old.jww"),  In("head.jww")};
+    Run.Settings = {2, 1, S(Dir / "out"), ""};
+    ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+
+    const std::string out = Folder("out");
+    const TLogColour red = TLogColour::Red;
+    const test::TRecordedLine expected[] = {
+        {blank + "...[Error]ファイル名が無い", red},
+        {In("missing.jww") + "...[Error]ファイルが存在しない", red},
+        {In("note.txt") + "...[Error]拡張子が.JWWではない", red},
+        {In("fake.jww") + "...[Error]JWW形式ファイルではない", red},
+        {In("good.jww") + " → " + out + "5_good.jww", TLogColour::Black},
+        {In("cut.jww") + " → " + out + "6_cut.jww...[注意]異常ファイル？変換続行",
+         TLogColour::Olive},
+        {In("old.jww") + " → " + out + "7_old.jww...[Error]未対応の古いバージョン", red},
+        {In("head.jww") + " → " + out + "8_head.jww...[Error]図面データが読めない", red},
+    };
+    ASSERT_EQ(FrontEnd.Log.size(), 10u);
+    const std::regex stamp("\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d");
+    EXPECT_TRUE(Line(0).Text.rfind("変換開始：", 0) == 0);
+    EXPECT_TRUE(std::regex_match(Line(0).Text.substr(std::string("変換開始：").size()), stamp));
+    EXPECT_EQ(Line(0).Colour, TLogColour::Navy);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(Line(i + 1).Text, expected[i].Text);
+        EXPECT_EQ(Line(i + 1).Colour, expected[i].Colour) << Line(i + 1).Text;
+    }
+    EXPECT_TRUE(Line(9).Text.rfind("変換終了：", 0) == 0);
+    EXPECT_EQ(Line(9).Colour, TLogColour::Navy);
+
+    EXPECT_EQ(Run.ConvertedCount, 1);
+    EXPECT_EQ(Run.PartialCount, 1);
+    EXPECT_EQ(Run.FailedCount, 6);
+    EXPECT_EQ(Run.Summary, "変換終了しました。(変換:1、欠落:1、未変換:6　／計:8)");
+    EXPECT_EQ(FrontEnd.Statuses.back(), Run.Summary);
+    auto saw = [&](const std::string& s) {
+        return std::find(FrontEnd.Statuses.begin(), FrontEnd.Statuses.end(), s) !=
+               FrontEnd.Statuses.end();
+    };
+    EXPECT_TRUE(saw("読み込み中です(1/8)：" + blank));
+    EXPECT_TRUE(saw("変換元ファイル名を入力・指定を行って下さい。：" + blank));
+    EXPECT_TRUE(saw("変換元ファイル名が存在しません。：" + In("missing.jww")));
+    EXPECT_TRUE(saw("変換元ファイル名の拡張子が「.JWW」以外になっています。：" + In("note.txt")));
+    EXPECT_TRUE(saw("変換元ファイルがJWW形式ファイルではありません。：" + In("fake.jww")));
+    EXPECT_TRUE(saw("ファイル保存中です(5/8)：" + In("good.jww")));
+    EXPECT_TRUE(saw("変換元ファイルが正常に開けません。欠落ファイルの可能性がありますが変換を続行し"
+                    "ます：" +
+                    In("cut.jww")));
+
+    // Only the two drawings with an entity list were written; they load again.
+    EXPECT_EQ(FileCount(Dir / "out"), 2u);
+    TJwwData check;
+    EXPECT_TRUE(check.LoadFromFile(out + "5_good.jww"));
+    EXPECT_TRUE(check.LoadFromFile(out + "6_cut.jww"));
+    // The document is left empty.
+    EXPECT_EQ(Doc.Header.ObjectCount, 0);
+    EXPECT_EQ(Doc.LineCount, 0);
+}
+
+TEST_F(TRunFixture, DrawingsWithoutContentAreNeverWrittenOverTheirSource) {
+    VELLIMOR_REQUIRE_CORPUS();
+    WriteFileBytes(In("old.jww"), test::OldVersionBytes());
+    WriteFileBytes(In("head.jww"), test::CutHeaderBytes());
+    for (int policy : {0, 1}) {
+        FrontEnd = TRecordingFrontEnd();
+        Run.Entries = {In("head.jww"), In("old.jww")};
+        Run.Settings = {0, policy, "", ""};
+        ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+        EXPECT_EQ(Run.FailedCount, 2);
+        EXPECT_EQ(ReadFileBytes(In("old.jww")), test::OldVersionBytes());
+        EXPECT_EQ(ReadFileBytes(In("head.jww")), test::CutHeaderBytes());
+        EXPECT_EQ(FileCount(Dir / "in"), 2u) << "no backup is made of a file left alone";
+    }
+}
+
+TEST_F(TRunFixture, AFailedSaveKeepsThePreviousFile) {
+    VELLIMOR_REQUIRE_CORPUS();
+    test::CopyDrawing(test::SmallDrawing(), In("good.jww"));
+    WriteFileBytes(In("cut.jww"), test::CutEntitiesBytes());
+    const std::vector<unsigned char> good = ReadFileBytes(In("good.jww"));
+    Run.Entries = {In("cut.jww"), In("good.jww")};
+    Run.Settings = {0, 0, "", ""};
+    {
+        TFileSizeLimit limit(4096);
+        ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+    }
+    EXPECT_EQ(Line(1).Text,
+              In("cut.jww") + " → " + In("cut.jww") + "...[Error]変換先ファイル作成失敗");
+    EXPECT_EQ(Line(2).Text,
+              In("good.jww") + " → " + In("good.jww") + "...[Error]変換先ファイル作成失敗");
+    EXPECT_EQ(Line(2).Colour, TLogColour::Red);
+    EXPECT_TRUE(std::find(FrontEnd.Statuses.begin(), FrontEnd.Statuses.end(),
+                          "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" +
+                              In("good.jww")) != FrontEnd.Statuses.end());
+    // A partly read drawing whose save fails is counted once, as not converted.
+    EXPECT_EQ(Run.ConvertedCount, 0);
+    EXPECT_EQ(Run.PartialCount, 0);
+    EXPECT_EQ(Run.FailedCount, 2);
+    EXPECT_EQ(ReadFileBytes(In("good.jww")), good);
+    EXPECT_EQ(ReadFileBytes(In("cut.jww")), test::CutEntitiesBytes());
+    EXPECT_EQ(FileCount(Dir / "in"), 2u) << "no temporary file is left";
+}
+
+TEST_F(TRunFixture, ACopyCutShortLeavesTheEarlierCopy) {
+    std::vector<unsigned char> big(20000, 'b'), small = {'s'};
+    WriteFileBytes(Dir / "big", big);
+    WriteFileBytes(Dir / "old" / "target", small);
+    {
+        TFileSizeLimit limit(4096);
+        EXPECT_FALSE(FileCopy(S(Dir / "big"), S(Dir / "old" / "target")));
+    }
+    EXPECT_EQ(ReadFileBytes(Dir / "old" / "target"), small);
+    EXPECT_EQ(FileCount(Dir / "old"), 1u);
+}
+
+TEST_F(TRunFixture, AFailedBackupSkipsTheEntryBeforeAnythingIsOverwritten) {
+    VELLIMOR_REQUIRE_CORPUS();
+    test::CopyDrawing(test::SmallDrawing(), In("good.jww"));
+    const std::vector<unsigned char> good = ReadFileBytes(In("good.jww"));
+    // A non-empty folder in the way of the backup's name cannot be replaced.
+    fs::create_directories(Dir / "in" / "good.BAK" / "x");
+    fs::create_directories(Dir / "in" / "good.BK1" / "x");
+    fs::create_directories(Dir / "old" / "good.jww" / "x");
+    for (int policy : {1, 2, 3}) {
+        SCOPED_TRACE(policy);
+        FrontEnd = TRecordingFrontEnd();
+        Run.Entries = {In("good.jww")};
+        Run.Settings = {0, policy, "", Folder("old")};
+        ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+        EXPECT_EQ(Line(1).Text, In("good.jww") + " → " + In("good.jww") +
+                                    "...[Error]以前のファイルのバックアップ失敗");
+        EXPECT_EQ(Line(1).Colour, TLogColour::Red);
+        EXPECT_EQ(Run.FailedCount, 1);
+        EXPECT_EQ(Run.ConvertedCount, 0);
+        EXPECT_EQ(ReadFileBytes(In("good.jww")), good);
+    }
+}
+
+TEST_F(TRunFixture, AbortStopsBetweenFiles) {
+    VELLIMOR_REQUIRE_CORPUS();
+    for (const char* name : {"a.jww", "b.jww", "c.jww"})
+        test::CopyDrawing(test::SmallDrawing(), In(name));
+    Run.Entries = {In("a.jww"), In("b.jww"), In("c.jww")};
+    Run.Settings = {1, 1, Folder("out"), ""};
+    struct Case {
+        int PollsBeforeAbort;
+        const char* Summary;
+        std::size_t Files;
+    };
+    const Case cases[] = {{0, "変換中断しました。(変換:0、欠落:0、未変換:0　／計:3)", 0},
+                          {1, "変換中断しました。(変換:1、欠落:0、未変換:0　／計:3)", 1}};
+    for (const Case& c : cases) {
+        fs::remove_all(Dir / "out");
+        fs::create_directory(Dir / "out");
+        FrontEnd = TRecordingFrontEnd();
+        FrontEnd.AbortAfterPolls = c.PollsBeforeAbort;
+        ASSERT_EQ(Run.Run(), TBatchOutcome::Aborted);
+        EXPECT_EQ(Run.Summary, c.Summary);
+        ASSERT_EQ(FrontEnd.Log.size(), c.Files + 2);
+        EXPECT_TRUE(FrontEnd.Log.back().Text.rfind("変換中断：", 0) == 0);
+        EXPECT_EQ(FrontEnd.Log.back().Colour, TLogColour::Maroon);
+        EXPECT_EQ(FileCount(Dir / "out"), c.Files);
+    }
+}
+
+} // namespace
+} // namespace vellimor

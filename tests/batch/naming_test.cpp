@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "batch/destname.h"
+#include "batch/pathname.h"
+
+namespace vellimor {
+namespace {
+
+TEST(PathName, SplitsFolderNameAndExtensionFromTheLastDot) {
+    struct Case {
+        const char* Path;
+        const char* Folder;
+        const char* Name;
+        const char* Ext;
+        const char* Bak;
+    };
+    const Case cases[] = {
+        {"/a/b/plan.jww", "/a/b/", "plan.jww", ".jww", "/a/b/plan.BAK"},
+        {"/a.d/plan", "/a.d/", "plan", "", "/a.d/plan.BAK"},
+        {"/a/x.y.JWW", "/a/", "x.y.JWW", ".JWW", "/a/x.y.BAK"},
+        {"図面 01.jww", "", "図面 01.jww", ".jww", "図面 01.BAK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(FolderPart(c.Path), c.Folder);
+        EXPECT_EQ(NamePart(c.Path), c.Name);
+        EXPECT_EQ(ExtensionPart(c.Path), c.Ext);
+        EXPECT_EQ(ChangeExtension(c.Path, ".BAK"), c.Bak);
+    }
+}
+
+TEST(PathName, NormalisesFoldersAndDropsBlanks) {
+    EXPECT_EQ(NormaliseFolder(""), "");
+    EXPECT_EQ(NormaliseFolder("/out"), "/out/");
+    EXPECT_EQ(NormaliseFolder("/out/"), "/out/");
+    EXPECT_EQ(NormaliseFolder("/出力"), "/出力/");
+    EXPECT_EQ(DeleteSpacesUtf8(" \t\r\n　 \x7f"), "");
+    EXPECT_EQ(DeleteSpacesUtf8(" a　b\x01"
+                               "c "),
+              "abc");
+    // Other characters whose UTF-8 begins like U+3000 stay.
+    EXPECT_EQ(DeleteSpacesUtf8("、"), "、");
+    EXPECT_TRUE(SameTextAscii("/A/Plan.JWW", "/a/plan.jww"));
+    EXPECT_FALSE(SameTextAscii("/a/plan.jww", "/a/plan.jw"));
+}
+
+TEST(DestinationPath, NumberedModeCountsEarlierEntriesOfTheSameName) {
+    const std::vector<std::string> list = {"/A/plan.jww", "/B/PLAN.JWW", "/C/other.jww",
+                                           "/C/plan.jww", "/D/図面.jww", "/E/図面.jww"};
+    const char* expected[] = {"/out/plan.jww",   "/out/PLAN~1.jww", "/out/other.jww",
+                              "/out/plan~2.jww", "/out/図面.jww",   "/out/図面~1.jww"};
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(DestinationPath(DestNumbered, "/out/", list, i), expected[i]);
+    EXPECT_EQ(DestinationPath(DestSameFolder, "/out/", list, 1), "/B/PLAN.JWW");
+}
+
+TEST(DestinationPath, PrefixedModePadsToTheDigitsOfTheListSize) {
+    struct Case {
+        std::size_t Size;
+        std::size_t Index;
+        const char* Expected;
+    };
+    const Case cases[] = {{9, 0, "/o/1_p.jww"},     {9, 8, "/o/9_p.jww"},
+                          {12, 0, "/o/01_p.jww"},   {12, 11, "/o/12_p.jww"},
+                          {100, 0, "/o/001_p.jww"}, {100, 99, "/o/100_p.jww"}};
+    for (const Case& c : cases) {
+        std::vector<std::string> list(c.Size, "/in/p.jww");
+        EXPECT_EQ(DestinationPath(DestPrefixed, "/o/", list, c.Index), c.Expected);
+    }
+}
+
+} // namespace
+} // namespace vellimor

@@ -1,0 +1,59 @@
+// A front end for the core tests: keeps the log as the window would (one
+// line per entry, replaced in place), every status text, every question, and
+// answers questions and abort polls as told.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/frontend.h"
+
+namespace vellimor::test {
+
+struct TRecordedLine {
+    std::string Text;
+    TLogColour Colour;
+};
+
+class TRecordingFrontEnd : public TBatchFrontEnd {
+  public:
+    void ClearLog() override {
+        Log.clear();
+        ++Clears;
+    }
+    void AddLogLine(const std::string& text, TLogColour colour) override {
+        Log.push_back({text, colour});
+    }
+    void ReplaceEntryLine(const std::string& text, TLogColour colour) override {
+        Log.back() = {text, colour};
+    }
+    void SetStatus(const std::string& text) override { Statuses.push_back(text); }
+    bool Confirm(const std::string& text) override {
+        Questions.push_back(text);
+        return AnswerStart;
+    }
+    bool ConfirmWarning(const std::string& text) override {
+        Warnings.push_back(text);
+        return AnswerWarning;
+    }
+    void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override {
+        Messages.push_back(text);
+        MessageTab = tab;
+        MessageFocus = focus;
+    }
+    bool AbortRequested() override { return Polls++ >= AbortAfterPolls; }
+
+    bool AnswerStart = true;
+    bool AnswerWarning = true;
+    int AbortAfterPolls = 1 << 30; // polls answered false before the first true
+
+    std::vector<TRecordedLine> Log;
+    std::vector<std::string> Statuses;
+    std::vector<std::string> Questions, Warnings, Messages;
+    TBatchTab MessageTab = TBatchTab::Log;
+    TBatchField MessageFocus = TBatchField::SourceList;
+    int Clears = 0;
+    int Polls = 0;
+};
+
+} // namespace vellimor::test

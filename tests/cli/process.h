@@ -1,0 +1,52 @@
+// Runs the real vellimor binary as a child process with its output captured,
+// optionally under a file-size limit, on a pipe or on a pseudo-terminal.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace vellimor::test {
+
+struct TChildOptions {
+    std::string WorkDir;     // folder to run in; empty: the test's own
+    long FileSizeLimit = -1; // RLIMIT_FSIZE in bytes (SIGXFSZ ignored); -1: none
+    bool Terminal = false;   // stdin, stdout and stderr on one pseudo-terminal
+};
+
+class TVellimorProcess {
+  public:
+    TVellimorProcess(const std::vector<std::string>& args, const TChildOptions& options = {});
+    ~TVellimorProcess();
+    TVellimorProcess(const TVellimorProcess&) = delete;
+    TVellimorProcess& operator=(const TVellimorProcess&) = delete;
+
+    // Reads output until Out holds text (true) or the child closed its output
+    // or 20 seconds passed (false).
+    bool WaitForOutput(const std::string& text);
+    // Writes to the child's terminal (only with Terminal).
+    void Type(const std::string& text);
+    void Signal(int sig);
+    // Reads the rest of the output and waits for the child: its exit status,
+    // or 128 + the signal that ended it.
+    int Finish();
+
+    std::string Out; // stdout (with Terminal: everything the terminal showed)
+    std::string Err; // stderr (empty with Terminal)
+
+  private:
+    bool ReadSome(int timeoutMs);
+
+    pid_t Pid = -1;
+    int OutFd = -1;
+    int ErrFd = -1;
+};
+
+// Runs vellimor to its end with stdin from /dev/null.
+struct TRunResult {
+    int Status;
+    std::string Out, Err;
+};
+TRunResult RunVellimor(const std::vector<std::string>& args, const TChildOptions& options = {});
+
+} // namespace vellimor::test

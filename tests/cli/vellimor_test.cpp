@@ -1,0 +1,393 @@
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+#include "batch/jwwfixtures.h"
+#include "cli/process.h"
+#include "jww/jwwdata.h"
+
+namespace fs = std::filesystem;
+
+namespace vellimor {
+namespace {
+
+using test::ReadFileBytes;
+using test::RunVellimor;
+using test::TChildOptions;
+using test::TempDir;
+using test::TRunResult;
+using test::TVellimorProcess;
+using test::WriteFileBytes;
+
+std::string S(const fs::path& p) {
+    return p.string();
+}
+
+std::vector<unsigned char> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(text.substr(start, nl - start));
+    return lines;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool LoadsCleanly(const fs::path& p) {
+    TJwwData doc;
+    return doc.LoadFromFile(S(p));
+}
+
+bool Contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+struct TCliFixture : ::testing::Test {
+    TempDir Dir;
+    void SetUp() override {
+        for (const char* d : {"in", "out", "old"})
+            fs::create_directory(Dir / d);
+    }
+    fs::path In(const std::string& name) const { return Dir / "in" / name; }
+    // Starts a run into out/ on n copies of drawing in in/.
+    std::unique_ptr<TVellimorProcess> StartOnCopies(const fs::path& drawing, int n,
+                                                    std::vector<std::string> args) const {
+        for (int i = 0; i < n; ++i)
+            test::CopyDrawing(drawing, In("p" + std::to_string(i) + ".jww"));
+        TChildOptions o;
+        o.WorkDir = S(Dir.Path());
+        args.insert(args.end(), {"--dest-folder", "out", "in"});
+        return std::make_unique<TVellimorProcess>(args, o);
+    }
+    TRunResult Vellimor(std::vector<std::string> args, TChildOptions o = {}) const {
+        if (o.WorkDir.empty())
+            o.WorkDir = S(Dir.Path());
+        return RunVellimor(args, o);
+    }
+};
+
+TEST_F(TCliFixture, HelpVersionAndUsageErrors) {
+    TRunResult help = Vellimor({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    for (const char* option : {"--dest-mode", "--dest-folder", "--on-existing", "--move-folder",
+                               "--recursive", "--yes", "--version"})
+        EXPECT_TRUE(Contains(help.Out, option)) << option;
+    TRunResult version = Vellimor({"--version"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out.rfind("vellimor ", 0), 0u);
+
+    WriteFileBytes(In("a.jww"), Bytes("untouched"));
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--frobnicate", "in"},
+        {"--dest-mode", "sideways", "in"},
+        {"--on-existing", "7", "in"},
+        {"--dest-folder", "out", "in"}, // would convert in place: refused
+        {"--move-folder", "old", "in"},
+        {"in", "--dest-mode"},
+    };
+    for (const auto& args : wrong) {
+        TRunResult r = Vellimor(args);
+        EXPECT_EQ(r.Status, 2) << args[0];
+        EXPECT_TRUE(Contains(r.Err, "vellimor: ")) << r.Err;
+        EXPECT_EQ(r.Out, "");
+    }
+    EXPECT_EQ(ReadFileBytes(In("a.jww")), Bytes("untouched"));
+}
+
+TEST_F(TCliFixture, SettingsProblemsShowTheirMessageAndTouchNothing) {
+    WriteFileBytes(In("a.jww"), Bytes("untouched"));
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {{"out"}, "変換元ファイル名の指定を行って下さい。 [FILE|FOLDER]"},
+        {{"--dest-mode", "numbered", "in"},
+         "変換先フォルダの入力・指定を行って下さい。 [--dest-folder]"},
+        {{"--dest-mode=2", "--dest-folder=missing", "in"},
+         "変換先フォルダが存在しません。確認を行って下さい。 [--dest-folder]"},
+        {{"--on-existing", "move", "in"},
+         "移動先フォルダの入力・指定を行って下さい。 [--move-folder]"},
+        {{"--on-existing", "3", "--move-folder", "missing", "in"},
+         "移動先フォルダが存在しません。確認を行って下さい。 [--move-folder]"},
+        {{"--on-existing", "move", "--move-folder", "in/.", "in/a.jww"},
+         "変換元ファイルの中に移動先フォルダと同じフォルダのファイルがあります。確認して下さい。"},
+        {{"--dest-mode", "1", "--dest-folder", "out", "--on-existing", "move", "--move-folder",
+          "old/../out/", "in"},
+         "変換先フォルダと移動先フォルダを同じにしないで下さい。 [--move-folder]"},
+        // Without a terminal the in-place overwrite needs --yes.
+        {{"--on-existing", "overwrite", "in"},
+         "変換元と変換先が同じで上書き指定となっており、\n変換元のファイルは上書変換されます。\n本"
+         "当によ"
+         "ろしいですか？"},
+    };
+    for (const Case& c : cases) {
+        TRunResult r = Vellimor(c.Args);
+        EXPECT_EQ(r.Status, 2) << c.Message;
+        EXPECT_TRUE(Contains(r.Err, c.Message)) << r.Err;
+        EXPECT_EQ(r.Out, "");
+    }
+    EXPECT_EQ(Names(Dir / "in"), std::vector<std::string>{"a.jww"});
+    EXPECT_TRUE(Names(Dir / "out").empty());
+    EXPECT_EQ(ReadFileBytes(In("a.jww")), Bytes("untouched"));
+}
+
+TEST_F(TCliFixture, SameFolderKeepsTheSourceAsBakAndWritesOverIt) {
+    VELLIMOR_REQUIRE_CORPUS();
+    const fs::path src = In("図面 01.jww");
+    test::CopyDrawing(test::SmallDrawing(), src);
+    const std::vector<unsigned char> original = ReadFileBytes(src);
+    TRunResult r = Vellimor({"in/図面 01.jww"});
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    std::vector<std::string> lines = Lines(r.Out);
+    ASSERT_EQ(lines.size(), 4u) << r.Out;
+    EXPECT_EQ(lines[0].rfind("変換開始：", 0), 0u);
+    EXPECT_EQ(lines[1], S(src) + " → " + S(src));
+    EXPECT_EQ(lines[2].rfind("変換終了：", 0), 0u);
+    EXPECT_EQ(lines[3], "変換終了しました。(変換:1、欠落:0、未変換:0　／計:1)");
+    EXPECT_EQ(ReadFileBytes(In("図面 01.BAK")), original);
+    EXPECT_TRUE(LoadsCleanly(src));
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos) << "no colours on a pipe";
+}
+
+TEST_F(TCliFixture, NumberedModeNumbersRepeatedNames) {
+    VELLIMOR_REQUIRE_CORPUS();
+    for (const char* path : {"a/plan.jww", "b/PLAN.JWW", "c/plan.jww", "d/X.JWW", "d/x.jww"}) {
+        fs::create_directories((Dir / path).parent_path());
+        test::CopyDrawing(test::SmallDrawing(), Dir / path);
+    }
+    // A file named twice is listed once; the folders bring their drawings.
+    TRunResult r = Vellimor({"--dest-mode", "numbered", "--dest-folder", "out", "c/plan.jww", "a",
+                             "b", "c", "./d/x.jww", "d"});
+    EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
+    EXPECT_EQ(Names(Dir / "out"), (std::vector<std::string>{"PLAN~1.jww", "X.JWW", "plan.jww",
+                                                            "plan~2.jww", "x~1.jww"}));
+    std::vector<std::string> lines = Lines(r.Out);
+    ASSERT_EQ(lines.size(), 8u) << r.Out;
+    EXPECT_EQ(lines[1], S(Dir / "a/plan.jww") + " → " + S(Dir / "out/plan.jww"));
+    EXPECT_EQ(lines[2], S(Dir / "b/PLAN.JWW") + " → " + S(Dir / "out/PLAN~1.jww"));
+    EXPECT_EQ(lines[3], S(Dir / "c/plan.jww") + " → " + S(Dir / "out/plan~2.jww"));
+    EXPECT_EQ(lines[7], "変換終了しました。(変換:5、欠落:0、未変換:0　／計:5)");
+    for (const std::string& name : Names(Dir / "out"))
+        EXPECT_TRUE(LoadsCleanly(Dir / "out" / name)) << name;
+}
+
+TEST_F(TCliFixture, PrefixedModePadsPositionsAndFoldersRecurseOnRequest) {
+    VELLIMOR_REQUIRE_CORPUS();
+    fs::create_directory(Dir / "in" / "sub");
+    for (int i = 1; i <= 10; ++i)
+        test::CopyDrawing(test::SmallDrawing(), In("図面 " + std::to_string(i + 10) + ".jww"));
+    test::CopyDrawing(test::SmallDrawing(), In("sub/z1.jww"));
+    test::CopyDrawing(test::SmallDrawing(), In("sub/z2.jww"));
+    WriteFileBytes(In("notes.txt"), Bytes("not a drawing"));
+
+    TRunResult flat = Vellimor({"--dest-mode", "prefixed", "--dest-folder", "out", "in"});
+    EXPECT_EQ(flat.Status, 0) << flat.Err;
+    std::vector<std::string> names = Names(Dir / "out");
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(names.front(), "01_図面 11.jww");
+    EXPECT_EQ(names.back(), "10_図面 20.jww");
+
+    fs::remove_all(Dir / "out");
+    fs::create_directory(Dir / "out");
+    TRunResult deep = Vellimor({"--dest-mode", "2", "--dest-folder", "out/", "-r", "in"});
+    EXPECT_EQ(deep.Status, 0) << deep.Err;
+    names = Names(Dir / "out");
+    ASSERT_EQ(names.size(), 12u);
+    // Sorted by the whole path: "in/sub/" comes before "in/図面".
+    EXPECT_EQ(names[0], "01_z1.jww");
+    EXPECT_EQ(names[1], "02_z2.jww");
+    EXPECT_EQ(names[2], "03_図面 11.jww");
+    EXPECT_EQ(names[11], "12_図面 20.jww");
+}
+
+TEST_F(TCliFixture, SameNamePoliciesTreatThePreviousResult) {
+    VELLIMOR_REQUIRE_CORPUS();
+    test::CopyDrawing(test::SmallDrawing(), In("p.jww"));
+    struct Case {
+        const char* Policy;
+        std::vector<std::pair<const char*, const char*>> Before; // out/ files and contents
+        std::vector<std::pair<const char*, const char*>> After;  // expected text files
+        std::vector<std::string> Names;                          // everything in out/
+    };
+    const Case cases[] = {
+        {"overwrite", {{"1_p.jww", "prev"}}, {}, {"1_p.jww"}},
+        {"bak",
+         {{"1_p.jww", "prev"}, {"1_p.BAK", "older"}},
+         {{"1_p.BAK", "prev"}},
+         {"1_p.BAK", "1_p.jww"}},
+        {"bk",
+         {{"1_p.jww", "prev"}, {"1_p.BK1", "bk1"}, {"1_p.BK5", "bk5"}},
+         {{"1_p.BK1", "prev"}, {"1_p.BK2", "bk1"}},
+         {"1_p.BK1", "1_p.BK2", "1_p.jww"}},
+        {"move", {{"1_p.jww", "prev"}}, {}, {"1_p.jww"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Policy);
+        fs::remove_all(Dir / "out");
+        fs::remove_all(Dir / "old");
+        fs::create_directory(Dir / "out");
+        fs::create_directory(Dir / "old");
+        for (auto [name, text] : c.Before)
+            WriteFileBytes(Dir / "out" / name, Bytes(text));
+        std::vector<std::string> args = {"--dest-mode", "prefixed",      "--dest-folder",
+                                         "out",         "--on-existing", c.Policy};
+        if (std::string(c.Policy) == "move")
+            args.insert(args.end(), {"--move-folder", "old"});
+        args.push_back("in/p.jww");
+        TRunResult r = Vellimor(args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(Names(Dir / "out"), c.Names);
+        for (auto [name, text] : c.After)
+            EXPECT_EQ(ReadFileBytes(Dir / "out" / name), Bytes(text)) << name;
+        EXPECT_TRUE(LoadsCleanly(Dir / "out" / "1_p.jww"));
+    }
+    // The move policy left the previous file in the move-to folder.
+    EXPECT_EQ(ReadFileBytes(Dir / "old" / "1_p.jww"), Bytes("prev"));
+}
+
+TEST_F(TCliFixture, MixedRunReportsEveryEntryAndExitsWithOne) {
+    VELLIMOR_REQUIRE_CORPUS();
+    test::CopyDrawing(test::SmallDrawing(), In("a good.jww"));
+    test::CopyDrawing(test::OtherDrawing(), In("b 図面.JWW"));
+    WriteFileBytes(In("c cut.jww"), test::CutEntitiesBytes());
+    WriteFileBytes(In("d old.jww"), test::OldVersionBytes());
+    WriteFileBytes(In("e fake.jww"), Bytes("nothing like a drawing"));
+    WriteFileBytes(In("f.txt"), Bytes("text"));
+    TRunResult r = Vellimor(
+        {"--dest-mode", "prefixed", "--dest-folder", "out", "in", "in/f.txt", "in/gone.jww"});
+    EXPECT_EQ(r.Status, 1);
+    std::vector<std::string> lines = Lines(r.Out);
+    ASSERT_EQ(lines.size(), 10u) << r.Out;
+    const std::string out = S(Dir / "out") + "/";
+    EXPECT_EQ(lines[1], S(In("a good.jww")) + " → " + out + "1_a good.jww");
+    EXPECT_EQ(lines[2], S(In("b 図面.JWW")) + " → " + out + "2_b 図面.JWW");
+    EXPECT_EQ(lines[3],
+              S(In("c cut.jww")) + " → " + out + "3_c cut.jww...[注意]異常ファイル？変換続行");
+    EXPECT_EQ(lines[4],
+              S(In("d old.jww")) + " → " + out + "4_d old.jww...[Error]未対応の古いバージョン");
+    EXPECT_EQ(lines[5], S(In("e fake.jww")) + "...[Error]JWW形式ファイルではない");
+    EXPECT_EQ(lines[6], S(In("f.txt")) + "...[Error]拡張子が.JWWではない");
+    EXPECT_EQ(lines[7], S(In("gone.jww")) + "...[Error]ファイルが存在しない");
+    EXPECT_EQ(lines[9], "変換終了しました。(変換:2、欠落:1、未変換:4　／計:7)");
+    EXPECT_EQ(Names(Dir / "out"),
+              (std::vector<std::string>{"1_a good.jww", "2_b 図面.JWW", "3_c cut.jww"}));
+}
+
+TEST_F(TCliFixture, NothingIsLostWhenASaveOrBackupFailsOrADrawingIsUnreadable) {
+    VELLIMOR_REQUIRE_CORPUS();
+    test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
+    const std::vector<unsigned char> a = ReadFileBytes(In("a.jww"));
+
+    // A save cut short by the file-size limit leaves the source in place.
+    TChildOptions limited;
+    limited.FileSizeLimit = 4096;
+    TRunResult r = Vellimor({"--yes", "--on-existing", "overwrite", "in/a.jww"}, limited);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(Contains(r.Out, S(In("a.jww")) + " → " + S(In("a.jww")) +
+                                    "...[Error]変換先ファイル作成失敗"))
+        << r.Out;
+    EXPECT_EQ(ReadFileBytes(In("a.jww")), a);
+    EXPECT_EQ(Names(Dir / "in"), std::vector<std::string>{"a.jww"});
+
+    // A backup that cannot be made skips the entry before anything is written.
+    fs::create_directories(Dir / "in" / "a.BAK" / "x");
+    r = Vellimor({"in/a.jww"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(Contains(r.Out, "...[Error]以前のファイルのバックアップ失敗")) << r.Out;
+    EXPECT_EQ(ReadFileBytes(In("a.jww")), a);
+    fs::remove_all(Dir / "in" / "a.BAK");
+
+    // Drawings of which nothing could be read are not written over themselves.
+    WriteFileBytes(In("old.jww"), test::OldVersionBytes());
+    WriteFileBytes(In("head.jww"), test::CutHeaderBytes());
+    r = Vellimor({"in/old.jww", "in/head.jww"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(Contains(r.Out, "...[Error]図面データが読めない")) << r.Out;
+    EXPECT_TRUE(Contains(r.Out, "変換終了しました。(変換:0、欠落:0、未変換:2　／計:2)"));
+    EXPECT_EQ(ReadFileBytes(In("old.jww")), test::OldVersionBytes());
+    EXPECT_EQ(ReadFileBytes(In("head.jww")), test::CutHeaderBytes());
+    EXPECT_EQ(Names(Dir / "in"), (std::vector<std::string>{"a.jww", "head.jww", "old.jww"}));
+}
+
+TEST_F(TCliFixture, CtrlCFinishesTheFileInHandAndStops) {
+    VELLIMOR_REQUIRE_CORPUS();
+    const int n = 300;
+    auto child = StartOnCopies(test::SmallDrawing(), n, {"--dest-mode", "prefixed"});
+    TVellimorProcess& p = *child;
+    ASSERT_TRUE(p.WaitForOutput(" → "));
+    p.Signal(SIGINT);
+    EXPECT_EQ(p.Finish(), 130);
+    std::vector<std::string> lines = Lines(p.Out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("変換中断：", 0), 0u);
+    const std::string& summary = lines.back();
+    EXPECT_EQ(summary.rfind("変換中断しました。(変換:", 0), 0u) << summary;
+    EXPECT_TRUE(Contains(summary, "、欠落:0、未変換:0　／計:300)")) << summary;
+    // Each converted file was finished; the count says how many.
+    std::size_t written = Names(Dir / "out").size();
+    EXPECT_LT(written, std::size_t(n));
+    EXPECT_TRUE(Contains(summary, "(変換:" + std::to_string(written) + "、")) << summary;
+    EXPECT_EQ(lines.size(), written + 3);
+}
+
+TEST_F(TCliFixture, ASecondCtrlCEndsAtOnceWithoutHalfWrittenFiles) {
+    VELLIMOR_REQUIRE_CORPUS();
+    auto child = StartOnCopies(test::LargeDrawing(), 300, {"--dest-mode", "numbered"});
+    TVellimorProcess& p = *child;
+    ASSERT_TRUE(p.WaitForOutput(" → "));
+    p.Signal(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    p.Signal(SIGINT);
+    EXPECT_EQ(p.Finish(), 130);
+    for (const std::string& name : Names(Dir / "out")) {
+        // A temporary file of the save in hand may stay; no drawing is cut short.
+        if (name[0] != '.') {
+            EXPECT_TRUE(LoadsCleanly(Dir / "out" / name)) << name;
+        }
+    }
+}
+
+TEST_F(TCliFixture, OnATerminalTheQuestionsAreAskedAndLinesColoured) {
+    VELLIMOR_REQUIRE_CORPUS();
+    test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
+    const std::vector<unsigned char> a = ReadFileBytes(In("a.jww"));
+    TChildOptions o;
+    o.WorkDir = S(Dir.Path());
+    o.Terminal = true;
+    {
+        // In place with overwrite: the second question, answered no, stops.
+        TVellimorProcess p({"--on-existing", "overwrite", "in/a.jww"}, o);
+        ASSERT_TRUE(p.WaitForOutput("変換開始します。よろしいですか？ [y/N]")) << p.Out;
+        p.Type("y\n");
+        ASSERT_TRUE(p.WaitForOutput("本当によろしいですか？ [y/N]")) << p.Out;
+        p.Type("n\n");
+        EXPECT_EQ(p.Finish(), 2);
+        EXPECT_EQ(ReadFileBytes(In("a.jww")), a);
+    }
+    {
+        TVellimorProcess p({"--dest-mode", "numbered", "--dest-folder", "out", "in/a.jww"}, o);
+        ASSERT_TRUE(p.WaitForOutput("[y/N]")) << p.Out;
+        p.Type("y\n");
+        EXPECT_EQ(p.Finish(), 0) << p.Out;
+        EXPECT_TRUE(Contains(p.Out, "\x1b[34m変換開始：")) << p.Out;
+        EXPECT_TRUE(Contains(p.Out, "1/1")) << "the progress line";
+        EXPECT_TRUE(LoadsCleanly(Dir / "out" / "a.jww"));
+    }
+}
+
+} // namespace
+} // namespace vellimor
