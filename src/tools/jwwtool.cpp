@@ -2,6 +2,7 @@
 //   jwwtool info FILE                 one JSON object describing the drawing
 //   jwwtool dump FILE                 one JSON line per drawing-order entry
 //   jwwtool resave IN OUT [--version V]  load and save without trimming
+//   jwwtool trim IN OUT               load, delete what lies outside the paper, save
 // Texts are shown in UTF-8; the drawing's own bytes are never converted.
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "jww/jwwdata.h"
 #include "text/sjis.h"
 #include "tools/jsonwriter.h"
+#include "trim/cutoutside.h"
 
 using namespace vellimor;
 
@@ -168,7 +170,9 @@ int Dump(const std::string& path) {
     return ok ? 0 : 1;
 }
 
-// Loads in; answers false (with a message) when nothing sensible can be saved.
+// Loads in; answers false (with a message) when nothing sensible can be saved:
+// the file could not be opened, its header is damaged or refused, or its
+// block inserts nest beyond what can be dissolved.
 bool LoadForSave(TJwwData& doc, const std::string& in) {
     if (doc.LoadFromFile(in))
         return true;
@@ -189,10 +193,7 @@ int Resave(const std::string& in, const std::string& out, int32_t version) {
     TBindImageStore store;
     store.CreateWorkFolder();
     TJwwData doc(store);
-    bool loaded = LoadForSave(doc, in);
-    if (!loaded && doc.LastError.Stage != TLoadStage::Complete &&
-        (doc.LastError.Stage == TLoadStage::NotStarted || doc.LastError.Stage == TLoadStage::Header ||
-         doc.LastError.Stage == TLoadStage::BlockTree))
+    if (!LoadForSave(doc, in))
         return 1;
     bool clean = !doc.LastError.Failed;
     if (!Save(doc, out, version ? version : doc.Header.Version))
@@ -200,10 +201,28 @@ int Resave(const std::string& in, const std::string& out, int32_t version) {
     return clean ? 0 : 1;
 }
 
+int Trim(const std::string& in, const std::string& out) {
+    TBindImageStore store;
+    store.CreateWorkFolder();
+    TJwwData doc(store);
+    if (!LoadForSave(doc, in))
+        return 1;
+    bool clean = !doc.LastError.Failed;
+    TCutSummary s = CutOutsidePaper(doc, nullptr);
+    if (!Save(doc, out, doc.Header.Version))
+        return 1;
+    std::printf("%s: %lld entities, %lld copies from block inserts, %lld deleted, %lld kept\n",
+                in.c_str(), static_cast<long long>(s.EntitiesBefore),
+                static_cast<long long>(s.Copies), static_cast<long long>(s.Deleted),
+                static_cast<long long>(s.Kept));
+    return clean ? 0 : 1;
+}
+
 int Usage(FILE* f) {
     std::fprintf(f, "usage: jwwtool info FILE\n"
                     "       jwwtool dump FILE\n"
-                    "       jwwtool resave IN OUT [--version V]\n");
+                    "       jwwtool resave IN OUT [--version V]\n"
+                    "       jwwtool trim IN OUT\n");
     return f == stdout ? 0 : 2;
 }
 
@@ -233,5 +252,7 @@ int main(int argc, char** argv) {
         }
         return Resave(args[1], args[2], version);
     }
+    if (cmd == "trim" && args.size() == 3)
+        return Trim(args[1], args[2]);
     return Usage(stderr);
 }

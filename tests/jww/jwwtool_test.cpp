@@ -47,6 +47,30 @@ TEST(JwwTool, InfoDumpAndResave) {
     EXPECT_EQ(back.Header.Version, 300);
 }
 
+TEST(JwwTool, TrimPrintsWhatItDid) {
+    TempDir dir;
+    TJwwData doc;
+    MakeDrawing(doc, 600, 4); // A4
+    doc.AppendSen(Line(0, 0, 10, 10));
+    doc.AppendSen(Line(500, 0, 600, 0));
+    auto d = AddBlockDef(doc, 1, "B");
+    DefAddLine(doc.BlockDefs[d], Line(0, 0, 1, 0));
+    DefAddLine(doc.BlockDefs[d], Line(0, 1, 1, 1));
+    doc.AppendBlock(Insert(1, 1000, 0));
+    doc.BuildBlockTree();
+    std::string in = (dir / "in.jww").string(), out = (dir / "out.jww").string();
+    ASSERT_TRUE(doc.SaveToFile(in, 600));
+    std::string text;
+    ASSERT_EQ(RunCommand(Tool() + " trim " + ShellQuote(in) + " " + ShellQuote(out), text), 0);
+    EXPECT_NE(text.find("3 entities, 2 copies from block inserts, 3 deleted, 1 kept"),
+              std::string::npos)
+        << text;
+    TJwwData back;
+    ASSERT_TRUE(back.LoadFromFile(out));
+    EXPECT_EQ(back.LineCount, 1);
+    EXPECT_EQ(back.BlockDefCount, 0);
+}
+
 TEST(JwwTool, ReportsWhereALoadStopped) {
     TempDir dir;
     auto bytes = ReadFileBytes(MakeFixture(dir));
