@@ -51,12 +51,26 @@ TPoint Step(TPoint p, Real length, TPoint direction) {
     return {double(p.X + length * direction.X), double(p.Y + length * direction.Y)};
 }
 
-// The point of the arc's ellipse at the given parameter (not polar angle).
-TPoint EllipsePoint(const TEllipseArc& arc, double phi) {
-    const TPoint local{double(Real(arc.Radius) * cosl(phi)),
-                       double(Real(arc.Radius) * arc.Flatness * sinl(phi))};
-    return Offset({arc.CenterX, arc.CenterY}, Rotate(local, arc.Tilt));
-}
+// Points of an arc's ellipse at given parameters (not polar angles). The
+// tilt's sine and cosine are taken once; the arithmetic is that of Rotate
+// about the origin, so the points are the same to the bit.
+class TEllipsePoints {
+public:
+    explicit TEllipsePoints(const TEllipseArc& arc)
+        : Arc(arc), CosTilt(cosl(Real(arc.Tilt))), SinTilt(sinl(Real(arc.Tilt))) {}
+
+    TPoint At(double phi) const {
+        const double x = double(Real(Arc.Radius) * cosl(phi));
+        const double y = double(Real(Arc.Radius) * Arc.Flatness * sinl(phi));
+        const TPoint turned{double((Real(0) + CosTilt * (Real(x) - 0)) - SinTilt * (Real(y) - 0)),
+                            double((Real(0) + SinTilt * (Real(x) - 0)) + CosTilt * (Real(y) - 0))};
+        return Offset({Arc.CenterX, Arc.CenterY}, turned);
+    }
+
+private:
+    const TEllipseArc& Arc;
+    const Real CosTilt, SinTilt;
+};
 
 double AddTurnWhenNegative(double angle) {
     return angle < 0 ? double(angle + TwoPi) : angle;
@@ -81,7 +95,8 @@ void TransformPointPair(const TPlacement& m, TPoint& p1, TPoint& p2) {
 
 TEllipseArc TransformEnko(int32_t fullCircle, const TEllipseArc& arc, const TPlacement& m) {
     const TPoint c = TransformPoint(m, {arc.CenterX, arc.CenterY});
-    auto image = [&](double phi) { return TransformPoint(m, EllipsePoint(arc, phi)); };
+    const TEllipsePoints ellipse(arc);
+    auto image = [&](double phi) { return TransformPoint(m, ellipse.At(phi)); };
     const bool similar = IsSimilarMatrix(m);
 
     // The parameter whose image ends the new major axis: a coarse scan of the
