@@ -25,11 +25,13 @@ const std::string InPlaceWarning = "変換元と変換先が同じで上書き�
                                    "変換元のファイルは上書変換されます。\r\n"
                                    "本当によろしいですか？";
 
-// True when the load stopped before anything of the entity list was read, so
-// the document holds no drawing worth writing.
+// True when the document holds no drawing worth writing: the load stopped
+// before anything of the entity list was read, or the block inserts nest
+// beyond what can be dissolved, so that saving would drop their content.
 bool NothingOfDrawingRead(const TJwwData& doc) {
     return doc.LastError.Stage == TLoadStage::NotStarted ||
-           doc.LastError.Stage == TLoadStage::Header;
+           doc.LastError.Stage == TLoadStage::Header ||
+           doc.LastError.Stage == TLoadStage::BlockTree;
 }
 
 bool VersionRefused(const TJwwData& doc) {

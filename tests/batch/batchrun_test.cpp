@@ -249,15 +249,19 @@ TEST_F(TRunFixture, DrawingsWithoutContentAreNeverWrittenOverTheirSource) {
     VELLIMOR_REQUIRE_CORPUS();
     WriteFileBytes(In("old.jww"), test::OldVersionBytes());
     WriteFileBytes(In("head.jww"), test::CutHeaderBytes());
+    WriteFileBytes(In("nest.jww"), test::ExplosiveNestingBytes());
     for (int policy : {0, 1}) {
         FrontEnd = TRecordingFrontEnd();
-        Run.Entries = {In("head.jww"), In("old.jww")};
+        Run.Entries = {In("head.jww"), In("nest.jww"), In("old.jww")};
         Run.Settings = {0, policy, "", ""};
         ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
-        EXPECT_EQ(Run.FailedCount, 2);
+        EXPECT_EQ(Run.FailedCount, 3);
         EXPECT_EQ(ReadFileBytes(In("old.jww")), test::OldVersionBytes());
         EXPECT_EQ(ReadFileBytes(In("head.jww")), test::CutHeaderBytes());
-        EXPECT_EQ(FileCount(Dir / "in"), 2u) << "no backup is made of a file left alone";
+        EXPECT_EQ(ReadFileBytes(In("nest.jww")), test::ExplosiveNestingBytes());
+        EXPECT_EQ(Line(2).Text, In("nest.jww") + " → " + In("nest.jww") +
+                                    "...[Error]図面データが読めない");
+        EXPECT_EQ(FileCount(Dir / "in"), 3u) << "no backup is made of a file left alone";
     }
 }
 

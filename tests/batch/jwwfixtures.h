@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "jww/jwwdata.h"
+#include "support/drawings.h"
 #include "support/testsupport.h"
 
 namespace vellimor::test {
@@ -49,6 +51,26 @@ inline std::vector<unsigned char> CutEntitiesBytes() {
     std::vector<unsigned char> b = ReadFileBytes(LargeDrawing());
     b.resize(b.size() * 6 / 10);
     return b;
+}
+
+// A drawing whose block inserts nest into 40^9 placements: it reads to the
+// end, but its block tree is refused.
+inline std::vector<unsigned char> ExplosiveNestingBytes() {
+    TJwwData doc;
+    MakeDrawing(doc, 600);
+    doc.AppendSen(Line(0, 0, 1, 1));
+    for (int n = 0; n < 10; ++n) {
+        auto i = AddBlockDef(doc, n, "L");
+        DefAddLine(doc.BlockDefs[i], Line(0, 0, 1, 1));
+        for (int k = 0; k < 40 && n < 9; ++k)
+            DefAddInsert(doc.BlockDefs[i], Insert(n + 1, k, 0));
+        doc.BlockDefs[i].Used = true;
+        doc.BlockDefs[i].NewNumber = n;
+    }
+    doc.AppendBlock(Insert(0, 0, 0));
+    std::vector<unsigned char> bytes;
+    doc.SaveToBytes(bytes, 600);
+    return bytes;
 }
 
 } // namespace vellimor::test
