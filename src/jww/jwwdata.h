@@ -30,6 +30,9 @@ enum class TLoadStage {
     Complete,    // everything was read
 };
 
+// Plain English name of a stage ("header", "entity list", ...), for messages.
+const char* LoadStageName(TLoadStage stage);
+
 // Why the last load or save answered false, and where.
 struct TJwwError {
     bool Failed = false;

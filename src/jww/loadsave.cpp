@@ -32,6 +32,26 @@ std::string ErrnoText() { return std::strerror(errno); }
 
 } // namespace
 
+const char* LoadStageName(TLoadStage stage) {
+    switch (stage) {
+    case TLoadStage::NotStarted:
+        return "opening";
+    case TLoadStage::Header:
+        return "header";
+    case TLoadStage::Entities:
+        return "entity list";
+    case TLoadStage::BlockDefs:
+        return "block definition list";
+    case TLoadStage::Images:
+        return "bound images";
+    case TLoadStage::BlockTree:
+        return "block tree";
+    case TLoadStage::Complete:
+        return "complete drawing";
+    }
+    return "";
+}
+
 bool TJwwData::IsJwwFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -52,21 +72,6 @@ bool TJwwData::IsJwwFile(const std::string& path) {
 
 namespace {
 
-const char* StageContext(TLoadStage s) {
-    switch (s) {
-    case TLoadStage::Header:
-        return "the header";
-    case TLoadStage::Entities:
-        return "the entity list";
-    case TLoadStage::BlockDefs:
-        return "the block definition list";
-    case TLoadStage::Images:
-        return "the bound images";
-    default:
-        return "";
-    }
-}
-
 // Reads a whole drawing from in into doc; answers true when everything was read.
 bool LoadFrom(TJwwData& doc, ByteReader& in) {
     try {
@@ -83,7 +88,7 @@ bool LoadFrom(TJwwData& doc, ByteReader& in) {
         doc.LastError.Stage = TLoadStage::Complete;
     } catch (TJwwReadError& e) {
         if (e.Context.empty())
-            e.Context = StageContext(doc.LastError.Stage);
+            e.Context = std::string("the ") + LoadStageName(doc.LastError.Stage);
         doc.LastError.Failed = true;
         doc.LastError.Offset = e.Offset;
         doc.LastError.Message = e.Describe();

@@ -19,26 +19,6 @@ using namespace vellimor;
 
 namespace {
 
-const char* StageName(TLoadStage s) {
-    switch (s) {
-    case TLoadStage::NotStarted:
-        return "open";
-    case TLoadStage::Header:
-        return "header";
-    case TLoadStage::Entities:
-        return "entities";
-    case TLoadStage::BlockDefs:
-        return "block definitions";
-    case TLoadStage::Images:
-        return "bound images";
-    case TLoadStage::BlockTree:
-        return "block tree";
-    case TLoadStage::Complete:
-        return "complete";
-    }
-    return "";
-}
-
 void AddHead(TJsonObject& o, const TEntJwwBase& b) {
     o.Int("group", b.Group);
     o.Int("penStyle", b.PenStyle);
@@ -57,7 +37,7 @@ int Info(const std::string& path) {
     o.Str("file", path);
     o.Bool("loaded", ok);
     if (!ok) {
-        o.Str("failedIn", StageName(doc.LastError.Stage));
+        o.Str("failedIn", LoadStageName(doc.LastError.Stage));
         o.Str("error", doc.LastError.Message);
         if (doc.LastError.Offset >= 0)
             o.Int("errorOffset", doc.LastError.Offset);
@@ -177,7 +157,7 @@ bool LoadForSave(TJwwData& doc, const std::string& in) {
     if (doc.LoadFromFile(in))
         return true;
     std::fprintf(stderr, "jwwtool: %s: load failed in the %s: %s\n", in.c_str(),
-                 StageName(doc.LastError.Stage), doc.LastError.Message.c_str());
+                 LoadStageName(doc.LastError.Stage), doc.LastError.Message.c_str());
     TLoadStage s = doc.LastError.Stage;
     return !(s == TLoadStage::NotStarted || s == TLoadStage::Header || s == TLoadStage::BlockTree);
 }
