@@ -114,25 +114,25 @@ bool Save(TJwwData& doc, const std::string& path) {
 // A4: what stays (inside, crossing the frame) and what goes (outside).
 bool MakePlan(TJwwData& doc, const std::string& path) {
     Setup(doc, 600, 4, "Vellimor example: A4 plan");
-    doc.AppendSen(Line(-148.5, -105, 148.5, -105));     // on the frame: kept
-    doc.AppendSen(Line(-100, 0, 100, 0));               // inside
-    doc.AppendSen(Line(-1000, 50, 1000, 50));           // crosses the frame
-    doc.AppendSen(Line(200, 0, 300, 100, 3));           // outside: deleted
-    doc.AppendSen(Line(-300, 0, 0, 300, 3));            // passes outside a corner: deleted
-    doc.AppendEnko(Circle(0, 0, 40));                   // inside
-    doc.AppendEnko(Circle(0, 0, 400, 3));               // encloses the paper: deleted
-    doc.AppendEnko(Circle(160, 0, 20));                 // crosses the right edge
+    doc.AppendSen(Line(-148.5, -105, 148.5, -105)); // on the frame: kept
+    doc.AppendSen(Line(-100, 0, 100, 0));           // inside
+    doc.AppendSen(Line(-1000, 50, 1000, 50));       // crosses the frame
+    doc.AppendSen(Line(200, 0, 300, 100, 3));       // outside: deleted
+    doc.AppendSen(Line(-300, 0, 0, 300, 3));        // passes outside a corner: deleted
+    doc.AppendEnko(Circle(0, 0, 40));               // inside
+    doc.AppendEnko(Circle(0, 0, 400, 3));           // encloses the paper: deleted
+    doc.AppendEnko(Circle(160, 0, 20));             // crosses the right edge
     doc.AppendMoji(Text(-90, 80, "A4 plan"));
-    doc.AppendMoji(Text(0, -200, "outside", 50));       // box below the paper: deleted
-    doc.AppendMoji(Text(0, -200, "reaches in", 100));   // its box reaches the paper: kept
+    doc.AppendMoji(Text(0, -200, "outside", 50));     // box below the paper: deleted
+    doc.AppendMoji(Text(0, -200, "reaches in", 100)); // its box reaches the paper: kept
     doc.AppendSolid(Square(-20, -60, 20));
-    doc.AppendSolid(Square(500, 500, 20));              // outside: deleted
+    doc.AppendSolid(Square(500, 500, 20)); // outside: deleted
     TEntJwwTen p;
     p.Base = Head(1, 1);
     p.X = 140, p.Y = 100, p.Scale = 1;
     doc.AppendTen(p);
     p.X = 149;
-    doc.AppendTen(p);                                   // just outside: deleted
+    doc.AppendTen(p); // just outside: deleted
     return Save(doc, path);
 }
 
@@ -164,11 +164,11 @@ bool MakeBlocks(TJwwData& doc, const std::string& path) {
     doc.BlockDefCount = 3;
     doc.Header.BlockDefListCount = 3;
     doc.AppendSen(Line(-210, -148.5, 210, -148.5));
-    doc.AppendBlock(Insert(12, -100, 0));                // inside
-    doc.AppendBlock(Insert(12, 50, 50, 2, M_PI / 6));    // rotated and scaled
-    doc.AppendBlock(Insert(12, 205, 0));                 // across the right edge
-    doc.AppendBlock(Insert(12, 400, 400));               // outside: its copies go
-    doc.AppendBlock(Insert(99, 0, 0));                   // no such block: dropped
+    doc.AppendBlock(Insert(12, -100, 0));             // inside
+    doc.AppendBlock(Insert(12, 50, 50, 2, M_PI / 6)); // rotated and scaled
+    doc.AppendBlock(Insert(12, 205, 0));              // across the right edge
+    doc.AppendBlock(Insert(12, 400, 400));            // outside: its copies go
+    doc.AppendBlock(Insert(99, 0, 0));                // no such block: dropped
     doc.AppendMoji(Text(-200, 130, "nested blocks"));
     doc.BuildBlockTree();
     return Save(doc, path);
@@ -201,8 +201,9 @@ bool MakeImages(const std::string& path) {
     TBindImageStore store;
     if (!store.CreateWorkFolder())
         return false;
-    for (const auto& [name, data] : {std::pair<std::string, std::string>{"inside.bmp", Bitmap(200, 40, 40)},
-                                     {"outside.bmp", Bitmap(40, 40, 200)}}) {
+    for (const auto& [name, data] :
+         {std::pair<std::string, std::string>{"inside.bmp", Bitmap(200, 40, 40)},
+          {"outside.bmp", Bitmap(40, 40, 200)}}) {
         std::ofstream(store.WorkFilePath(name), std::ios::binary) << data;
         store.BoundImages.push_back({name, int32_t(data.size()), false});
     }

@@ -55,7 +55,7 @@ TPoint Step(TPoint p, Real length, TPoint direction) {
 // tilt's sine and cosine are taken once; the arithmetic is that of Rotate
 // about the origin, so the points are the same to the bit.
 class TEllipsePoints {
-public:
+  public:
     explicit TEllipsePoints(const TEllipseArc& arc)
         : Arc(arc), CosTilt(cosl(Real(arc.Tilt))), SinTilt(sinl(Real(arc.Tilt))) {}
 
@@ -67,7 +67,7 @@ public:
         return Offset({Arc.CenterX, Arc.CenterY}, turned);
     }
 
-private:
+  private:
     const TEllipseArc& Arc;
     const Real CosTilt, SinTilt;
 };

@@ -25,7 +25,9 @@ constexpr std::size_t ImageBlock = 2048;
 constexpr char ImageTextPrefix[] = "^@BM%temp%";
 constexpr std::size_t ImageTextPrefixBytes = 10;
 
-unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+unsigned char FoldAscii(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+}
 
 // True when name begins with prefix, letters compared without regard to case.
 // Only single-byte letters are folded: the second byte of a double-byte
@@ -56,7 +58,8 @@ bool FileExists(const std::string& path) {
 } // namespace
 
 bool ImageReferenceName(std::string_view text, std::string& name) {
-    if (text.size() <= ImageTextPrefixBytes || text.substr(0, ImageTextPrefixBytes) != ImageTextPrefix)
+    if (text.size() <= ImageTextPrefixBytes ||
+        text.substr(0, ImageTextPrefixBytes) != ImageTextPrefix)
         return false;
     std::size_t comma = text.find(',', ImageTextPrefixBytes);
     if (comma == std::string_view::npos)
@@ -68,10 +71,13 @@ bool ImageReferenceName(std::string_view text, std::string& name) {
 bool TBindImageStore::NamesWorkFile(std::string_view name) {
     if (name.empty() || name == "." || name == "..")
         return false;
-    return name.find_first_of("\\/:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+    return name.find_first_of("\\/:") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
 }
 
-TBindImageStore::~TBindImageStore() { RemoveWorkFolder(); }
+TBindImageStore::~TBindImageStore() {
+    RemoveWorkFolder();
+}
 
 bool TBindImageStore::CreateWorkFolder() {
     if (OwnsFolder)

@@ -11,13 +11,13 @@
 namespace vellimor {
 
 struct TBindImageType {
-    std::string Name; // as read (after the read-side cleaning)
-    int32_t Size = 0; // byte count as read
+    std::string Name;  // as read (after the read-side cleaning)
+    int32_t Size = 0;  // byte count as read
     bool Used = false; // set by the writer when a text refers to the image
 };
 
 class TBindImageStore {
-public:
+  public:
     // A store without a work folder; CreateWorkFolder makes one.
     TBindImageStore() = default;
     // Removes the work folder made by CreateWorkFolder (when empty of other files).
@@ -44,14 +44,16 @@ public:
     // empty, no "\", "/" or ":", not "." or "..".
     static bool NamesWorkFile(std::string_view name);
     // Path of the work file of name (only meaningful when NamesWorkFile).
-    std::string WorkFilePath(std::string_view name) const { return ImageFolder + std::string(name); }
+    std::string WorkFilePath(std::string_view name) const {
+        return ImageFolder + std::string(name);
+    }
 
     int32_t BoundImageCount() const { return int32_t(BoundImages.size()); }
 
     std::string ImageFolder; // with trailing "/", or empty when there is none
     std::vector<TBindImageType> BoundImages;
 
-private:
+  private:
     bool OwnsFolder = false;
 };
 

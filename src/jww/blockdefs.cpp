@@ -60,7 +60,8 @@ void TJwwData::ReadBlockDefList(ByteReader& in, TStreamState& st) {
             d.Name = ReadJwwName(in);
             uint32_t count = ReadCount(in);
             if (count > uint32_t(INT32_MAX))
-                throw TJwwReadError(in.Offset(), "the entity count " + Grouped(count) + " is too large");
+                throw TJwwReadError(in.Offset(),
+                                    "the entity count " + Grouped(count) + " is too large");
             d.OrderCount = int32_t(count);
             ++st.RunningIndex; // the definition's own object number, before its entities
             std::string where = " of block definition " + Grouped(k);

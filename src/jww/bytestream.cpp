@@ -117,7 +117,8 @@ void ByteWriter::Flush() {
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
-            throw TJwwWriteError(std::string("write failed: ") + std::strerror(errno ? errno : EIO));
+            throw TJwwWriteError(std::string("write failed: ") +
+                                 std::strerror(errno ? errno : EIO));
         p += put;
         left -= std::size_t(put);
     }

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -19,7 +19,7 @@ namespace vellimor {
 // Context names what was being read ("entity 1,234 of 1,686"), filled in by
 // the reader that knows it.
 class TJwwReadError : public std::runtime_error {
-public:
+  public:
     TJwwReadError(int64_t offset, const std::string& reason, bool cutOff = false)
         : std::runtime_error(reason), Offset(offset), CutOff(cutOff) {}
     int64_t Offset;
@@ -33,12 +33,12 @@ public:
 // A write that could not be completed (disk full, I/O error, a value the
 // format cannot hold).
 class TJwwWriteError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ByteReader {
-public:
+  public:
     // Reads from bytes in memory; the bytes must outlive the reader.
     ByteReader(const void* data, std::size_t size);
     // Reads from an open file descriptor through a 64 KiB buffer; the caller
@@ -108,7 +108,7 @@ public:
         return std::bit_cast<double>(v);
     }
 
-private:
+  private:
     void ReadSlow(void* dst, std::size_t n);
     bool Refill();
     [[noreturn]] void Fail(int64_t at, std::size_t wanted);
@@ -125,7 +125,7 @@ private:
 };
 
 class ByteWriter {
-public:
+  public:
     // Collects everything in memory.
     ByteWriter() = default;
     // Writes to an open file descriptor, flushing every few MiB; the caller
@@ -179,7 +179,7 @@ public:
             b[i] = uint8_t(u >> (8 * i));
     }
 
-private:
+  private:
     static constexpr std::size_t FlushSize = 4 * 1024 * 1024;
     int Fd = -1;
     std::vector<unsigned char> Buffer;

@@ -163,7 +163,7 @@ std::string ReadMojiString(ByteReader& in) {
 
 // Lookup tables for the pen style and colour substitutions of files older
 // than version 420, which know no extended line types or colours.
-constexpr uint8_t OldPenStyle[15] = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};      // 31..45
+constexpr uint8_t OldPenStyle[15] = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};   // 31..45
 constexpr uint16_t OldPenColor[16] = {2, 8, 3, 6, 4, 5, 1, 2, 5, 8, 4, 3, 6, 5, 2, 2}; // 101..116
 
 } // namespace
@@ -235,7 +235,9 @@ void WriteEntityHead(ByteWriter& out, int32_t version, const TEntJwwBase& head, 
     out.Write(buf, std::size_t(EntityHeadSize(version)));
 }
 
-void CopyEntityHead(const TEntJwwBase& from, TEntJwwBase& to) { to = from; }
+void CopyEntityHead(const TEntJwwBase& from, TEntJwwBase& to) {
+    to = from;
+}
 
 // Reading and writing, record by record, side by side.
 

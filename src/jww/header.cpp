@@ -15,7 +15,7 @@ namespace vellimor {
 namespace {
 
 class HeaderIn {
-public:
+  public:
     static constexpr bool Reading = true;
     explicit HeaderIn(ByteReader& in) : In(in) {}
     void Int(int32_t& v) { v = In.ReadInt32(); }
@@ -35,7 +35,7 @@ public:
 };
 
 class HeaderOut {
-public:
+  public:
     static constexpr bool Reading = false;
     explicit HeaderOut(ByteWriter& out) : Out(out) {}
     void Int(const int32_t& v) { Out.WriteInt32(v); }

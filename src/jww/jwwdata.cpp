@@ -20,9 +20,13 @@ TJwwData::TJwwData() : OwnStore(std::make_unique<TBindImageStore>()), ImageStore
     Reset();
 }
 
-TJwwData::TJwwData(TBindImageStore& images) : ImageStore(&images) { Reset(); }
+TJwwData::TJwwData(TBindImageStore& images) : ImageStore(&images) {
+    Reset();
+}
 
-TJwwData::~TJwwData() { Clear(); }
+TJwwData::~TJwwData() {
+    Clear();
+}
 
 void TJwwData::Reset() {
     Header = TEntJwwHeader();
@@ -67,8 +71,7 @@ namespace {
 // Appends a record to its array and an Orders entry naming it; the used
 // length of Orders is Header.ObjectCount, which may lag behind its size.
 template <class T>
-void AppendEntity(TJwwData& doc, std::vector<T>& array, int32_t& count, int32_t kind,
-                  const T& e) {
+void AppendEntity(TJwwData& doc, std::vector<T>& array, int32_t& count, int32_t kind, const T& e) {
     array.push_back(e);
     ++count;
     doc.Orders.resize(size_t(doc.Header.ObjectCount));
@@ -78,10 +81,18 @@ void AppendEntity(TJwwData& doc, std::vector<T>& array, int32_t& count, int32_t 
 
 } // namespace
 
-void TJwwData::AppendSen(const TEntJwwSen& e) { AppendEntity(*this, Lines, LineCount, KindSen, e); }
-void TJwwData::AppendEnko(const TEntJwwEnko& e) { AppendEntity(*this, Arcs, ArcCount, KindEnko, e); }
-void TJwwData::AppendTen(const TEntJwwTen& e) { AppendEntity(*this, Points, PointCount, KindTen, e); }
-void TJwwData::AppendMoji(const TEntJwwMoji& e) { AppendEntity(*this, Texts, TextCount, KindMoji, e); }
+void TJwwData::AppendSen(const TEntJwwSen& e) {
+    AppendEntity(*this, Lines, LineCount, KindSen, e);
+}
+void TJwwData::AppendEnko(const TEntJwwEnko& e) {
+    AppendEntity(*this, Arcs, ArcCount, KindEnko, e);
+}
+void TJwwData::AppendTen(const TEntJwwTen& e) {
+    AppendEntity(*this, Points, PointCount, KindTen, e);
+}
+void TJwwData::AppendMoji(const TEntJwwMoji& e) {
+    AppendEntity(*this, Texts, TextCount, KindMoji, e);
+}
 void TJwwData::AppendSunpou(const TEntJwwSunpou& e) {
     AppendEntity(*this, Dimensions, DimensionCount, KindSunpou, e);
 }

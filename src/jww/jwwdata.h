@@ -21,13 +21,13 @@ struct TStreamState;
 
 // How far the last load got before it stopped.
 enum class TLoadStage {
-    NotStarted,  // the file could not be opened
-    Header,      // inside the header section
-    Entities,    // inside the drawing's entity list
-    BlockDefs,   // inside the block definition list
-    Images,      // inside the bound-image section
-    BlockTree,   // building the block tree
-    Complete,    // everything was read
+    NotStarted, // the file could not be opened
+    Header,     // inside the header section
+    Entities,   // inside the drawing's entity list
+    BlockDefs,  // inside the block definition list
+    Images,     // inside the bound-image section
+    BlockTree,  // building the block tree
+    Complete,   // everything was read
 };
 
 // Plain English name of a stage ("header", "entity list", ...), for messages.
@@ -37,15 +37,15 @@ const char* LoadStageName(TLoadStage stage);
 struct TJwwError {
     bool Failed = false;
     TLoadStage Stage = TLoadStage::NotStarted;
-    int64_t Offset = -1;   // byte offset in the file, -1 when unknown
-    std::string Message;   // plain English, e.g. "cut off inside entity 1,234 at offset 0x1F2A0"
+    int64_t Offset = -1; // byte offset in the file, -1 when unknown
+    std::string Message; // plain English, e.g. "cut off inside entity 1,234 at offset 0x1F2A0"
 };
 
 // The document holds its drawing-order list and the seven entity arrays with
 // their counts as its own fields (Orders, Lines, LineCount, ...); the used
 // length of Orders is Header.ObjectCount.
 class TJwwData : public TEntJwwLists {
-public:
+  public:
     // A document with a store of its own (without a work folder until an
     // image needs one).
     TJwwData();
@@ -131,15 +131,15 @@ public:
 
     // Document fields.
     TEntJwwHeader Header;
-    std::vector<TEntJwwLayerGroup> LayerGroups;   // 16 after a header was read
-    std::vector<TEntJwwLayer> Layers;             // 256: group g layer l is g*16+l
-    std::vector<TEntJwwColorNo> PenColors;        // 10
-    std::vector<TEntJwwLineTypeNo> LineTypes;     // 8
-    std::vector<TEntJwwRandomLineNo> RandomLines; // 5
+    std::vector<TEntJwwLayerGroup> LayerGroups;     // 16 after a header was read
+    std::vector<TEntJwwLayer> Layers;               // 256: group g layer l is g*16+l
+    std::vector<TEntJwwColorNo> PenColors;          // 10
+    std::vector<TEntJwwLineTypeNo> LineTypes;       // 8
+    std::vector<TEntJwwRandomLineNo> RandomLines;   // 5
     std::vector<TEntJwwLineTypeNo> DoubleLineTypes; // 4
-    std::vector<TEntJwwColorExNo> ColorsEx;       // 257
-    std::vector<TEntJwwLineTypeExNo> LineTypesEx; // 33
-    std::vector<TEntJwwTextKind> TextKinds;       // 10
+    std::vector<TEntJwwColorExNo> ColorsEx;         // 257
+    std::vector<TEntJwwLineTypeExNo> LineTypesEx;   // 33
+    std::vector<TEntJwwTextKind> TextKinds;         // 10
 
     std::vector<TEntJwwBlockDef> BlockDefs;
     int32_t BlockDefCount = 0;
@@ -150,7 +150,7 @@ public:
     // What stopped the last load or save.
     TJwwError LastError;
 
-private:
+  private:
     std::unique_ptr<TBindImageStore> OwnStore;
     TBindImageStore* ImageStore = nullptr;
 };

@@ -24,7 +24,9 @@ std::string ReadJwwString(ByteReader& in) {
     return s;
 }
 
-std::string ReadJwwName(ByteReader& in) { return DropControlChars(ReadJwwString(in)); }
+std::string ReadJwwName(ByteReader& in) {
+    return DropControlChars(ReadJwwString(in));
+}
 
 void WriteJwwString(ByteWriter& out, std::string_view text) {
     std::size_t n = text.size();

@@ -28,7 +28,9 @@ mode_t CurrentUmask() {
     return mask;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 } // namespace
 

@@ -14,8 +14,9 @@
 
 namespace vellimor {
 
-const std::array<const char*, 8> EntityClassNames = {
-    "", "CDataSen", "CDataEnko", "CDataTen", "CDataMoji", "CDataSunpou", "CDataSolid", "CDataBlock"};
+const std::array<const char*, 8> EntityClassNames = {"",           "CDataSen",  "CDataEnko",
+                                                     "CDataTen",   "CDataMoji", "CDataSunpou",
+                                                     "CDataSolid", "CDataBlock"};
 
 namespace {
 constexpr uint16_t NewClassTag = 0xFFFF;
@@ -37,7 +38,6 @@ std::string Grouped(int64_t n) {
     }
     return n < 0 ? "-" + out : out;
 }
-
 
 uint32_t ReadCount(ByteReader& in) {
     uint16_t n = in.ReadUInt16();
@@ -112,8 +112,9 @@ int ReadEntityTag(ByteReader& in, TStreamState& st) {
     return kind;
 }
 
-template <class T> void Append(std::vector<T>& array, int32_t& count, std::vector<TEntJwwOrder>& orders,
-                               int32_t kind, T&& e) {
+template <class T>
+void Append(std::vector<T>& array, int32_t& count, std::vector<TEntJwwOrder>& orders, int32_t kind,
+            T&& e) {
     array.push_back(std::move(e));
     ++count;
     orders.push_back(TEntJwwOrder{kind, int32_t(array.size() - 1)});
@@ -125,7 +126,8 @@ void ReadEntityList(ByteReader& in, TStreamState& st, TEntJwwLists& lists, uint3
                     bool inDefinition, const char* where) {
     const int32_t v = st.Version;
     // Grow as records arrive; reserve no more than the remaining bytes could hold.
-    lists.Orders.reserve(std::size_t(std::min<int64_t>(count, in.Remaining() / MinObjectBytes + 1)));
+    lists.Orders.reserve(
+        std::size_t(std::min<int64_t>(count, in.Remaining() / MinObjectBytes + 1)));
     for (uint32_t i = 0; i < count; ++i) {
         int64_t at = in.Offset();
         try {
@@ -200,7 +202,8 @@ void CheckEntityList(const TEntJwwLists& lists, std::size_t orderCount, const ch
         named[k].assign(sizes[k], false);
     int64_t objects = 0;
     if (orderCount > lists.Orders.size())
-        throw TJwwWriteError(std::string("the drawing-order list") + where + " is shorter than its count");
+        throw TJwwWriteError(std::string("the drawing-order list") + where +
+                             " is shorter than its count");
     for (std::size_t i = 0; i < orderCount; ++i) {
         const TEntJwwOrder& o = lists.Orders[i];
         if (o.Kind < KindSen || o.Kind > KindBlock)

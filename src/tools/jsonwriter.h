@@ -9,7 +9,7 @@
 namespace vellimor {
 
 class TJsonObject {
-public:
+  public:
     void Str(const char* key, const std::string& utf8);
     void Int(const char* key, int64_t v);
     void Bool(const char* key, bool v);
@@ -18,7 +18,7 @@ public:
     // The object as text, "{...}".
     std::string Text() const { return "{" + Body + "}"; }
 
-private:
+  private:
     void Key(const char* key);
     std::string Body;
 };

@@ -77,7 +77,8 @@ int Dump(const std::string& path) {
     TBindImageStore store;
     TJwwData doc(store);
     bool ok = doc.LoadFromFile(path);
-    static const char* kinds[] = {"none", "line", "arc", "point", "text", "dimension", "solid", "insert"};
+    static const char* kinds[] = {"none", "line",      "arc",   "point",
+                                  "text", "dimension", "solid", "insert"};
     for (int32_t i = 0; i < doc.Header.ObjectCount && i < int32_t(doc.Orders.size()); ++i) {
         const TEntJwwOrder& e = doc.Orders[std::size_t(i)];
         TJsonObject o;
@@ -94,8 +95,8 @@ int Dump(const std::string& path) {
         case KindEnko: {
             const auto& r = doc.Arcs[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.CenterX, r.CenterY, r.Radius, r.StartAngle, r.ArcAngle,
-                                   r.Tilt, r.Flatness});
+            o.RealArray("coords", {r.CenterX, r.CenterY, r.Radius, r.StartAngle, r.ArcAngle, r.Tilt,
+                                   r.Flatness});
             o.Int("fullCircle", r.FullCircle);
             break;
         }
@@ -109,8 +110,8 @@ int Dump(const std::string& path) {
         case KindMoji: {
             const auto& r = doc.Texts[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.StartX, r.StartY, r.EndX, r.EndY, r.SizeX, r.SizeY,
-                                   r.Spacing, r.Angle});
+            o.RealArray("coords",
+                        {r.StartX, r.StartY, r.EndX, r.EndY, r.SizeX, r.SizeY, r.Spacing, r.Angle});
             o.Int("textKind", r.TextKind);
             o.Str("font", SjisToUtf8(r.FontName));
             o.Str("text", SjisToUtf8(r.Text));
@@ -119,8 +120,8 @@ int Dump(const std::string& path) {
         case KindSunpou: {
             const auto& r = doc.Dimensions[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.DimLine.StartX, r.DimLine.StartY, r.DimLine.EndX,
-                                   r.DimLine.EndY});
+            o.RealArray("coords",
+                        {r.DimLine.StartX, r.DimLine.StartY, r.DimLine.EndX, r.DimLine.EndY});
             o.Int("sxfMode", r.SxfMode);
             o.Str("text", SjisToUtf8(r.DimText.Text));
             break;
@@ -165,7 +166,8 @@ bool LoadForSave(TJwwData& doc, const std::string& in) {
 bool Save(TJwwData& doc, const std::string& out, int32_t version) {
     if (doc.SaveToFile(out, version))
         return true;
-    std::fprintf(stderr, "jwwtool: %s: save failed: %s\n", out.c_str(), doc.LastError.Message.c_str());
+    std::fprintf(stderr, "jwwtool: %s: save failed: %s\n", out.c_str(),
+                 doc.LastError.Message.c_str());
     return false;
 }
 

@@ -259,8 +259,8 @@ TEST_F(TRunFixture, DrawingsWithoutContentAreNeverWrittenOverTheirSource) {
         EXPECT_EQ(ReadFileBytes(In("old.jww")), test::OldVersionBytes());
         EXPECT_EQ(ReadFileBytes(In("head.jww")), test::CutHeaderBytes());
         EXPECT_EQ(ReadFileBytes(In("nest.jww")), test::ExplosiveNestingBytes());
-        EXPECT_EQ(Line(2).Text, In("nest.jww") + " → " + In("nest.jww") +
-                                    "...[Error]図面データが読めない");
+        EXPECT_EQ(Line(2).Text,
+                  In("nest.jww") + " → " + In("nest.jww") + "...[Error]図面データが読めない");
         EXPECT_EQ(FileCount(Dir / "in"), 3u) << "no backup is made of a file left alone";
     }
 }

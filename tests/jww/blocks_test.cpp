@@ -110,8 +110,8 @@ TEST(BlockDefs, RunningIndexCountsDefinitionsBeforeTheirEntities) {
     const char list[] = "CDataList";
     auto it = std::search(bytes.begin(), bytes.end(), list, list + 9);
     ASSERT_NE(it, bytes.end());
-    EXPECT_EQ(*(it - 2), 9);      // name length
-    EXPECT_EQ(*(it - 6), 0xFF);   // new-class tag
+    EXPECT_EQ(*(it - 2), 9);    // name length
+    EXPECT_EQ(*(it - 6), 0xFF); // new-class tag
     // A second definition would refer to "CDataList" as class 5 (05 80).
     TJwwData back;
     ASSERT_TRUE(Load(back, bytes));
@@ -128,7 +128,8 @@ TEST(BlockDefs, NegativeStampDropsItsExtension) {
     ASSERT_TRUE(doc.BuildBlockTree());
     auto bytes = Save(doc);
     // Give the third definition a stamp of -1 followed by 8 extra bytes.
-    const char name[] = "\x02" "D3";
+    const char name[] = "\x02"
+                        "D3";
     auto it = std::search(bytes.begin(), bytes.end(), name, name + 3);
     ASSERT_NE(it, bytes.end());
     std::size_t stamp = std::size_t(it - bytes.begin()) - 4;

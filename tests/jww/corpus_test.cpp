@@ -23,7 +23,7 @@ namespace {
 // the input's layout on its own: bytes are copied, except where the writer
 // substitutes a value. Also counts the substitutions that changed a byte.
 class ExpectedHeader {
-public:
+  public:
     ExpectedHeader(const std::vector<unsigned char>& file) : In(file.data(), file.size()) {}
 
     std::vector<unsigned char> Build(std::map<std::string, int>& changes) {
@@ -57,7 +57,7 @@ public:
 
     int64_t HeaderEnd = 0;
 
-private:
+  private:
     void Copy(std::size_t n) {
         std::vector<unsigned char> b(n);
         In.Read(b.data(), n);
@@ -189,7 +189,8 @@ TEST(Corpus, ResavedDrawingsDifferOnlyByKnownSubstitutions) {
         std::size_t firstDiff = 0;
         while (firstDiff < output.size() && output[firstDiff] == expected[firstDiff])
             ++firstDiff;
-        EXPECT_EQ(firstDiff, output.size()) << "output differs from the expectation at byte " << firstDiff;
+        EXPECT_EQ(firstDiff, output.size())
+            << "output differs from the expectation at byte " << firstDiff;
         std::string summary;
         for (const auto& [what, n] : changes)
             summary += " " + what + ":" + std::to_string(n);

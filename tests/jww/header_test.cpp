@@ -42,8 +42,8 @@ TEST(Header, LengthOfEachVersionBandWithEmptyTexts) {
     const struct {
         int32_t Version;
         std::size_t Bytes;
-    } cases[] = {{220, 4037}, {222, 4037}, {223, 4097}, {224, 4097}, {225, 4129},
-                 {229, 4129}, {230, 4137}, {231, 4321}, {299, 4321}, {300, 4337},
+    } cases[] = {{220, 4037}, {222, 4037}, {223, 4097},  {224, 4097},  {225, 4129},
+                 {229, 4129}, {230, 4137}, {231, 4321},  {299, 4321},  {300, 4337},
                  {351, 4337}, {419, 4337}, {420, 14095}, {600, 14095}, {700, 14095}};
     TJwwData doc;
     EmptyDrawing(doc);
@@ -97,12 +97,12 @@ TEST(Header, FieldsStandAtTheirOffsets) {
     auto b = HeaderBytes(doc, 600);
     const std::size_t block2 = 13; // signature, version, empty memo
     EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "JwwData.");
-    EXPECT_EQ(IntAt(b, block2 + 0), 3);                        // PaperSize
-    EXPECT_EQ(IntAt(b, block2 + 8 + 148 * 2 + 4), 2);          // group 2 WriteLayer
+    EXPECT_EQ(IntAt(b, block2 + 0), 3);               // PaperSize
+    EXPECT_EQ(IntAt(b, block2 + 8 + 148 * 2 + 4), 2); // group 2 WriteLayer
     for (int i = 0; i < 14; ++i)
-        EXPECT_EQ(IntAt(b, block2 + 2376 + 4 * i), 0);         // reserved words
-    EXPECT_EQ(IntAt(b, block2 + 2432 + 16), 5);                // DimensionSettings[4]
-    EXPECT_EQ(IntAt(b, block2 + 2456), -100);                  // MaxLineWidth
+        EXPECT_EQ(IntAt(b, block2 + 2376 + 4 * i), 0);              // reserved words
+    EXPECT_EQ(IntAt(b, block2 + 2432 + 16), 5);                     // DimensionSettings[4]
+    EXPECT_EQ(IntAt(b, block2 + 2456), -100);                       // MaxLineWidth
     EXPECT_EQ(ByteReader::GetReal(b.data() + block2 + 2476), 0.75); // PrintScale
 }
 
@@ -133,7 +133,7 @@ TEST(Header, PrintWordSplitAndWrittenPerVersion) {
     };
     const struct {
         int32_t ReadAs, Word, Units, Tens, WriteAs, Written;
-    } cases[] = {{600, 35, 5, 3, 600, 35}, {420, 35, 5, 3, 420, 5}, {600, 7, 7, 0, 600, 17},
+    } cases[] = {{600, 35, 5, 3, 600, 35},   {420, 35, 5, 3, 420, 5},  {600, 7, 7, 0, 600, 17},
                  {600, -13, -3, -1, 600, 7}, {300, 27, 7, 2, 600, 27}, {600, 27, 7, 2, 300, 7}};
     for (const auto& c : cases) {
         TJwwData doc;
@@ -157,14 +157,14 @@ TEST(Header, WriterSubstitutions) {
     TJwwData doc;
     MakeDrawing(doc, 600);
     doc.Header.MaxLineWidth = -250;
-    doc.Layers[1].Name = "\t^m";                                       // nothing left: one blank
-    doc.ColorsEx[0].Name.clear();                                     // replaced
-    doc.ColorsEx[1].Name = "\x81\x40\x81\x40";                        // two full-width blanks
-    doc.ColorsEx[20].PrintColor = 777;                                // entries 17+: screen colour
-    doc.LineTypesEx[0].Pattern = 0;                                   // written as -1
-    doc.LineTypesEx[16].SegmentCount = 3;                             // 16 is kept
-    doc.LineTypesEx[17].SegmentCount = 3;                             // replaced
-    doc.LineTypesEx[18].SegmentCount = 4;                             // kept
+    doc.Layers[1].Name = "\t^m";               // nothing left: one blank
+    doc.ColorsEx[0].Name.clear();              // replaced
+    doc.ColorsEx[1].Name = "\x81\x40\x81\x40"; // two full-width blanks
+    doc.ColorsEx[20].PrintColor = 777;         // entries 17+: screen colour
+    doc.LineTypesEx[0].Pattern = 0;            // written as -1
+    doc.LineTypesEx[16].SegmentCount = 3;      // 16 is kept
+    doc.LineTypesEx[17].SegmentCount = 3;      // replaced
+    doc.LineTypesEx[18].SegmentCount = 4;      // kept
     for (int32_t v : {420, 600}) {
         auto bytes = HeaderBytes(doc, v);
         TJwwData back;

@@ -16,8 +16,8 @@ namespace {
 
 // A version-700 drawing whose image section holds the given entries (name,
 // bytes), built by patching our own writer's empty section.
-std::vector<unsigned char> DrawingWithImages(
-    TJwwData& doc, const std::vector<std::pair<std::string, std::string>>& images) {
+std::vector<unsigned char>
+DrawingWithImages(TJwwData& doc, const std::vector<std::pair<std::string, std::string>>& images) {
     std::vector<unsigned char> bytes;
     EXPECT_TRUE(doc.SaveToBytes(bytes, 700));
     bytes.resize(bytes.size() - 4); // the empty count
@@ -33,7 +33,9 @@ std::vector<unsigned char> DrawingWithImages(
     return bytes;
 }
 
-std::string ImageText(const std::string& ref) { return "^@BM%temp%" + ref + ",100,75"; }
+std::string ImageText(const std::string& ref) {
+    return "^@BM%temp%" + ref + ",100,75";
+}
 
 std::vector<std::string> SavedImageNames(TJwwData& doc) {
     std::vector<unsigned char> out;
@@ -58,7 +60,7 @@ TEST(BoundImages, ReferencedImagesAreBoundAgain) {
     MakeDrawing(doc, 700);
     doc.AppendMoji(Text(0, 0, ImageText("photo.jpg")));
     doc.AppendMoji(Text(0, 0, ImageText("PLAN.BMP")));
-    doc.AppendMoji(Text(0, 0, "^@BM%temp%,100,75")); // empty reference marks nothing
+    doc.AppendMoji(Text(0, 0, "^@BM%temp%,100,75"));   // empty reference marks nothing
     doc.AppendMoji(Text(0, 0, "^@BMlogo.png,100,75")); // no %temp%: not a reference
     std::string big(5000, 'B');
     auto bytes = DrawingWithImages(doc, {{"photo.jpg.gz", "GZDATA"},

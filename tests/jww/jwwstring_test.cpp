@@ -123,7 +123,9 @@ TEST(ByteReader, FileAndSpanGiveTheSameValues) {
     // Reads that straddle the 64 KiB buffer boundary.
     for (int i = 0; i < 3000; ++i) {
         ASSERT_EQ(file.ReadUInt32(), span.ReadUInt32());
-        ASSERT_EQ(std::bit_cast<uint64_t>(file.ReadReal()), std::bit_cast<uint64_t>(span.ReadReal())) << i;
+        ASSERT_EQ(std::bit_cast<uint64_t>(file.ReadReal()),
+                  std::bit_cast<uint64_t>(span.ReadReal()))
+            << i;
         unsigned char a[53], b[53];
         file.Read(a, sizeof a);
         span.Read(b, sizeof b);

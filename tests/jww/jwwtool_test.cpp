@@ -11,7 +11,9 @@ using namespace vellimor::test;
 
 namespace {
 
-std::string Tool() { return ShellQuote((BinaryDir() / "jwwtool").string()); }
+std::string Tool() {
+    return ShellQuote((BinaryDir() / "jwwtool").string());
+}
 
 std::string MakeFixture(const TempDir& dir) {
     TJwwData doc;
@@ -41,7 +43,9 @@ TEST(JwwTool, InfoDumpAndResave) {
     ASSERT_EQ(RunCommand(Tool() + " resave " + ShellQuote(in) + " " + ShellQuote(resaved), out), 0);
     EXPECT_EQ(ReadFileBytes(resaved), ReadFileBytes(in));
     ASSERT_EQ(RunCommand(Tool() + " resave " + ShellQuote(in) + " " + ShellQuote(resaved) +
-                             " --version 300", out), 0);
+                             " --version 300",
+                         out),
+              0);
     TJwwData back;
     ASSERT_TRUE(back.LoadFromFile(resaved));
     EXPECT_EQ(back.Header.Version, 300);
@@ -84,7 +88,9 @@ TEST(JwwTool, ReportsWhereALoadStopped) {
     // A damaged header is not resaved: there is nothing worth writing.
     WriteFileBytes(cut, std::vector<unsigned char>(bytes.begin(), bytes.begin() + 500));
     EXPECT_EQ(RunCommand(Tool() + " resave " + ShellQuote(cut) + " " +
-                             ShellQuote((dir / "x.jww").string()), out, true), 1);
+                             ShellQuote((dir / "x.jww").string()),
+                         out, true),
+              1);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.jww"));
     EXPECT_EQ(RunCommand(Tool() + " bogus", out, true), 2);
 }

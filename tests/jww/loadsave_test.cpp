@@ -12,7 +12,9 @@ using namespace vellimor::test;
 namespace fs = std::filesystem;
 
 namespace {
-std::vector<unsigned char> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<unsigned char> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 } // namespace
 
 TEST(LoadSave, SignatureTest) {

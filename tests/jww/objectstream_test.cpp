@@ -44,7 +44,9 @@ std::vector<unsigned char> Concat(std::initializer_list<std::vector<unsigned cha
     return r;
 }
 
-std::vector<unsigned char> Ascii(const char* s) { return {s, s + std::strlen(s)}; }
+std::vector<unsigned char> Ascii(const char* s) {
+    return {s, s + std::strlen(s)};
+}
 
 std::vector<unsigned char> LineRecord(const TEntJwwSen& e, int32_t v) {
     ByteWriter w;
@@ -140,12 +142,15 @@ TEST(ObjectStream, HeadCorrectionsOnWriting) {
         uint8_t WrittenStyle;
         uint16_t WrittenColor;
     } cases[] = {
-        {KindSen, 600, 25, 3, 0, 3},    {KindSen, 420, 35, 3, 35, 3},  {KindSen, 400, 35, 3, 8, 3},
-        {KindSen, 400, 50, 3, 0, 3},    {KindSen, 400, 44, 3, 17, 3},  {KindEnko, 600, 2, 120, 2, 120},
-        {KindEnko, 400, 2, 120, 2, 0},  {KindEnko, 400, 2, 101, 2, 2}, {KindMoji, 600, 0, 3, 1, 3},
-        {KindTen, 600, 5, 3, 1, 3},     {KindTen, 600, 100, 3, 100, 3}, {KindSolid, 600, 0, 10, 0, 10},
-        {KindSolid, 600, 0, 11, 0, 0},  {KindSen, 600, 1, 10, 1, 0},   {KindBlock, 600, 77, 999, 77, 999},
-        {KindBlockDef, 400, 35, 120, 35, 120}, {KindSunpou, 400, 35, 110, 35, 8},
+        {KindSen, 600, 25, 3, 0, 3},        {KindSen, 420, 35, 3, 35, 3},
+        {KindSen, 400, 35, 3, 8, 3},        {KindSen, 400, 50, 3, 0, 3},
+        {KindSen, 400, 44, 3, 17, 3},       {KindEnko, 600, 2, 120, 2, 120},
+        {KindEnko, 400, 2, 120, 2, 0},      {KindEnko, 400, 2, 101, 2, 2},
+        {KindMoji, 600, 0, 3, 1, 3},        {KindTen, 600, 5, 3, 1, 3},
+        {KindTen, 600, 100, 3, 100, 3},     {KindSolid, 600, 0, 10, 0, 10},
+        {KindSolid, 600, 0, 11, 0, 0},      {KindSen, 600, 1, 10, 1, 0},
+        {KindBlock, 600, 77, 999, 77, 999}, {KindBlockDef, 400, 35, 120, 35, 120},
+        {KindSunpou, 400, 35, 110, 35, 8},
     };
     for (const auto& c : cases) {
         TEntJwwBase h = Head(KindSen);
@@ -212,9 +217,12 @@ TEST(ObjectStream, KindZeroEntriesProduceNothing) {
     doc.Orders[1].Kind = KindNone; // deleted, record left in place
     doc.ArcCount = 0;
     auto bytes = StreamBytes(doc, 600);
-    auto expected = Concat({{0x02, 0x00, 0xFF, 0xFF, 0x58, 0x02, 0x08, 0x00}, Ascii("CDataSen"),
-                            LineRecord(doc.Lines[0], 600), {0x01, 0x80},
-                            LineRecord(doc.Lines[1], 600), {0x00, 0x00}});
+    auto expected = Concat({{0x02, 0x00, 0xFF, 0xFF, 0x58, 0x02, 0x08, 0x00},
+                            Ascii("CDataSen"),
+                            LineRecord(doc.Lines[0], 600),
+                            {0x01, 0x80},
+                            LineRecord(doc.Lines[1], 600),
+                            {0x00, 0x00}});
     EXPECT_EQ(bytes, expected);
 }
 
@@ -243,7 +251,8 @@ TEST(ObjectStream, CutOffFileKeepsCompleteRecordsAndSaysWhere) {
     EXPECT_EQ(back.LineCount, 1199);
     EXPECT_EQ(back.Header.ObjectCount, 1199);
     EXPECT_EQ(back.Lines[1198].StartX, 1198);
-    EXPECT_NE(back.LastError.Message.find("cut off inside entity 1,200 of 1,500"), std::string::npos)
+    EXPECT_NE(back.LastError.Message.find("cut off inside entity 1,200 of 1,500"),
+              std::string::npos)
         << back.LastError.Message;
     // What was read can still be written.
     std::vector<unsigned char> again;

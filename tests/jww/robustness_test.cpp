@@ -30,8 +30,8 @@ std::vector<unsigned char> Fixture(int32_t version) {
 void LoadAndResave(const std::vector<unsigned char>& bytes) {
     TJwwData doc;
     bool ok = doc.LoadFromBytes(bytes.data(), bytes.size());
-    if (!ok && (doc.LastError.Stage == TLoadStage::Header ||
-                doc.LastError.Stage == TLoadStage::BlockTree))
+    if (!ok &&
+        (doc.LastError.Stage == TLoadStage::Header || doc.LastError.Stage == TLoadStage::BlockTree))
         return;
     std::vector<unsigned char> out;
     ASSERT_TRUE(doc.SaveToBytes(out, doc.Header.Version)) << doc.LastError.Message;

@@ -34,8 +34,12 @@ std::vector<fs::path> CorpusFiles() {
     return files;
 }
 
-fs::path BinaryDir() { return VELLIMOR_BINARY_DIR; }
-fs::path SourceDir() { return VELLIMOR_SOURCE_DIR; }
+fs::path BinaryDir() {
+    return VELLIMOR_BINARY_DIR;
+}
+fs::path SourceDir() {
+    return VELLIMOR_SOURCE_DIR;
+}
 
 std::vector<unsigned char> ReadFileBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

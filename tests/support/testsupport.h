@@ -29,7 +29,7 @@ void WriteFileBytes(const std::filesystem::path& p, const std::vector<unsigned c
 
 // A fresh temporary folder, removed with everything in it on destruction.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -37,7 +37,7 @@ public:
     const std::filesystem::path& Path() const { return Dir; }
     std::filesystem::path operator/(const std::string& name) const { return Dir / name; }
 
-private:
+  private:
     std::filesystem::path Dir;
 };
 
