@@ -91,7 +91,7 @@ TEST(ObjectStream, TwoLinesAndAnArcForVersion600) {
 }
 
 TEST(ObjectStream, EveryKindRoundTripsInEveryVersionBand) {
-    for (int32_t v : {220, 300, 351, 420, 600, 700}) {
+    for (int32_t v : {220, 223, 225, 230, 231, 300, 351, 420, 600, 700}) {
         TJwwData doc;
         MakeDrawing(doc, v);
         AddOneOfEach(doc);
