@@ -178,7 +178,6 @@ TEST_F(TRunFixture, ConfirmationsGuardTheRun) {
 }
 
 TEST_F(TRunFixture, MixedRunLogsEveryEntryOnceAndCountsIt) {
-    VELLIMOR_REQUIRE_CORPUS();
     const std::string blank = " 　";
     WriteFileBytes(In("note.txt"), {'J', 'w', 'w', 'D', 'a', 't', 'a', '.'});
     WriteFileBytes(In("fake.jww"), {'n', 'o', 't', ' ', 'a', ' ', 'j', 'w', 'w'});
@@ -246,7 +245,6 @@ TEST_F(TRunFixture, MixedRunLogsEveryEntryOnceAndCountsIt) {
 }
 
 TEST_F(TRunFixture, DrawingsWithoutContentAreNeverWrittenOverTheirSource) {
-    VELLIMOR_REQUIRE_CORPUS();
     WriteFileBytes(In("old.jww"), test::OldVersionBytes());
     WriteFileBytes(In("head.jww"), test::CutHeaderBytes());
     WriteFileBytes(In("nest.jww"), test::ExplosiveNestingBytes());
@@ -266,7 +264,6 @@ TEST_F(TRunFixture, DrawingsWithoutContentAreNeverWrittenOverTheirSource) {
 }
 
 TEST_F(TRunFixture, AFailedSaveKeepsThePreviousFile) {
-    VELLIMOR_REQUIRE_CORPUS();
     test::CopyDrawing(test::SmallDrawing(), In("good.jww"));
     WriteFileBytes(In("cut.jww"), test::CutEntitiesBytes());
     const std::vector<unsigned char> good = ReadFileBytes(In("good.jww"));
@@ -306,7 +303,6 @@ TEST_F(TRunFixture, ACopyCutShortLeavesTheEarlierCopy) {
 }
 
 TEST_F(TRunFixture, AFailedBackupSkipsTheEntryBeforeAnythingIsOverwritten) {
-    VELLIMOR_REQUIRE_CORPUS();
     test::CopyDrawing(test::SmallDrawing(), In("good.jww"));
     const std::vector<unsigned char> good = ReadFileBytes(In("good.jww"));
     // A non-empty folder in the way of the backup's name cannot be replaced.
@@ -329,7 +325,6 @@ TEST_F(TRunFixture, AFailedBackupSkipsTheEntryBeforeAnythingIsOverwritten) {
 }
 
 TEST_F(TRunFixture, AbortStopsBetweenFiles) {
-    VELLIMOR_REQUIRE_CORPUS();
     for (const char* name : {"a.jww", "b.jww", "c.jww"})
         test::CopyDrawing(test::SmallDrawing(), In(name));
     Run.Entries = {In("a.jww"), In("b.jww"), In("c.jww")};

@@ -1,5 +1,5 @@
-// Drawings for the batch and command-line tests: real corpus drawings copied
-// into temporary folders, and small damaged files made from them.
+// Drawings for the batch and command-line tests, written by our own writer
+// and copied into temporary folders, and small damaged files made from them.
 #pragma once
 
 #include <cstdint>
@@ -13,17 +13,39 @@
 
 namespace vellimor::test {
 
-// The smallest corpus drawing (9 lines, A3).
+namespace fixtures {
+
+// Writes a drawing of our own once per test process and answers its path.
+inline std::filesystem::path Written(const char* name, int32_t version, int32_t paper, int lines,
+                                     int texts) {
+    static TempDir dir;
+    std::filesystem::path path = dir / name;
+    if (!std::filesystem::exists(path)) {
+        TJwwData doc;
+        MakeDrawing(doc, version, paper);
+        for (int i = 0; i < lines; ++i)
+            doc.AppendSen(Line(-100 + i % 200, -50, -100 + i % 200, 50));
+        for (int i = 0; i < texts; ++i)
+            doc.AppendMoji(Text(-80, -40 + i % 80, "text " + std::to_string(i)));
+        doc.AppendSen(Line(1000, 1000, 1100, 1000)); // outside every paper
+        doc.SaveToFile(path.string(), version);
+    }
+    return path;
+}
+
+} // namespace fixtures
+
+// A small drawing (9 lines, A3, version 600).
 inline std::filesystem::path SmallDrawing() {
-    return CorpusDir() / "ezjww-敷地図.jww";
+    return fixtures::Written("small.jww", 600, 3, 8, 0);
 }
-// A corpus drawing of a few hundred entities (A2).
+// A drawing of a few dozen entities in the older version-300 layout (A2).
 inline std::filesystem::path OtherDrawing() {
-    return CorpusDir() / "ezjww-Test2.jww";
+    return fixtures::Written("other.jww", 300, 2, 40, 20);
 }
-// A corpus drawing whose entity list makes up most of the file.
+// A drawing whose entity list makes up most of the file.
 inline std::filesystem::path LargeDrawing() {
-    return CorpusDir() / "ezjww-Test1.jww";
+    return fixtures::Written("large.jww", 600, 2, 2000, 200);
 }
 
 // Copies a drawing to target (a plain writable file, whatever the corpus

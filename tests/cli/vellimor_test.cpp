@@ -146,7 +146,6 @@ TEST_F(TCliFixture, SettingsProblemsShowTheirMessageAndTouchNothing) {
 }
 
 TEST_F(TCliFixture, SameFolderKeepsTheSourceAsBakAndWritesOverIt) {
-    VELLIMOR_REQUIRE_CORPUS();
     const fs::path src = In("図面 01.jww");
     test::CopyDrawing(test::SmallDrawing(), src);
     const std::vector<unsigned char> original = ReadFileBytes(src);
@@ -164,7 +163,6 @@ TEST_F(TCliFixture, SameFolderKeepsTheSourceAsBakAndWritesOverIt) {
 }
 
 TEST_F(TCliFixture, NumberedModeNumbersRepeatedNames) {
-    VELLIMOR_REQUIRE_CORPUS();
     for (const char* path : {"a/plan.jww", "b/PLAN.JWW", "c/plan.jww", "d/X.JWW", "d/x.jww"}) {
         fs::create_directories((Dir / path).parent_path());
         test::CopyDrawing(test::SmallDrawing(), Dir / path);
@@ -186,7 +184,6 @@ TEST_F(TCliFixture, NumberedModeNumbersRepeatedNames) {
 }
 
 TEST_F(TCliFixture, PrefixedModePadsPositionsAndFoldersRecurseOnRequest) {
-    VELLIMOR_REQUIRE_CORPUS();
     fs::create_directory(Dir / "in" / "sub");
     for (int i = 1; i <= 10; ++i)
         test::CopyDrawing(test::SmallDrawing(), In("図面 " + std::to_string(i + 10) + ".jww"));
@@ -215,7 +212,6 @@ TEST_F(TCliFixture, PrefixedModePadsPositionsAndFoldersRecurseOnRequest) {
 }
 
 TEST_F(TCliFixture, SameNamePoliciesTreatThePreviousResult) {
-    VELLIMOR_REQUIRE_CORPUS();
     test::CopyDrawing(test::SmallDrawing(), In("p.jww"));
     struct Case {
         const char* Policy;
@@ -260,7 +256,6 @@ TEST_F(TCliFixture, SameNamePoliciesTreatThePreviousResult) {
 }
 
 TEST_F(TCliFixture, MixedRunReportsEveryEntryAndExitsWithOne) {
-    VELLIMOR_REQUIRE_CORPUS();
     test::CopyDrawing(test::SmallDrawing(), In("a good.jww"));
     test::CopyDrawing(test::OtherDrawing(), In("b 図面.JWW"));
     WriteFileBytes(In("c cut.jww"), test::CutEntitiesBytes());
@@ -288,7 +283,6 @@ TEST_F(TCliFixture, MixedRunReportsEveryEntryAndExitsWithOne) {
 }
 
 TEST_F(TCliFixture, NothingIsLostWhenASaveOrBackupFailsOrADrawingIsUnreadable) {
-    VELLIMOR_REQUIRE_CORPUS();
     test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
     const std::vector<unsigned char> a = ReadFileBytes(In("a.jww"));
 
@@ -324,7 +318,6 @@ TEST_F(TCliFixture, NothingIsLostWhenASaveOrBackupFailsOrADrawingIsUnreadable) {
 }
 
 TEST_F(TCliFixture, CtrlCFinishesTheFileInHandAndStops) {
-    VELLIMOR_REQUIRE_CORPUS();
     const int n = 300;
     auto child = StartOnCopies(test::SmallDrawing(), n, {"--dest-mode", "prefixed"});
     TVellimorProcess& p = *child;
@@ -345,7 +338,6 @@ TEST_F(TCliFixture, CtrlCFinishesTheFileInHandAndStops) {
 }
 
 TEST_F(TCliFixture, ASecondCtrlCEndsAtOnceWithoutHalfWrittenFiles) {
-    VELLIMOR_REQUIRE_CORPUS();
     auto child = StartOnCopies(test::LargeDrawing(), 300, {"--dest-mode", "numbered"});
     TVellimorProcess& p = *child;
     ASSERT_TRUE(p.WaitForOutput(" → "));
@@ -362,7 +354,6 @@ TEST_F(TCliFixture, ASecondCtrlCEndsAtOnceWithoutHalfWrittenFiles) {
 }
 
 TEST_F(TCliFixture, OnATerminalTheQuestionsAreAskedAndLinesColoured) {
-    VELLIMOR_REQUIRE_CORPUS();
     test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
     const std::vector<unsigned char> a = ReadFileBytes(In("a.jww"));
     TChildOptions o;
