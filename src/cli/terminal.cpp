@@ -141,8 +141,10 @@ void TTerminalFrontEnd::DrawProgress() {
         return;
     constexpr int BarWidth = 20;
     int filled = int((long long)(Position - 1) * BarWidth / Total);
-    std::string line = "[" + std::string(filled, '#') + std::string(BarWidth - filled, '.') + "] " +
-                       std::to_string(Position) + "/" + std::to_string(Total) + " ";
+    std::string line = "[";
+    line.append(std::size_t(filled), '#');
+    line.append(std::size_t(BarWidth - filled), '.');
+    line += "] " + std::to_string(Position) + "/" + std::to_string(Total) + " ";
     int room = TerminalColumns(Setup.Err) - 1 - DisplayWidth(line);
     line += FitWidth(Status, room > 0 ? room : 0);
     std::fputs(("\r\x1b[K" + line).c_str(), Setup.Err);

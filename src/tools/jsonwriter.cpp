@@ -69,8 +69,11 @@ void TJsonObject::Bool(const char* key, bool v) {
 void TJsonObject::StrArray(const char* key, const std::vector<std::string>& items) {
     Key(key);
     Body += "[";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        Body += (i ? "," : "") + JsonQuote(items[i]);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            Body += ',';
+        Body += JsonQuote(items[i]);
+    }
     Body += "]";
 }
 
@@ -79,7 +82,9 @@ void TJsonObject::RealArray(const char* key, std::initializer_list<double> items
     Body += "[";
     bool first = true;
     for (double v : items) {
-        Body += (first ? "" : ",") + JsonReal(v);
+        if (!first)
+            Body += ',';
+        Body += JsonReal(v);
         first = false;
     }
     Body += "]";
