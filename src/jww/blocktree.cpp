@@ -159,6 +159,8 @@ bool TJwwData::BuildBlockTree() {
     } else {
         BlockTree.reserve(roots);
     }
+    // Without a cycle the totals were checked above; with one they are
+    // counted as the tree grows.
     int64_t copies = 0;
     auto countCopies = [&](const TEntJwwBlockTree& node) {
         if (node.DefIndex >= 0) {
@@ -228,7 +230,7 @@ bool TJwwData::BuildBlockTree() {
             countCopies(node);
             BlockTree.push_back(std::move(node));
         }
-        if (copies > MaxExplodedEntities)
+        if (cyclic && copies > MaxExplodedEntities)
             return fail(TooManyCopies());
     }
     BlockTreeCount = int32_t(BlockTree.size());

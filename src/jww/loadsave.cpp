@@ -95,11 +95,9 @@ bool LoadFrom(TJwwData& doc, ByteReader& in) {
         doc.LastError.Offset = e.Offset;
         doc.LastError.Message = e.Describe();
     }
-    TLoadStage stage = doc.LastError.Stage;
-    bool treeOk = doc.BuildBlockTree();
-    if (!treeOk)
+    // The tree is built from whatever was read; it records its own failure.
+    if (!doc.BuildBlockTree())
         return false;
-    doc.LastError.Stage = stage;
     return !doc.LastError.Failed;
 }
 
