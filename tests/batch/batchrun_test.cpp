@@ -8,7 +8,8 @@
 #include "batch/filecopy.h"
 #include "batch/jwwfixtures.h"
 #include "batch/recordingfrontend.h"
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 
 namespace fs = std::filesystem;
 
@@ -237,11 +238,11 @@ TEST_F(TRunFixture, MixedRunLogsEveryEntryOnceAndCountsIt) {
     // Only the two drawings with an entity list were written; they load again.
     EXPECT_EQ(FileCount(Dir / "out"), 2u);
     TJwwData check;
-    EXPECT_TRUE(check.LoadFromFile(out + "5_good.jww"));
-    EXPECT_TRUE(check.LoadFromFile(out + "6_cut.jww"));
+    EXPECT_TRUE(LoadFromFile(check, out + "5_good.jww"));
+    EXPECT_TRUE(LoadFromFile(check, out + "6_cut.jww"));
     // The document is left empty.
-    EXPECT_EQ(Doc.Header.ObjectCount, 0);
-    EXPECT_EQ(Doc.LineCount, 0);
+    EXPECT_EQ(Doc.ObjectCount(), 0);
+    EXPECT_EQ(Doc.LineCount(), 0);
 }
 
 TEST_F(TRunFixture, DrawingsWithoutContentAreNeverWrittenOverTheirSource) {

@@ -6,7 +6,8 @@
 
 #include "batch/jwwfixtures.h"
 #include "cli/process.h"
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ std::vector<std::string> Names(const fs::path& dir) {
 
 bool LoadsCleanly(const fs::path& p) {
     TJwwData doc;
-    return doc.LoadFromFile(S(p));
+    return bool(LoadFromFile(doc, S(p)));
 }
 
 bool Contains(const std::string& text, const std::string& piece) {

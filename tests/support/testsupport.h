@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "document/status.h"
+
 namespace vellimor::test {
 
 // The folder of real JWW drawings, or empty when it is absent.
@@ -47,5 +51,13 @@ int RunCommand(const std::string& command, std::string& output, bool mergeStderr
 
 // Quotes a path or word for /bin/sh.
 std::string ShellQuote(const std::string& s);
+
+// Success of a core operation, or a failure that prints the status.
+inline ::testing::AssertionResult Ok(const TStatus& s) {
+    if (s)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "failed in the " << LoadStageName(s.Stage) << ": " << s.Message;
+}
 
 } // namespace vellimor::test
