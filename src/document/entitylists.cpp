@@ -16,7 +16,7 @@ void TEntityLists::DeleteEntry(std::size_t i) {
     if (o.Kind < KindSen || o.Kind > KindBlock)
         return;
     --Counts[std::size_t(o.Kind)];
-    o = TEntJwwOrder{KindNone, 0};
+    o.Kind = KindNone;
 }
 
 void TEntityLists::DropInserts() {

@@ -53,7 +53,8 @@ class TEntityLists {
     void AppendSolid(TEntJwwSolid e) { Append(SolidArray, KindSolid, std::move(e)); }
     void AppendBlock(TEntJwwBlock e) { Append(InsertArray, KindBlock, std::move(e)); }
 
-    // Turns Orders entry i into kind 0; its record stays stored. Nothing
+    // Turns Orders entry i into kind 0; its record stays stored and the entry
+    // keeps its index. Nothing
     // happens for an entry that is already kind 0 or past the end.
     void DeleteEntry(std::size_t i);
     // Deletes every insert's entry and drops the stored inserts.
