@@ -1,6 +1,6 @@
 #include "batch/batchrun.h"
 
-#include <ctime>
+#include <cstdio>
 
 #include "batch/backup.h"
 #include "batch/destname.h"
@@ -8,6 +8,7 @@
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "jww/jwwversion.h"
+#include "platform/platform.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
@@ -41,11 +42,10 @@ bool VersionRefused(const TJwwData& doc) {
 } // namespace
 
 std::string RunTimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    platform::TLocalTime t = platform::LocalTimeNow();
     char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t.Year, t.Month, t.Day,
+                  t.Hour, t.Minute, t.Second);
     return text;
 }
 

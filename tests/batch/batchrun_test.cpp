@@ -1,8 +1,6 @@
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sys/resource.h>
 
 #include "batch/batchrun.h"
 #include "batch/filecopy.h"
@@ -18,6 +16,7 @@ namespace {
 
 using test::ReadFileBytes;
 using test::TempDir;
+using test::TFileSizeLimit;
 using test::TRecordingFrontEnd;
 using test::WriteFileBytes;
 
@@ -28,27 +27,6 @@ std::string S(const fs::path& p) {
 std::size_t FileCount(const fs::path& dir) {
     return std::size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
-
-// Limits the size of files this process may write (writes past it fail with
-// EFBIG instead of raising SIGXFSZ) for as long as it lives.
-class TFileSizeLimit {
-  public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &Old);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = Old;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-
-  private:
-    rlimit Old{};
-    void (*OldHandler)(int) = nullptr;
-};
 
 struct TRunFixture : ::testing::Test {
     TJwwData Doc;

@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 namespace vellimor {
 namespace {
 
+using test::Names;
 using test::ReadFileBytes;
 using test::RunVellimor;
 using test::TChildOptions;
@@ -36,15 +37,6 @@ std::vector<std::string> Lines(const std::string& text) {
     for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
         lines.push_back(text.substr(start, nl - start));
     return lines;
-}
-
-// The names in a folder, sorted.
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool LoadsCleanly(const fs::path& p) {
