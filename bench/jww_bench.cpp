@@ -120,7 +120,8 @@ void BM_LoadFromBytes(benchmark::State& state) {
 void BM_SaveToBytes(benchmark::State& state) {
     const auto& bytes = MillionEntityDrawing();
     TJwwData doc;
-    LoadFromBytes(doc, bytes.data(), bytes.size());
+    if (!LoadFromBytes(doc, bytes.data(), bytes.size()))
+        state.SkipWithError("the drawing did not load");
     std::vector<unsigned char> out;
     for (auto _ : state) {
         if (!SaveToBytes(doc, out, 700))

@@ -199,7 +199,8 @@ void BM_CutOutsidePaper(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         BuildDrawing(doc);
-        ExplodeBlocks(doc); // measured above; here only the trimming counts
+        if (!ExplodeBlocks(doc)) // measured above; here only the trimming counts
+            state.SkipWithError("the explosion failed");
         tested += doc.EntityCount();
         state.ResumeTiming();
         const TCutSummary s = CutOutsidePaper(doc, nullptr);

@@ -3,11 +3,7 @@
 
 #include "document/boundimages.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/platform.h"
 #include "text/sjis.h"
 
 namespace vellimor {
@@ -24,47 +20,33 @@ TBindImageStore::~TBindImageStore() {
 }
 
 bool TBindImageStore::CreateWorkFolder() {
-    if (!Folder.empty())
-        return true;
-    std::error_code ec;
-    std::string base = std::filesystem::temp_directory_path(ec).string();
-    if (ec || base.empty())
-        base = "/tmp";
-    std::string tmpl = base + "/vellimor-images-XXXXXX";
-    if (!::mkdtemp(tmpl.data())) // mkdtemp makes the folder with mode 0700
-        return false;
-    Folder = tmpl + "/";
-    return true;
+    return Folder.Create("vellimor-images-");
 }
 
 void TBindImageStore::RemoveWorkFolder() {
-    if (Folder.empty())
-        return;
     DeleteImageWorkFiles();
-    std::string folder = Folder.substr(0, Folder.size() - 1);
-    ::rmdir(folder.c_str()); // only when empty; anything else is left alone
-    Folder.clear();
+    Folder.Remove(); // only when empty; anything else is left alone
 }
 
 std::string TBindImageStore::NewWorkFile(std::string_view name) {
     if (!NamesWorkFile(name) || !CreateWorkFolder())
         return std::string();
-    std::string path = Folder + std::string(name);
+    std::string path = Folder.Path() + std::string(name);
     WorkFiles.push_back(path);
     return path;
 }
 
 void TBindImageStore::DeleteImageWorkFiles() {
     for (const std::string& path : WorkFiles) {
-        ::unlink(path.c_str());
+        platform::RemoveFile(path);
         std::size_t dot = path.rfind('.');
-        std::size_t name = path.rfind('/') + 1;
+        std::size_t name = platform::NameStart(path);
         if (dot != std::string::npos && dot > name) {
             std::string ext = path.substr(dot);
             for (auto& c : ext)
                 c = char(FoldAscii(static_cast<unsigned char>(c)));
             if (ext == ".GZ")
-                ::unlink(path.substr(0, dot).c_str());
+                platform::RemoveFile(path.substr(0, dot));
         }
     }
     WorkFiles.clear();

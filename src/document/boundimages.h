@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace vellimor {
 
 // One image of the drawing's image section.
@@ -32,7 +34,7 @@ class TBindImageStore {
     // Deletes the work files and removes the folder.
     void RemoveWorkFolder();
     // The work folder with its trailing separator, or empty before there is one.
-    const std::string& WorkFolder() const { return Folder; }
+    const std::string& WorkFolder() const { return Folder.Path(); }
 
     // The path a work file for an image called name gets (making the work
     // folder when needed), or empty when name cannot name a file there or
@@ -48,7 +50,7 @@ class TBindImageStore {
     static bool NamesWorkFile(std::string_view name);
 
   private:
-    std::string Folder;
+    platform::TWorkFolder Folder;
     std::vector<std::string> WorkFiles;
 };
 

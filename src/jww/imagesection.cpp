@@ -3,16 +3,13 @@
 // nothing is decompressed.
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "document/jwwdata.h"
 #include "jww/bytestream.h"
 #include "jww/jwwstring.h"
 #include "jww/objectsections.h"
 #include "jww/saveplan.h"
+#include "platform/platform.h"
 
 namespace vellimor {
 
@@ -41,29 +38,29 @@ void ReadImageSection(ByteReader& in, TJwwData& doc) {
             in.Skip(left);
             continue;
         }
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-        bool ok = fd >= 0;
+        // A work file left by an image of the same name is replaced.
+        platform::TFile file;
+        bool ok = platform::RemoveFile(path) && file.CreateNew(path, 0600);
         while (left > 0) {
             std::size_t want = std::min(left, ImageBlock);
             std::size_t got = in.ReadSome(block, want);
-            if (ok && got > 0 && ::write(fd, block, got) != ssize_t(got))
+            if (ok && got > 0 && !file.WriteAll(block, got))
                 ok = false;
             left -= got;
             if (got < want) {
                 // The drawing ends inside the image: keep the bytes that were
                 // there, then fail the load.
-                if (fd >= 0)
-                    ::close(fd);
+                file.Close();
                 entry.WorkFile = path;
                 in.Skip(1);
             }
         }
-        if (fd >= 0 && ::close(fd) != 0)
+        if (!file.Close())
             ok = false;
         if (ok)
             entry.WorkFile = path;
         else
-            ::unlink(path.c_str());
+            platform::RemoveFile(path);
     }
 }
 
@@ -79,27 +76,19 @@ void WriteImageSection(ByteWriter& out, const TJwwData& doc, const TSavePlan& pl
         const TBindImageType& e = doc.BoundImages[i];
         WriteJwwString(out, e.Name);
         const std::string& path = e.WorkFile;
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size > INT32_MAX) {
-            if (fd >= 0)
-                ::close(fd);
+        platform::TFile file;
+        const int64_t size = file.OpenRead(path) ? file.Size() : -1;
+        if (size < 0 || size > INT32_MAX)
             throw TJwwWriteError("cannot read the work file of the bound image " + path);
-        }
-        out.WriteInt32(int32_t(st.st_size));
-        int64_t left = st.st_size;
+        out.WriteInt32(int32_t(size));
+        int64_t left = size;
         while (left > 0) {
-            ssize_t got = ::read(fd, block, std::size_t(std::min<int64_t>(left, ImageBlock)));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                ::close(fd);
+            const int64_t got = file.Read(block, std::size_t(std::min<int64_t>(left, ImageBlock)));
+            if (got <= 0)
                 throw TJwwWriteError("the work file of the bound image " + path + " ended early");
-            }
             out.Write(block, std::size_t(got));
             left -= got;
         }
-        ::close(fd);
     }
 }
 

@@ -2,69 +2,69 @@
 // the destination folder and renamed over the destination only when it is
 // complete, so the previous file is never lost to a failed save.
 
-#include <cerrno>
+#include "jww/jwwfile.h"
+
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <new>
 
 #include "document/jwwdata.h"
 #include "jww/bytestream.h"
 #include "jww/headersection.h"
-#include "jww/jwwfile.h"
 #include "jww/jwwreader.h"
 #include "jww/jwwwriter.h"
+#include "platform/platform.h"
 
 namespace vellimor {
 
 namespace {
 
-mode_t CurrentUmask() {
-    static const mode_t mask = [] {
-        mode_t m = ::umask(022);
-        ::umask(m);
-        return m;
-    }();
-    return mask;
-}
-
-std::string ErrnoText() {
-    return std::strerror(errno);
+// The message of a save whose file step failed.
+std::string SaveStepMessage(const platform::TAtomicFile& out) {
+    using TStep = platform::TAtomicFile::TStep;
+    switch (out.FailedStep()) {
+    case TStep::Create:
+        return "cannot create a file in the destination folder: " + out.FailedText();
+    case TStep::SetMode:
+        return "cannot set the permissions of the new file: " + out.FailedText();
+    case TStep::Sync:
+        return "cannot flush the new file: " + out.FailedText();
+    case TStep::Close:
+        return "cannot close the new file: " + out.FailedText();
+    case TStep::Rename:
+        return "cannot move the new file into place: " + out.FailedText();
+    case TStep::Write:
+    case TStep::None:
+        break;
+    }
+    return "cannot write the new file: " + out.FailedText();
 }
 
 } // namespace
 
 bool IsJwwFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    platform::TFile file;
+    if (!file.OpenRead(path))
         return false;
     char sig[8];
     std::size_t got = 0;
     while (got < sizeof sig) {
-        ssize_t n = ::read(fd, sig + got, sizeof sig - got);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const int64_t n = file.Read(sig + got, sizeof sig - got);
         if (n <= 0)
             break;
         got += std::size_t(n);
     }
-    ::close(fd);
     return got == sizeof sig && std::memcmp(sig, JwwSignature.data(), 8) == 0;
 }
 
 TStatus LoadFromFile(TJwwData& doc, const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    platform::TFile file;
+    if (!file.OpenRead(path)) {
         doc.Clear();
-        return TStatus::Failure("cannot open the file: " + ErrnoText(), TLoadStage::NotStarted);
+        return TStatus::Failure("cannot open the file: " + platform::LastErrorText(),
+                                TLoadStage::NotStarted);
     }
-    TStatus status;
-    {
-        ByteReader in(fd);
-        status = ReadJww(in, doc);
-    }
-    ::close(fd);
-    return status;
+    ByteReader in(file);
+    return ReadJww(in, doc);
 }
 
 TStatus LoadFromBytes(TJwwData& doc, const void* data, std::size_t size) {
@@ -85,53 +85,27 @@ TStatus SaveToBytes(const TJwwData& doc, std::vector<unsigned char>& out, int32_
 }
 
 TStatus SaveToFile(const TJwwData& doc, const std::string& path, int32_t version) {
-    // The temporary file lives beside the destination so that the rename
-    // stays on one file system.
-    std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmp = dir + "." + name + ".vellimor-XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return TStatus::Failure("cannot create a file in the destination folder: " + ErrnoText());
+    // The new file takes the permission bits of the file it replaces, or the
+    // usual ones for a new file; the temporary file is removed on any failure.
+    platform::TAtomicFile out;
+    if (!out.Create(path, true))
+        return TStatus::Failure(SaveStepMessage(out));
     try {
-        // The new file takes the permission bits of the file it replaces, or
-        // the usual ones for a new file.
-        struct stat st {};
-        const bool replaces = ::stat(path.c_str(), &st) == 0;
-        mode_t mode = replaces ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-        if (::fchmod(fd, mode) != 0)
-            throw TJwwWriteError("cannot set the permissions of the new file: " + ErrnoText());
-        ByteWriter w(fd);
+        ByteWriter w(out.File());
         TStatus written = WriteJww(w, doc, version);
-        if (!written) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
+        if (!written)
             return written;
-        }
         w.Flush();
-        // A file that replaces another reaches the disk before the rename, so
-        // that a crash cannot leave an empty file where the old one was.
-        if (replaces && ::fsync(fd) != 0)
-            throw TJwwWriteError("cannot flush the new file: " + ErrnoText());
-        int rc = ::close(fd);
-        fd = -1;
-        if (rc != 0)
-            throw TJwwWriteError("cannot close the new file: " + ErrnoText());
-        if (::rename(tmp.c_str(), path.c_str()) != 0)
-            throw TJwwWriteError("cannot move the new file into place: " + ErrnoText());
-        return TStatus::Success();
     } catch (const TJwwWriteError& e) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(tmp.c_str());
         return TStatus::Failure(e.what());
     } catch (const std::bad_alloc&) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(tmp.c_str());
         return TStatus::NoMemory();
     }
+    // A file that replaces another reaches the disk before the rename, so that
+    // a crash cannot leave an empty file where the old one was.
+    if (!out.Commit(out.Replaces()))
+        return TStatus::Failure(SaveStepMessage(out));
+    return TStatus::Success();
 }
 
 } // namespace vellimor

@@ -2,16 +2,11 @@
 
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
-#include <sys/stat.h>
+#include "platform/platform.h"
 
 namespace vellimor {
 
 namespace {
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // Marks every definition that a live insert of the drawing reaches, through
 // the first definition of each block number.
@@ -62,7 +57,7 @@ void MarkReferencedImages(const TJwwData& doc, TSavePlan& plan) {
         visit(d);
     for (std::size_t i = 0; i < doc.BoundImages.size(); ++i) {
         const std::string& file = doc.BoundImages[i].WorkFile;
-        if (plan.ImageWritten[i] && (file.empty() || !FileExists(file)))
+        if (plan.ImageWritten[i] && (file.empty() || !platform::FileExists(file)))
             plan.ImageWritten[i] = false;
     }
 }
