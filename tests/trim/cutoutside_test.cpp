@@ -281,6 +281,57 @@ TEST(ArcOutside, SweepsOfManyTurnsAndNonFiniteSweepsEnd) {
     EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 100, 1, 0, 1e300, 0), 0);
 }
 
+TEST(ArcOutside, JudgesTheCurveByItsSeventyTwoChords) {
+    const TRect a4 = TestFrame(4);
+    struct Case {
+        const char* Name;
+        int32_t Full;
+        TPoint Center;
+        double Radius, Start, Sweep;
+        int Expected;
+    } cases[] = {
+        // A circle reaching 0.05 into the paper between the samples at 177.5
+        // and 182.5 degrees, where its chord stays 0.045 outside; 71 chords
+        // would put a sample at 179.96 degrees, inside the paper.
+        {"bulge between two samples", 1, {a4.XMax + 100 - 0.05, 0}, 100, Pi / 72, 0, 2},
+        // Only the last chord, ending 0.6 inside the paper, crosses the edge.
+        {"end inside after the last chord", 0, {a4.XMax + 50, 0}, 60, 0, 147.5 / 180 * Pi, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ArcOutside(a4, c.Full, c.Center, c.Radius, 1, c.Start, c.Sweep, 0), c.Expected)
+            << c.Name;
+}
+
+TEST(ArcOutside, NearlyEmptyOrFullSweepsAreTheWholeEllipse) {
+    const TRect a4 = TestFrame(4);
+    struct Case {
+        const char* Name;
+        TPoint Center;
+        double Radius, Start, Sweep;
+        int Expected;
+    } cases[] = {
+        // Whole circles crossing the right edge, starting at (300, 0) outside.
+        {"empty sweep", {200, 0}, 100, 0, 0, 0},
+        {"sweep of 1e-15", {200, 0}, 100, 0, 1e-15, 0},
+        // A circle of radius 1000 passing the paper's upper right corner
+        // within 1e-12. A sweep one unit in the last place short of
+        // 2*pi would put the later samples a little earlier, and the chord
+        // from the 56th sample would cut the corner; as the whole ellipse,
+        // every chord stays outside.
+        {"sweep 1e-15 short of a turn",
+         {883.3646389803929, 783.21380287080297},
+         1000,
+         -1,
+         2 * Pi - 1e-15,
+         2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArcOutside(a4, 0, c.Center, c.Radius, 1, c.Start, c.Sweep, 0), c.Expected)
+            << c.Name;
+        EXPECT_EQ(ArcOutside(a4, 1, c.Center, c.Radius, 1, c.Start, 0, 0), c.Expected) << c.Name;
+    }
+}
+
 TEST(ArcOutside, EllipsePointsTurnExactlyAsRotateDoes) {
     // The shape tests take the tilt's sine and cosine once per ellipse; the
     // points must stay bit for bit those of RotateX and RotateY.

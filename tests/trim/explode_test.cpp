@@ -329,6 +329,33 @@ TEST(ExplodeBlocks, DegenerateArcsGiveFiniteCopies) {
     }
 }
 
+TEST(ExplodeBlocks, RingKeepsTheOuterFlatnessWhenTheInnerOneIsOutOfRange) {
+    // Style 106 gives the inner ellipse the flatness 1 + r (f - 1) / inner.
+    // Stretched three times upwards, an inner ellipse of flatness q becomes
+    // inner * max(1, 3 q) long; the outer flatness 0.5 makes that 1.5 * inner.
+    struct Case {
+        const char* Name;
+        double Radius, Flatness, Inner, Expected;
+    } cases[] = {
+        {"inner radius 0, q infinite", 10, 2, 0, 0},
+        {"inner radius 0, q undefined", 10, 1, 0, 0},
+        {"q of 2e-16", 10, 0.5, std::nextafter(5.0, 6.0), 7.5},
+        {"negative q", 10, 0.5, 4, 6},
+        {"q of 0.75 kept", 10, 0.5, 20, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJwwData doc;
+        StartDrawing(doc);
+        DefSolid(AddDefinition(doc, 1, "A"),
+                 Solid(106, 0, 0, c.Radius, c.Flatness, 0, 0, 1, c.Inner));
+        PlaceOnce(doc, Insert(1, 0, 0, 1, 3));
+        ASSERT_TRUE(doc.ExplodeBlocks());
+        ASSERT_EQ(doc.SolidCount, 1);
+        EXPECT_NEAR(doc.Solids[0].P4Y, c.Expected, 1e-9);
+    }
+}
+
 TEST(ExplodeBlocks, SolidsMoveByTheirStyle) {
     TJwwData doc;
     StartDrawing(doc);
