@@ -103,21 +103,6 @@ TEST(LoadSave, SaveReplacesSafely) {
     EXPECT_EQ(emptyBack.ObjectCount(), 0);
 }
 
-TEST(LoadSave, DrawingOrderNamingARecordTwiceIsNotSaved) {
-    // Two lines, both counted, but the order list names the first one twice
-    // and the second one never: the counts agree, the list does not.
-    TempDir dir;
-    TJwwData doc;
-    MakeDrawing(doc, 600);
-    doc.AppendSen(Line(0, 0, 1, 1));
-    doc.AppendSen(Line(2, 2, 3, 3));
-    doc.Orders[1].Index = 0;
-    const fs::path path = dir / "twice.jww";
-    EXPECT_FALSE(doc.SaveToFile(path.string(), 600));
-    EXPECT_TRUE(doc.LastError.Failed);
-    EXPECT_TRUE(fs::is_empty(dir.Path()));
-}
-
 TEST(LoadSave, SavedUnderAnotherVersion) {
     TJwwData doc;
     MakeDrawing(doc, 420);

@@ -349,10 +349,10 @@ TEST(ExplodeBlocks, RingKeepsTheOuterFlatnessWhenTheInnerOneIsOutOfRange) {
         StartDrawing(doc);
         DefSolid(AddDefinition(doc, 1, "A"),
                  Solid(106, 0, 0, c.Radius, c.Flatness, 0, 0, 1, c.Inner));
-        PlaceOnce(doc, Insert(1, 0, 0, 1, 3));
-        ASSERT_TRUE(doc.ExplodeBlocks());
-        ASSERT_EQ(doc.SolidCount, 1);
-        EXPECT_NEAR(doc.Solids[0].P4Y, c.Expected, 1e-9);
+        doc.AppendBlock(Insert(1, 0, 0, 1, 3));
+        ASSERT_TRUE(ExplodeBlocks(doc));
+        ASSERT_EQ(doc.SolidCount(), 1);
+        EXPECT_NEAR(doc.Solids()[0].P4Y, c.Expected, 1e-9);
     }
 }
 
