@@ -7,7 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 
 using namespace vellimor;
 
@@ -29,7 +30,6 @@ TEntJwwBase Head(uint8_t style, uint16_t colour, int i) {
 const std::vector<unsigned char>& MillionEntityDrawing() {
     static const std::vector<unsigned char> bytes = [] {
         TJwwData doc;
-        doc.SizeTables();
         doc.Header.Version = 700;
         doc.Header.PaperSize = 3;
         for (int i = 0; i < 1'000'000; ++i) {
@@ -98,7 +98,7 @@ const std::vector<unsigned char>& MillionEntityDrawing() {
             }
         }
         std::vector<unsigned char> out;
-        if (!doc.SaveToBytes(out, 700))
+        if (!SaveToBytes(doc, out, 700))
             std::abort();
         return out;
     }();
@@ -109,9 +109,9 @@ void BM_LoadFromBytes(benchmark::State& state) {
     const auto& bytes = MillionEntityDrawing();
     TJwwData doc;
     for (auto _ : state) {
-        if (!doc.LoadFromBytes(bytes.data(), bytes.size()))
+        if (!LoadFromBytes(doc, bytes.data(), bytes.size()))
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(doc.LineCount);
+        benchmark::DoNotOptimize(doc.LineCount());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
     state.counters["entities"] = double(doc.EntityCount());
@@ -120,10 +120,11 @@ void BM_LoadFromBytes(benchmark::State& state) {
 void BM_SaveToBytes(benchmark::State& state) {
     const auto& bytes = MillionEntityDrawing();
     TJwwData doc;
-    doc.LoadFromBytes(bytes.data(), bytes.size());
+    if (!LoadFromBytes(doc, bytes.data(), bytes.size()))
+        state.SkipWithError("the drawing did not load");
     std::vector<unsigned char> out;
     for (auto _ : state) {
-        if (!doc.SaveToBytes(out, 700))
+        if (!SaveToBytes(doc, out, 700))
             state.SkipWithError("save failed");
         benchmark::DoNotOptimize(out.data());
     }
@@ -141,7 +142,7 @@ void BM_LoadAndSaveFile(benchmark::State& state) {
     std::string out = std::string(in) + ".out.jww";
     TJwwData doc;
     for (auto _ : state) {
-        if (!doc.LoadFromFile(in) || !doc.SaveToFile(out, doc.Header.Version))
+        if (!LoadFromFile(doc, in) || !SaveToFile(doc, out, doc.Header.Version))
             state.SkipWithError("load or save failed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()) * 2);

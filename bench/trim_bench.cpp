@@ -6,7 +6,10 @@
 #include <numbers>
 #include <random>
 
-#include "jww/jwwdata.h"
+#include "blocks/blocktree.h"
+#include "blocks/explode.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 #include "trim/cutoutside.h"
 
 namespace {
@@ -99,21 +102,16 @@ void AddEntity(std::mt19937& rng, double spread, Append append) {
     }
 }
 
+// Appends to a definition's own lists.
 struct TDefAppender {
     TEntJwwBlockDef& D;
-    template <class T> void Add(std::vector<T>& a, int32_t& n, int32_t kind, const T& e) {
-        a.push_back(e);
-        ++n;
-        D.Orders.push_back(TEntJwwOrder{kind, int32_t(a.size() - 1)});
-        ++D.OrderCount;
-    }
-    void operator()(const TEntJwwSen& e) { Add(D.Lines, D.LineCount, KindSen, e); }
-    void operator()(const TEntJwwEnko& e) { Add(D.Arcs, D.ArcCount, KindEnko, e); }
-    void operator()(const TEntJwwTen& e) { Add(D.Points, D.PointCount, KindTen, e); }
-    void operator()(const TEntJwwMoji& e) { Add(D.Texts, D.TextCount, KindMoji, e); }
-    void operator()(const TEntJwwSunpou& e) { Add(D.Dimensions, D.DimensionCount, KindSunpou, e); }
-    void operator()(const TEntJwwSolid& e) { Add(D.Solids, D.SolidCount, KindSolid, e); }
-    void operator()(const TEntJwwBlock& e) { Add(D.Inserts, D.InsertCount, KindBlock, e); }
+    void operator()(const TEntJwwSen& e) { D.AppendSen(e); }
+    void operator()(const TEntJwwEnko& e) { D.AppendEnko(e); }
+    void operator()(const TEntJwwTen& e) { D.AppendTen(e); }
+    void operator()(const TEntJwwMoji& e) { D.AppendMoji(e); }
+    void operator()(const TEntJwwSunpou& e) { D.AppendSunpou(e); }
+    void operator()(const TEntJwwSolid& e) { D.AppendSolid(e); }
+    void operator()(const TEntJwwBlock& e) { D.AppendBlock(e); }
 };
 
 struct TDocAppender {
@@ -145,8 +143,7 @@ TEntJwwBlock MakeInsert(std::mt19937& rng, int32_t number, double spread) {
 // first, so part of the copies come through nesting.
 void BuildDrawing(TJwwData& doc) {
     std::mt19937 rng(20261222);
-    doc.Reset();
-    doc.SizeTables();
+    doc.Clear();
     doc.Header.Version = 700;
     doc.Header.PaperSize = 1; // A1: 841 x 594
     for (int32_t g = 0; g < 16; ++g)
@@ -164,18 +161,13 @@ void BuildDrawing(TJwwData& doc) {
             add(MakeInsert(rng, 1, 30));
         }
     }
-    doc.BlockDefCount = DefinitionCount;
-    doc.Header.BlockDefListCount = DefinitionCount;
-
-    doc.Lines.reserve(EntityCount);
-    doc.Orders.reserve(EntityCount);
+    doc.ReserveEntries(EntityCount);
     TDocAppender add{doc};
     for (int i = 0; i < EntityCount - InsertCount; ++i) {
         AddEntity<TJwwData>(rng, 500, add);
         if (i % 250 == 0)
             doc.AppendBlock(MakeInsert(rng, int32_t(1 + (i / 250) % DefinitionCount), 500));
     }
-    doc.BuildBlockTree();
 }
 
 void BM_ExplodeBlocks(benchmark::State& state) {
@@ -184,12 +176,16 @@ void BM_ExplodeBlocks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         BuildDrawing(doc);
-        const int32_t before = doc.Header.ObjectCount;
-        inserts += doc.BlockTreeCount;
+        const int32_t before = doc.ObjectCount();
+        std::vector<TEntJwwBlockTree> tree;
+        if (!BuildBlockTree(doc, tree))
+            state.SkipWithError("the block tree could not be built");
+        inserts += int64_t(tree.size());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(doc.ExplodeBlocks());
+        if (!ExplodeBlocks(doc))
+            state.SkipWithError("the explosion failed");
         state.PauseTiming();
-        copies += doc.Header.ObjectCount - before;
+        copies += doc.ObjectCount() - before;
         state.ResumeTiming();
     }
     state.counters["copies/s"] = benchmark::Counter(double(copies), benchmark::Counter::kIsRate);
@@ -203,7 +199,8 @@ void BM_CutOutsidePaper(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         BuildDrawing(doc);
-        doc.ExplodeBlocks(); // measured above; here only the trimming counts
+        if (!ExplodeBlocks(doc)) // measured above; here only the trimming counts
+            state.SkipWithError("the explosion failed");
         tested += doc.EntityCount();
         state.ResumeTiming();
         const TCutSummary s = CutOutsidePaper(doc, nullptr);

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 #include "trim/cutoutside.h"
 
 using namespace vellimor;
@@ -14,20 +15,21 @@ using namespace vellimor;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TBindImageStore store;
     TJwwData doc(store);
-    bool loaded = doc.LoadFromBytes(data, size);
-    TLoadStage stage = doc.LastError.Stage;
+    const TStatus loaded = LoadFromBytes(doc, data, size);
+    const TLoadStage stage = loaded.Stage;
     if (!loaded && (stage == TLoadStage::NotStarted || stage == TLoadStage::Header ||
                     stage == TLoadStage::BlockTree))
         return 0;
     std::vector<unsigned char> out;
-    if (!doc.SaveToBytes(out, doc.Header.Version))
+    if (!SaveToBytes(doc, out, doc.Header.Version))
         return 0;
     TJwwData back(store);
-    if (!back.LoadFromBytes(out.data(), out.size()))
+    if (!LoadFromBytes(back, out.data(), out.size()))
         std::abort(); // our own output must always read back
-    CutOutsidePaper(back, nullptr);
+    if (!CutOutsidePaper(back, nullptr).Status)
+        return 0;
     std::vector<unsigned char> trimmed;
-    if (!back.SaveToBytes(trimmed, back.Header.Version))
+    if (!SaveToBytes(back, trimmed, back.Header.Version))
         std::abort();
     return 0;
 }

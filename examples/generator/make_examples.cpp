@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 
 using namespace vellimor;
 
@@ -26,8 +27,7 @@ TEntJwwBase Head(uint8_t style, uint16_t colour, uint16_t layer = 0) {
 }
 
 void Setup(TJwwData& doc, int32_t version, int32_t paper, const char* memo) {
-    doc.Reset();
-    doc.SizeTables();
+    doc.Clear();
     doc.Header.Signature = "JwwData.";
     doc.Header.Version = version;
     doc.Header.PaperSize = paper;
@@ -96,18 +96,11 @@ TEntJwwBlock Insert(int32_t number, double x, double y, double scale = 1, double
     return e;
 }
 
-template <class T>
-void DefAdd(TEntJwwBlockDef& d, std::vector<T>& a, int32_t& count, int32_t kind, const T& e) {
-    a.push_back(e);
-    ++count;
-    d.Orders.push_back({kind, int32_t(a.size() - 1)});
-    d.OrderCount = int32_t(d.Orders.size());
-}
-
-bool Save(TJwwData& doc, const std::string& path) {
-    if (doc.SaveToFile(path, doc.Header.Version))
+bool Save(const TJwwData& doc, const std::string& path) {
+    const TStatus saved = SaveToFile(doc, path, doc.Header.Version);
+    if (saved)
         return true;
-    std::fprintf(stderr, "make_examples: %s: %s\n", path.c_str(), doc.LastError.Message.c_str());
+    std::fprintf(stderr, "make_examples: %s: %s\n", path.c_str(), saved.Message.c_str());
     return false;
 }
 
@@ -144,25 +137,23 @@ bool MakeBlocks(TJwwData& doc, const std::string& path) {
     pane.Base = Head(0, 0, 2);
     pane.Number = 11;
     pane.Name = "pane";
-    DefAdd(pane, pane.Lines, pane.LineCount, KindSen, Line(0, 0, 10, 10));
-    DefAdd(pane, pane.Lines, pane.LineCount, KindSen, Line(0, 10, 10, 0));
+    pane.AppendSen(Line(0, 0, 10, 10));
+    pane.AppendSen(Line(0, 10, 10, 0));
     TEntJwwBlockDef window;
     window.Base = Head(0, 0, 3);
     window.Number = 12;
     window.Name = "window";
     for (auto l : {Line(0, 0, 20, 0), Line(20, 0, 20, 10), Line(20, 10, 0, 10), Line(0, 10, 0, 0)})
-        DefAdd(window, window.Lines, window.LineCount, KindSen, l);
-    DefAdd(window, window.Texts, window.TextCount, KindMoji, Text(2, 12, "W", 3));
-    DefAdd(window, window.Inserts, window.InsertCount, KindBlock, Insert(11, 0, 0, 1));
-    DefAdd(window, window.Inserts, window.InsertCount, KindBlock, Insert(11, 10, 0, 1));
+        window.AppendSen(l);
+    window.AppendMoji(Text(2, 12, "W", 3));
+    window.AppendBlock(Insert(11, 0, 0, 1));
+    window.AppendBlock(Insert(11, 10, 0, 1));
     TEntJwwBlockDef unused;
     unused.Base = Head(0, 0);
     unused.Number = 13;
     unused.Name = "unused";
-    DefAdd(unused, unused.Lines, unused.LineCount, KindSen, Line(0, 0, 1, 1));
+    unused.AppendSen(Line(0, 0, 1, 1));
     doc.BlockDefs = {pane, window, unused};
-    doc.BlockDefCount = 3;
-    doc.Header.BlockDefListCount = 3;
     doc.AppendSen(Line(-210, -148.5, 210, -148.5));
     doc.AppendBlock(Insert(12, -100, 0));             // inside
     doc.AppendBlock(Insert(12, 50, 50, 2, M_PI / 6)); // rotated and scaled
@@ -170,7 +161,6 @@ bool MakeBlocks(TJwwData& doc, const std::string& path) {
     doc.AppendBlock(Insert(12, 400, 400));            // outside: its copies go
     doc.AppendBlock(Insert(99, 0, 0));                // no such block: dropped
     doc.AppendMoji(Text(-200, 130, "nested blocks"));
-    doc.BuildBlockTree();
     return Save(doc, path);
 }
 
@@ -199,16 +189,17 @@ std::string Bitmap(unsigned char r, unsigned char g, unsigned char b) {
 // only text lies outside it and which leaves the file with that text.
 bool MakeImages(const std::string& path) {
     TBindImageStore store;
-    if (!store.CreateWorkFolder())
-        return false;
+    TJwwData doc(store);
+    Setup(doc, 700, 3, "Vellimor example: bound images");
     for (const auto& [name, data] :
          {std::pair<std::string, std::string>{"inside.bmp", Bitmap(200, 40, 40)},
           {"outside.bmp", Bitmap(40, 40, 200)}}) {
-        std::ofstream(store.WorkFilePath(name), std::ios::binary) << data;
-        store.BoundImages.push_back({name, int32_t(data.size()), false});
+        const std::string file = store.NewWorkFile(name);
+        if (file.empty())
+            return false;
+        std::ofstream(file, std::ios::binary) << data;
+        doc.BoundImages.push_back({name, int32_t(data.size()), file});
     }
-    TJwwData doc(store);
-    Setup(doc, 700, 3, "Vellimor example: bound images");
     doc.AppendSen(Line(-100, -100, 100, 100));
     doc.AppendMoji(Text(-50, -50, "^@BM%temp%inside.bmp,100,75"));
     doc.AppendMoji(Text(300, 0, "^@BM%temp%outside.bmp,100,75"));

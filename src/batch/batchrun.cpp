@@ -1,12 +1,14 @@
 #include "batch/batchrun.h"
 
-#include <ctime>
+#include <cstdio>
 
 #include "batch/backup.h"
 #include "batch/destname.h"
 #include "batch/pathname.h"
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 #include "jww/jwwversion.h"
+#include "platform/platform.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
@@ -28,10 +30,9 @@ const std::string InPlaceWarning = "変換元と変換先が同じで上書き�
 // True when the document holds no drawing worth writing: the load stopped
 // before anything of the entity list was read, or the block inserts nest
 // beyond what can be dissolved, so that saving would drop their content.
-bool NothingOfDrawingRead(const TJwwData& doc) {
-    return doc.LastError.Stage == TLoadStage::NotStarted ||
-           doc.LastError.Stage == TLoadStage::Header ||
-           doc.LastError.Stage == TLoadStage::BlockTree;
+bool NothingOfDrawingRead(const TStatus& load) {
+    return load.Stage == TLoadStage::NotStarted || load.Stage == TLoadStage::Header ||
+           load.Stage == TLoadStage::BlockTree;
 }
 
 bool VersionRefused(const TJwwData& doc) {
@@ -41,18 +42,16 @@ bool VersionRefused(const TJwwData& doc) {
 } // namespace
 
 std::string RunTimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    platform::TLocalTime t = platform::LocalTimeNow();
     char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t.Year, t.Month, t.Day,
+                  t.Hour, t.Minute, t.Second);
     return text;
 }
 
 void TBatchRun::ReleaseDrawing() {
     Doc.Clear();
-    Doc.Images().DeleteImageWorkFiles();
-    Doc.Images().ClearBoundImages();
+    Doc.ImageStore().DeleteImageWorkFiles();
 }
 
 void TBatchRun::ReadSettings() {
@@ -176,7 +175,7 @@ bool TBatchRun::CheckEntry(const std::string& e) {
              "変換元ファイル名の拡張子が「.JWW」以外になっています。：" + e);
         return false;
     }
-    if (!TJwwData::IsJwwFile(e)) {
+    if (!IsJwwFile(e)) {
         Fail(e + "...[Error]JWW形式ファイルではない",
              "変換元ファイルがJWW形式ファイルではありません。：" + e);
         return false;
@@ -197,11 +196,12 @@ void TBatchRun::ConvertEntry(std::size_t i) {
     FrontEnd.ReplaceEntryLine(line, TLogColour::Black);
 
     ReleaseDrawing();
-    bool loadFailed = !Doc.LoadFromFile(e);
+    const TStatus load = LoadFromFile(Doc, e);
+    const bool loadFailed = !load;
     if (loadFailed) {
         // Writing a drawing of which nothing was read would put an empty
         // drawing in place of the destination (the source itself in mode 0).
-        if (NothingOfDrawingRead(Doc)) {
+        if (NothingOfDrawingRead(load)) {
             if (VersionRefused(Doc))
                 Fail(line + "...[Error]未対応の古いバージョン",
                      "変換元ファイルのバージョン(" + std::to_string(Doc.Header.Version) +
@@ -209,7 +209,7 @@ void TBatchRun::ConvertEntry(std::size_t i) {
             else
                 Fail(line + "...[Error]図面データが読めない",
                      "変換元ファイルの図面データが読めないため変換しません(" +
-                         Doc.LastError.Message + ")：" + e);
+                         load.Message + ")：" + e);
             return;
         }
         FrontEnd.ReplaceEntryLine(line + "...[注意]異常ファイル？変換続行", TLogColour::Olive);
@@ -226,11 +226,17 @@ void TBatchRun::ConvertEntry(std::size_t i) {
         return;
     }
 
-    CutOutsidePaper(Doc, &FrontEnd);
+    const TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd);
+    if (!cut.Status) {
+        // Saving now would write a drawing whose inserts lost their content.
+        Fail(line + "...[Error]メモリ不足",
+             "メモリが不足したため変換しません(" + cut.Status.Message + ")：" + e);
+        return;
+    }
     FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
     // SaveToFile replaces d only when the new file is complete, so after a
     // failure whatever is at d is the previous file (or the source) and stays.
-    if (!Doc.SaveToFile(d, Doc.Header.Version)) {
+    if (!SaveToFile(Doc, d, Doc.Header.Version)) {
         Fail(line + "...[Error]変換先ファイル作成失敗",
              "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + e);
         return;

@@ -7,15 +7,10 @@ namespace vellimor {
 
 // Copies source to target in blocks of 2048 bytes. The copy is written into a
 // new temporary file beside target and renamed over target only when all of
-// it was written and flushed, so a failure leaves any earlier target as it
-// was. The copy is a plain file with the permissions a new file gets (no
-// read-only mark carried over) and the time of copying. Answers false when
-// the source cannot be read or anything of the copy fails.
+// it was written and flushed to disk, so a failure leaves any earlier target
+// as it was. The copy is a plain file with the permissions a new file gets
+// (no read-only mark carried over) and the time of copying. Answers false
+// when the source cannot be read or anything of the copy fails.
 bool FileCopy(const std::string& source, const std::string& target);
-
-// Creates a new empty file with a unique name beginning with the name of
-// path in path's folder, open for writing with the permissions a new file
-// gets; answers the descriptor (or -1) and the name in tempPath.
-int CreateTempBeside(const std::string& path, std::string& tempPath);
 
 } // namespace vellimor

@@ -1,15 +1,10 @@
 #include "batch/pathname.h"
 
-#include <sys/stat.h>
-
 namespace vellimor {
 
 namespace {
 
-std::size_t NameStart(std::string_view path) {
-    std::size_t slash = path.rfind(PathSeparator);
-    return slash == std::string_view::npos ? 0 : slash + 1;
-}
+using platform::NameStart;
 
 // Position of the "." that starts the extension, or npos.
 std::size_t ExtensionStart(std::string_view path) {
@@ -23,14 +18,6 @@ char FoldAscii(char c) {
 }
 
 } // namespace
-
-std::string FolderPart(std::string_view path) {
-    return std::string(path.substr(0, NameStart(path)));
-}
-
-std::string NamePart(std::string_view path) {
-    return std::string(path.substr(NameStart(path)));
-}
 
 std::string ExtensionPart(std::string_view path) {
     std::size_t dot = ExtensionStart(path);
@@ -76,9 +63,9 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
 
 std::string NormaliseFolder(std::string_view folder) {
     std::string result(folder);
-    // "/" never occurs inside a multi-byte UTF-8 character, so the last byte
-    // is the last character when it is one.
-    if (!result.empty() && result.back() != PathSeparator)
+    // A separator never occurs inside a multi-byte UTF-8 character, so the
+    // last byte is the last character when it is one.
+    if (!result.empty() && !platform::IsPathSeparator(result.back()))
         result += PathSeparator;
     return result;
 }
@@ -106,21 +93,10 @@ std::string DeleteSpacesUtf8(std::string_view text) {
     return result;
 }
 
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool FolderExists(const std::string& path) {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool SameFolder(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    if (a.empty() || b.empty() || stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
-        return false;
-    return S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::optional<platform::TFileStatus> sa = platform::StatusOf(a);
+    std::optional<platform::TFileStatus> sb = platform::StatusOf(b);
+    return sa && sb && sa->Kind == platform::TPathKind::Folder && sa->Id == sb->Id;
 }
 
 } // namespace vellimor

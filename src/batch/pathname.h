@@ -1,18 +1,19 @@
-// Path and name routines of the batch run. Paths are UTF-8 with "/" as the
-// separator; comparisons that ignore letter case fold ASCII letters only.
+// Path and name routines of the batch run. Paths are UTF-8 with the
+// platform's separator; comparisons that ignore letter case fold ASCII letters only.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace vellimor {
 
-constexpr char PathSeparator = '/';
-
-// The folder part with its trailing separator ("" when there is none).
-std::string FolderPart(std::string_view path);
-// The name part: everything after the last separator.
-std::string NamePart(std::string_view path);
+// The separator, and the folder part (with its trailing separator) and name
+// part of a path, as the platform layer splits them.
+using platform::FolderPart;
+using platform::NamePart;
+using platform::PathSeparator;
 // The extension of the name part from its last "." ("" when there is none).
 std::string ExtensionPart(std::string_view path);
 // The path with the extension of its name part replaced by ext (which
@@ -36,10 +37,10 @@ std::string NormaliseFolder(std::string_view folder);
 // full-width blank U+3000 from UTF-8 text.
 std::string DeleteSpacesUtf8(std::string_view text);
 
-// True when path names an existing regular file (after symbolic links).
-bool FileExists(const std::string& path);
-// True when path names an existing folder (after symbolic links).
-bool FolderExists(const std::string& path);
+// True when path names an existing regular file, or an existing folder
+// (after symbolic links).
+using platform::FileExists;
+using platform::FolderExists;
 // True when both folders exist and are the same folder.
 bool SameFolder(const std::string& a, const std::string& b);
 

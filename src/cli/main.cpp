@@ -6,7 +6,7 @@
 #include "batch/batchrun.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
 
 using namespace vellimor;
 

@@ -7,6 +7,7 @@
 #include "batch/backup.h"
 #include "batch/destname.h"
 #include "batch/pathname.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,7 @@ template <typename Iterator> void AddFolderFiles(Iterator it, std::vector<std::s
     for (; it != Iterator(); it.increment(ec)) {
         if (ec)
             break;
-        if (it->is_regular_file(ec) && IsJwwName(it->path()))
+        if (IsJwwName(it->path()) && platform::FileExists(it->path().string()))
             out.push_back(it->path().lexically_normal().string());
     }
 }
@@ -164,8 +165,8 @@ std::vector<std::string> BuildEntryList(const std::vector<std::string>& paths, b
     std::vector<std::string> list;
     for (const std::string& given : paths) {
         std::string path = AbsolutePath(given);
-        std::error_code ec;
-        if (!DeleteSpacesUtf8(path).empty() && fs::is_directory(path, ec)) {
+        if (!DeleteSpacesUtf8(path).empty() && platform::FolderExists(path)) {
+            std::error_code ec;
             if (recursive)
                 AddFolderFiles(fs::recursive_directory_iterator(
                                    path, fs::directory_options::skip_permission_denied, ec),

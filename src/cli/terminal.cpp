@@ -1,25 +1,15 @@
 #include "cli/terminal.h"
 
-#include <csignal>
 #include <cstdlib>
-#include <sys/ioctl.h>
-#include <unistd.h>
+
+#include "platform/platform.h"
 
 namespace vellimor {
 
 namespace {
 
-volatile std::sig_atomic_t Interrupts = 0;
-
-void OnInterrupt(int) {
-    if (Interrupts > 0)
-        _exit(130);
-    Interrupts = 1;
-    static const char note[] =
-        "\nvellimor: stopping after the file in hand (Ctrl-C again stops at once)\n";
-    ssize_t ignored = write(STDERR_FILENO, note, sizeof note - 1);
-    (void)ignored;
-}
+constexpr char InterruptNote[] =
+    "\nvellimor: stopping after the file in hand (Ctrl-C again stops at once)\n";
 
 // Readable on dark and light backgrounds; black is the terminal's own colour.
 const char* ColourCode(TLogColour colour) {
@@ -72,10 +62,8 @@ std::size_t NextChar(const std::string& text, std::size_t i, char32_t& c) {
 }
 
 int TerminalColumns(std::FILE* f) {
-    winsize ws{};
-    if (ioctl(fileno(f), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
-        return ws.ws_col;
-    return 80;
+    int columns = platform::TerminalWidth(f);
+    return columns > 0 ? columns : 80;
 }
 
 } // namespace
@@ -108,24 +96,19 @@ std::string FitWidth(const std::string& text, int columns) {
 TTerminalSetup DetectTerminal(bool assumeYes) {
     TTerminalSetup s;
     const char* noColour = std::getenv("NO_COLOR");
-    s.Colour = isatty(STDOUT_FILENO) && !(noColour && *noColour);
-    s.Progress = isatty(STDERR_FILENO);
-    s.Interactive = isatty(STDIN_FILENO);
+    s.Colour = platform::IsTerminal(stdout) && !(noColour && *noColour);
+    s.Progress = platform::IsTerminal(stderr);
+    s.Interactive = platform::IsTerminal(stdin);
     s.AssumeYes = assumeYes;
     return s;
 }
 
 void InstallInterruptHandler() {
-    struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
-    sigemptyset(&sa.sa_mask);
-    // No SA_RESTART: a question being read is given up on Ctrl-C.
-    sa.sa_flags = 0;
-    sigaction(SIGINT, &sa, nullptr);
+    platform::InstallInterruptHandler(InterruptNote, 130);
 }
 
 bool InterruptRequested() {
-    return Interrupts != 0;
+    return platform::InterruptCount() != 0;
 }
 
 void TTerminalFrontEnd::ClearProgress() {

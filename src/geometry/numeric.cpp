@@ -1,8 +1,9 @@
 #include "geometry/numeric.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include "geometry/constants.h"
 #include "text/sjis.h"
@@ -40,23 +41,21 @@ void SwapReal(double& a, double& b) {
 
 namespace {
 
-// The value printed with exactly n decimals. A value that prints as zero
-// loses its "-": callers pass rounded values, and -0.0 (a small negative
-// value cut to zero) must not show as "-0".
+// The value printed with exactly n decimals and "." as point, whatever the
+// process locale; the digits are those of printf's "%.*f" (both round
+// correctly). A value that prints as zero loses its "-": callers pass rounded
+// values, and -0.0 (a small negative value cut to zero) must not show as "-0".
 std::string PrintFixed(int n, double x) {
     if (n < 0)
         n = 0;
-    char buf[512];
-    int len = std::snprintf(buf, sizeof buf, "%.*f", n, x);
-    if (len < 0)
+    // A finite double has at most 309 digits before the point; the rest is
+    // sign, point and decimals.
+    std::string out(static_cast<std::size_t>(n) + 320, '\0');
+    const auto [end, ec] =
+        std::to_chars(out.data(), out.data() + out.size(), x, std::chars_format::fixed, n);
+    if (ec != std::errc{})
         return {};
-    if (len >= static_cast<int>(sizeof buf)) {
-        std::string big(static_cast<std::size_t>(len) + 1, '\0');
-        std::snprintf(big.data(), big.size(), "%.*f", n, x);
-        big.resize(static_cast<std::size_t>(len));
-        return big;
-    }
-    std::string out(buf, static_cast<std::size_t>(len));
+    out.resize(static_cast<std::size_t>(end - out.data()));
     if (!out.empty() && out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
         out.erase(0, 1);
     return out;

@@ -18,10 +18,12 @@ double RoundDecimal(int n, int mode, double x);
 // Exchanges the two values bit for bit.
 void SwapReal(double& a, double& b);
 
-// x with exactly n decimals, "." as point and "," between thousands.
+// x with exactly n decimals, "." as point and "," between thousands, whatever
+// the process locale; a value that prints as zero has no "-".
 std::string FormatNumber(int n, double x);
 
-// x with exactly n decimals, "." as point, no separators.
+// x with exactly n decimals, "." as point whatever the process locale, no
+// separators; a value that prints as zero has no "-".
 std::string FormatFixed(int n, double x);
 
 // x and y of (x, y) rotated by angle (radians) about (cx, cy).

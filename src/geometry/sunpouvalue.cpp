@@ -1,6 +1,7 @@
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
+#include <system_error>
 
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
@@ -51,16 +52,26 @@ std::string FormatGeneral(double x) {
     // 15 significant digits decide the exponent after rounding; numbers from
     // 1e-5 up to below 1e15 are written in positional form, any other in the
     // form 1.5E-7 / 1E15 (mantissa without trailing zeros, no "+", no leading
-    // zeros in the exponent).
+    // zeros in the exponent). The digits are those of printf's "%.14e", with
+    // "." as point whatever the process locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", x);
-    std::string sci(buf);
+    const auto [sciEnd, ec] =
+        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    if (ec != std::errc{})
+        return {};
+    const std::string_view sci(buf, static_cast<std::size_t>(sciEnd - buf));
     const std::size_t ePos = sci.find('e');
-    const int exponent = std::atoi(sci.c_str() + ePos + 1);
+    // The exponent is written "e+NN" or "e-NN"; from_chars takes no "+".
+    const char* digits = buf + ePos + 2;
+    int exponent = 0;
+    std::from_chars(digits, sciEnd, exponent);
+    if (sci[ePos + 1] == '-')
+        exponent = -exponent;
     std::string out;
     if (exponent >= -5 && exponent < 15) {
-        std::snprintf(buf, sizeof buf, "%.*f", 14 - exponent, x);
-        out = buf;
+        // 15 significant digits; the value is at least about 1e-5, so it
+        // never prints as zero.
+        out = FormatFixed(14 - exponent, x);
         if (out.find('.') != std::string::npos) {
             DropTrailingZeros(out);
             if (out.back() == '.')

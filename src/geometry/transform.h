@@ -68,14 +68,16 @@ TMojiPlacement TransformSunpouMoji(int32_t textKind, std::string_view text, TPoi
                                    const TPlacement& m);
 
 // The value text of a dimension from its settings word, its text flags, the
-// end points of its line, the map and the layer group's scale (Shift-JIS).
+// end points of its line, the map and the layer group's scale (Shift-JIS,
+// "." as point whatever the process locale).
 std::string FormatSunpouValue(uint16_t settings, uint16_t textFlags, TPoint p1, TPoint p2,
                               const TPlacement& m, double scale);
 
 // Distance of h from the line through a and b (abs(h.y - a.y) when a == b).
 double DistanceFromLine(TPoint h, TPoint a, TPoint b);
 
-// General decimal form: at most 15 significant digits, no trailing zeros.
+// General decimal form: at most 15 significant digits, no trailing zeros, "."
+// as point whatever the process locale.
 std::string FormatGeneral(double x);
 
 } // namespace vellimor

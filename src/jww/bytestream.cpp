@@ -1,9 +1,5 @@
 #include "jww/bytestream.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace vellimor {
 
 namespace {
@@ -34,10 +30,19 @@ ByteReader::ByteReader(const void* data, std::size_t size) : SpanMode(true) {
     SpanStart = Pos;
 }
 
-ByteReader::ByteReader(int fd) : Fd(fd), Buffer(ReadBufferSize) {
+ByteReader::ByteReader(platform::TFile& file) : File(&file) {
+    StartFile();
+}
+
+ByteReader::ByteReader(platform::TNativeHandle handle)
+    : Borrowed(platform::TFile::Borrow(handle)), File(&Borrowed) {
+    StartFile();
+}
+
+void ByteReader::StartFile() {
+    Buffer.resize(ReadBufferSize);
     Pos = End = Buffer.data();
-    struct stat st {};
-    TotalSize = (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? int64_t(st.st_size) : -1;
+    TotalSize = File->Size();
 }
 
 int64_t ByteReader::Offset() const {
@@ -57,18 +62,14 @@ bool ByteReader::Refill() {
         return false;
     // Keep nothing: callers copy out before asking for more.
     Base += Pos - Buffer.data();
-    for (;;) {
-        ssize_t got = ::read(Fd, Buffer.data(), Buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            Pos = End = Buffer.data();
-            return false;
-        }
-        Pos = Buffer.data();
-        End = Pos + got;
-        return true;
+    int64_t got = File->Read(Buffer.data(), Buffer.size());
+    if (got <= 0) {
+        Pos = End = Buffer.data();
+        return false;
     }
+    Pos = Buffer.data();
+    End = Pos + got;
+    return true;
 }
 
 void ByteReader::ReadSlow(void* dst, std::size_t n) {
@@ -108,20 +109,10 @@ void ByteReader::Skip(std::size_t n) {
 }
 
 void ByteWriter::Flush() {
-    if (Fd < 0)
+    if (!File)
         return;
-    const unsigned char* p = Buffer.data();
-    std::size_t left = Buffer.size();
-    while (left > 0) {
-        ssize_t put = ::write(Fd, p, left);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            throw TJwwWriteError(std::string("write failed: ") +
-                                 std::strerror(errno ? errno : EIO));
-        p += put;
-        left -= std::size_t(put);
-    }
+    if (!File->WriteAll(Buffer.data(), Buffer.size()))
+        throw TJwwWriteError("write failed: " + platform::LastErrorText());
     Flushed += int64_t(Buffer.size());
     Buffer.clear();
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace vellimor {
 
 // A read that could not be completed: the file ended early (CutOff), an I/O
@@ -41,9 +43,11 @@ class ByteReader {
   public:
     // Reads from bytes in memory; the bytes must outlive the reader.
     ByteReader(const void* data, std::size_t size);
-    // Reads from an open file descriptor through a 64 KiB buffer; the caller
-    // owns and closes the descriptor.
-    explicit ByteReader(int fd);
+    // Reads from an open file through a 64 KiB buffer; the file must outlive
+    // the reader.
+    explicit ByteReader(platform::TFile& file);
+    // The same from a handle the caller opened, owns and closes.
+    explicit ByteReader(platform::TNativeHandle handle);
     ByteReader(const ByteReader&) = delete;
     ByteReader& operator=(const ByteReader&) = delete;
 
@@ -113,7 +117,10 @@ class ByteReader {
     bool Refill();
     [[noreturn]] void Fail(int64_t at, std::size_t wanted);
 
-    int Fd = -1;
+    void StartFile();
+
+    platform::TFile Borrowed;          // the file of a reader made from a handle
+    platform::TFile* File = nullptr;   // file mode: the file read
     std::vector<unsigned char> Buffer; // file mode: the buffer; span mode: empty
     const unsigned char* Pos = nullptr;
     const unsigned char* End = nullptr;
@@ -128,16 +135,23 @@ class ByteWriter {
   public:
     // Collects everything in memory.
     ByteWriter() = default;
-    // Writes to an open file descriptor, flushing every few MiB; the caller
-    // owns the descriptor and calls Flush before closing it.
-    explicit ByteWriter(int fd) : Fd(fd) { Buffer.reserve(FlushSize + 64 * 1024); }
+    // Writes to an open file, flushing every few MiB; the caller calls Flush
+    // before closing the file, which must outlive the writer.
+    explicit ByteWriter(platform::TFile& file) : File(&file) {
+        Buffer.reserve(FlushSize + 64 * 1024);
+    }
+    // The same to a handle the caller opened, owns and closes.
+    explicit ByteWriter(platform::TNativeHandle handle)
+        : Borrowed(platform::TFile::Borrow(handle)), File(&Borrowed) {
+        Buffer.reserve(FlushSize + 64 * 1024);
+    }
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
     void Write(const void* src, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(src);
         Buffer.insert(Buffer.end(), p, p + n);
-        if (Fd >= 0 && Buffer.size() >= FlushSize)
+        if (File && Buffer.size() >= FlushSize)
             Flush();
     }
     void WriteUInt8(uint8_t v) { Buffer.push_back(v); }
@@ -181,7 +195,8 @@ class ByteWriter {
 
   private:
     static constexpr std::size_t FlushSize = 4 * 1024 * 1024;
-    int Fd = -1;
+    platform::TFile Borrowed;        // the file of a writer made from a handle
+    platform::TFile* File = nullptr; // null in memory mode
     std::vector<unsigned char> Buffer;
     int64_t Flushed = 0;
 };

@@ -235,10 +235,6 @@ void WriteEntityHead(ByteWriter& out, int32_t version, const TEntJwwBase& head, 
     out.Write(buf, std::size_t(EntityHeadSize(version)));
 }
 
-void CopyEntityHead(const TEntJwwBase& from, TEntJwwBase& to) {
-    to = from;
-}
-
 // Reading and writing, record by record, side by side.
 
 void ReadSen(ByteReader& in, int32_t v, TEntJwwSen& e) {
@@ -304,11 +300,11 @@ void ReadSunpou(ByteReader& in, int32_t v, TEntJwwSunpou& e) {
         e.SxfMode = 0;
         for (TEntJwwSen* l : {&e.AuxLine1, &e.AuxLine2}) {
             *l = TEntJwwSen();
-            CopyEntityHead(e.Base, l->Base);
+            l->Base = e.Base;
         }
         for (TEntJwwTen* p : {&e.Point1, &e.Point2, &e.AuxPoint1, &e.AuxPoint2}) {
             *p = TEntJwwTen();
-            CopyEntityHead(e.Base, p->Base);
+            p->Base = e.Base;
             p->Base.PenStyle = 0;
         }
     }

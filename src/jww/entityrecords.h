@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "jww/jwwtype.h"
+#include "document/records.h"
 
 namespace vellimor {
 

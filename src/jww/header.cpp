@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "jww/bytestream.h"
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/headersection.h"
 #include "jww/jwwstring.h"
 #include "jww/jwwversion.h"
 #include "text/sjis.h"
@@ -295,39 +296,28 @@ template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t
     io.Reals(h.TextBaseShiftY);
 }
 
-bool TablesSized(const TJwwData& d) {
-    return d.LayerGroups.size() == 16 && d.Layers.size() == 256 && d.PenColors.size() == 10 &&
-           d.LineTypes.size() == 8 && d.RandomLines.size() == 5 && d.DoubleLineTypes.size() == 4 &&
-           d.ColorsEx.size() == 257 && d.LineTypesEx.size() == 33 && d.TextKinds.size() == 10;
-}
-
 } // namespace
 
-void TJwwData::ReadHeader(ByteReader& in) {
-    SizeTables();
+void ReadHeader(ByteReader& in, TJwwData& doc) {
     char sig[8];
     in.Read(sig, 8);
-    Header.Signature.assign(sig, 8);
-    Header.Version = in.ReadInt32();
-    if (Header.Version < MinJwwVersion)
+    doc.Header.Signature.assign(sig, 8);
+    doc.Header.Version = in.ReadInt32();
+    if (doc.Header.Version < MinJwwVersion)
         return;
-    Header.Memo = ReadJwwString(in);
+    doc.Header.Memo = ReadJwwString(in);
     HeaderIn io(in);
-    TransferHeaderBlocks(io, *this, Header.Version);
+    TransferHeaderBlocks(io, doc, doc.Header.Version);
 }
 
-void TJwwData::WriteHeader(ByteWriter& out, int32_t version) {
-    if (!TablesSized(*this))
-        throw TJwwWriteError("the drawing has no header tables (it was never loaded)");
+void WriteHeader(ByteWriter& out, const TJwwData& doc, int32_t version) {
     if (version < MinJwwVersion)
         throw TJwwWriteError("version " + std::to_string(version) + " cannot be written");
-    unsigned char sig[8] = {};
-    CopyToBuffer(sig, Header.Signature, 8);
-    out.Write(sig, 8);
+    out.Write(JwwSignature.data(), JwwSignature.size());
     out.WriteInt32(version);
-    WriteJwwString(out, Header.Memo);
+    WriteJwwString(out, doc.Header.Memo);
     HeaderOut io(out);
-    TransferHeaderBlocks(io, static_cast<const TJwwData&>(*this), version);
+    TransferHeaderBlocks(io, doc, version);
 }
 
 } // namespace vellimor

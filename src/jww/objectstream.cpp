@@ -9,7 +9,6 @@
 
 #include "jww/bytestream.h"
 #include "jww/entityrecords.h"
-#include "jww/jwwdata.h"
 #include "jww/jwwversion.h"
 
 namespace vellimor {
@@ -112,21 +111,13 @@ int ReadEntityTag(ByteReader& in, TStreamState& st) {
     return kind;
 }
 
-template <class T>
-void Append(std::vector<T>& array, int32_t& count, std::vector<TEntJwwOrder>& orders, int32_t kind,
-            T&& e) {
-    array.push_back(std::move(e));
-    ++count;
-    orders.push_back(TEntJwwOrder{kind, int32_t(array.size() - 1)});
-}
-
 } // namespace
 
-void ReadEntityList(ByteReader& in, TStreamState& st, TEntJwwLists& lists, uint32_t count,
+void ReadEntityList(ByteReader& in, TStreamState& st, TEntityLists& lists, uint32_t count,
                     bool inDefinition, const char* where) {
     const int32_t v = st.Version;
     // Grow as records arrive; reserve no more than the remaining bytes could hold.
-    lists.Orders.reserve(
+    lists.ReserveEntries(
         std::size_t(std::min<int64_t>(count, in.Remaining() / MinObjectBytes + 1)));
     for (uint32_t i = 0; i < count; ++i) {
         int64_t at = in.Offset();
@@ -136,43 +127,43 @@ void ReadEntityList(ByteReader& in, TStreamState& st, TEntJwwLists& lists, uint3
             case KindSen: {
                 TEntJwwSen e;
                 ReadSen(in, v, e);
-                Append(lists.Lines, lists.LineCount, lists.Orders, kind, std::move(e));
+                lists.AppendSen(std::move(e));
                 break;
             }
             case KindEnko: {
                 TEntJwwEnko e;
                 ReadEnko(in, v, e);
-                Append(lists.Arcs, lists.ArcCount, lists.Orders, kind, std::move(e));
+                lists.AppendEnko(std::move(e));
                 break;
             }
             case KindTen: {
                 TEntJwwTen e;
                 ReadTen(in, v, e, inDefinition ? 0.0 : 1.0);
-                Append(lists.Points, lists.PointCount, lists.Orders, kind, std::move(e));
+                lists.AppendTen(std::move(e));
                 break;
             }
             case KindMoji: {
                 TEntJwwMoji e;
                 ReadMoji(in, v, e);
-                Append(lists.Texts, lists.TextCount, lists.Orders, kind, std::move(e));
+                lists.AppendMoji(std::move(e));
                 break;
             }
             case KindSunpou: {
                 TEntJwwSunpou e;
                 ReadSunpou(in, v, e);
-                Append(lists.Dimensions, lists.DimensionCount, lists.Orders, kind, std::move(e));
+                lists.AppendSunpou(std::move(e));
                 break;
             }
             case KindSolid: {
                 TEntJwwSolid e;
                 ReadSolid(in, v, e);
-                Append(lists.Solids, lists.SolidCount, lists.Orders, kind, std::move(e));
+                lists.AppendSolid(std::move(e));
                 break;
             }
             case KindBlock: {
                 TEntJwwBlock e;
                 ReadBlock(in, v, e);
-                Append(lists.Inserts, lists.InsertCount, lists.Orders, kind, std::move(e));
+                lists.AppendBlock(std::move(e));
                 break;
             }
             default:
@@ -188,68 +179,35 @@ void ReadEntityList(ByteReader& in, TStreamState& st, TEntJwwLists& lists, uint3
     }
 }
 
-void CheckEntityList(const TEntJwwLists& lists, std::size_t orderCount, const char* where) {
-    std::array<std::size_t, 8> sizes = {0,
-                                        lists.Lines.size(),
-                                        lists.Arcs.size(),
-                                        lists.Points.size(),
-                                        lists.Texts.size(),
-                                        lists.Dimensions.size(),
-                                        lists.Solids.size(),
-                                        lists.Inserts.size()};
-    std::array<std::vector<bool>, 8> named;
-    for (int k = 1; k <= 7; ++k)
-        named[k].assign(sizes[k], false);
-    int64_t objects = 0;
-    if (orderCount > lists.Orders.size())
-        throw TJwwWriteError(std::string("the drawing-order list") + where +
-                             " is shorter than its count");
-    for (std::size_t i = 0; i < orderCount; ++i) {
-        const TEntJwwOrder& o = lists.Orders[i];
-        if (o.Kind < KindSen || o.Kind > KindBlock)
-            continue;
-        if (o.Index < 0 || std::size_t(o.Index) >= sizes[o.Kind] || named[o.Kind][o.Index])
-            throw TJwwWriteError(std::string("drawing-order entry ") + Grouped(int64_t(i) + 1) +
-                                 where + " names no record or one named before");
-        named[o.Kind][o.Index] = true;
-        ++objects;
-    }
-    if (objects != lists.EntityCount())
-        throw TJwwWriteError(std::string("the entity counts") + where +
-                             " disagree with the drawing-order list");
-}
-
-void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntJwwLists& lists,
-                     std::size_t orderCount,
+void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& lists,
                      const std::unordered_map<int32_t, int32_t>& blockNumbers) {
     const int32_t v = st.Version;
-    for (std::size_t i = 0; i < orderCount; ++i) {
-        const TEntJwwOrder& o = lists.Orders[i];
+    for (const TEntJwwOrder& o : lists.Orders()) {
         if (o.Kind < KindSen || o.Kind > KindBlock)
             continue;
         WriteClassTag(out, st, st.ClassNumber[o.Kind], EntityClassNames[o.Kind]);
         const auto idx = std::size_t(o.Index);
         switch (o.Kind) {
         case KindSen:
-            WriteSen(out, v, lists.Lines[idx]);
+            WriteSen(out, v, lists.Lines()[idx]);
             break;
         case KindEnko:
-            WriteEnko(out, v, lists.Arcs[idx]);
+            WriteEnko(out, v, lists.Arcs()[idx]);
             break;
         case KindTen:
-            WriteTen(out, v, lists.Points[idx]);
+            WriteTen(out, v, lists.Points()[idx]);
             break;
         case KindMoji:
-            WriteMoji(out, v, lists.Texts[idx]);
+            WriteMoji(out, v, lists.Texts()[idx]);
             break;
         case KindSunpou:
-            WriteSunpou(out, v, lists.Dimensions[idx]);
+            WriteSunpou(out, v, lists.Dimensions()[idx]);
             break;
         case KindSolid:
-            WriteSolid(out, v, lists.Solids[idx]);
+            WriteSolid(out, v, lists.Solids()[idx]);
             break;
         case KindBlock: {
-            const TEntJwwBlock& b = lists.Inserts[idx];
+            const TEntJwwBlock& b = lists.Inserts()[idx];
             auto it = blockNumbers.find(b.BlockNumber);
             WriteBlock(out, v, b, it == blockNumbers.end() ? 0 : it->second);
             break;
@@ -257,42 +215,6 @@ void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntJwwLists& list
         }
         ++st.RunningIndex;
     }
-}
-
-void TJwwData::ReadObjectStream(ByteReader& in) {
-    TStreamState st;
-    st.Version = Header.Version;
-    LastError.Stage = TLoadStage::Entities;
-    uint32_t count = ReadCount(in);
-    if (count > uint32_t(INT32_MAX))
-        throw TJwwReadError(in.Offset(), "the entity count " + Grouped(count) + " is too large");
-    Header.ObjectCount = int32_t(count);
-    try {
-        ReadEntityList(in, st, *this, count, false, "");
-    } catch (...) {
-        // Keep the records read so far; the used length is what was read.
-        Header.ObjectCount = int32_t(Orders.size());
-        throw;
-    }
-    ShrinkEntityArrays();
-    LastError.Stage = TLoadStage::BlockDefs;
-    ReadBlockDefList(in, st);
-    if (HasImages(Header.Version)) {
-        LastError.Stage = TLoadStage::Images;
-        ReadImageSection(in);
-    }
-}
-
-void TJwwData::WriteObjectStream(ByteWriter& out, int32_t version) {
-    CheckEntityList(*this, std::size_t(std::max(Header.ObjectCount, 0)), "");
-    TStreamState st;
-    st.Version = version;
-    std::unordered_map<int32_t, int32_t> blockNumbers = WrittenBlockNumbers();
-    WriteCount(out, uint32_t(EntityCount()));
-    WriteEntityList(out, st, *this, std::size_t(std::max(Header.ObjectCount, 0)), blockNumbers);
-    WriteBlockDefList(out, st, blockNumbers);
-    if (HasImages(version))
-        WriteImageSection(out);
 }
 
 } // namespace vellimor

@@ -8,13 +8,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "jww/jwwtype.h"
+#include "document/entitylists.h"
 
 namespace vellimor {
 
 class ByteReader;
 class ByteWriter;
-class TJwwData;
 
 // The class names of the seven entity kinds (index = kind) and of definitions.
 extern const std::array<const char*, 8> EntityClassNames;
@@ -40,24 +39,17 @@ void WriteClassTag(ByteWriter& out, TStreamState& st, int64_t& classNumber, cons
 // Entity heads: 15 bytes, or 13 without PenWidth before version 351.
 TEntJwwBase ReadEntityHead(ByteReader& in, int32_t version);
 void WriteEntityHead(ByteWriter& out, int32_t version, const TEntJwwBase& head, int kind);
-void CopyEntityHead(const TEntJwwBase& from, TEntJwwBase& to);
 
 // Reads count objects of an entity list into lists (appending records and
 // Orders entries); inDefinition selects the defaults of points without code.
 // A tag that names no entity class fails the read.
-void ReadEntityList(ByteReader& in, TStreamState& st, TEntJwwLists& lists, uint32_t count,
+void ReadEntityList(ByteReader& in, TStreamState& st, TEntityLists& lists, uint32_t count,
                     bool inDefinition, const char* where);
 
-// Writes the objects named by the first orderCount entries of lists.Orders.
-// blockNumbers maps a block number to the number written.
-void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntJwwLists& lists,
-                     std::size_t orderCount,
+// Writes the live entities of lists in drawing order. blockNumbers maps a
+// block number to the number written (0 for a number it does not hold).
+void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& lists,
                      const std::unordered_map<int32_t, int32_t>& blockNumbers);
-
-// Checks that the first orderCount entries name valid records, each once, and
-// that their number equals the sum of the counts; the writer refuses a list
-// that would make a file whose count disagrees with its objects.
-void CheckEntityList(const TEntJwwLists& lists, std::size_t orderCount, const char* where);
 
 // Formats a number with thousands separators ("1,234") for messages.
 std::string Grouped(int64_t n);

@@ -13,6 +13,11 @@
 
 namespace vellimor {
 
+// ASCII letters to upper case; every other byte unchanged.
+constexpr unsigned char FoldAscii(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
 // True for a byte that starts a double-byte character.
 constexpr bool IsLeadByte(unsigned char b) {
     return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD);

@@ -5,12 +5,16 @@
 //   jwwtool trim IN OUT               load, delete what lies outside the paper, save
 // Texts are shown in UTF-8; the drawing's own bytes are never converted.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "jww/jwwdata.h"
+#include "blocks/blocktree.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
+#include "jww/saveplan.h"
 #include "text/sjis.h"
 #include "tools/jsonwriter.h"
 #include "trim/cutoutside.h"
@@ -32,15 +36,16 @@ void AddHead(TJsonObject& o, const TEntJwwBase& b) {
 int Info(const std::string& path) {
     TBindImageStore store;
     TJwwData doc(store);
-    bool ok = doc.LoadFromFile(path);
+    const TStatus load = LoadFromFile(doc, path);
+    const bool ok = bool(load);
     TJsonObject o;
     o.Str("file", path);
     o.Bool("loaded", ok);
     if (!ok) {
-        o.Str("failedIn", LoadStageName(doc.LastError.Stage));
-        o.Str("error", doc.LastError.Message);
-        if (doc.LastError.Offset >= 0)
-            o.Int("errorOffset", doc.LastError.Offset);
+        o.Str("failedIn", LoadStageName(load.Stage));
+        o.Str("error", load.Message);
+        if (load.Offset >= 0)
+            o.Int("errorOffset", load.Offset);
     }
     o.Str("signature", SjisToUtf8(doc.Header.Signature));
     o.Int("version", doc.Header.Version);
@@ -53,22 +58,25 @@ int Info(const std::string& path) {
         layers.push_back(SjisToUtf8(l.Name));
     o.StrArray("layerGroupNames", groups);
     o.StrArray("layerNames", layers);
-    o.Int("objectCount", doc.Header.ObjectCount);
-    o.Int("lines", doc.LineCount);
-    o.Int("arcs", doc.ArcCount);
-    o.Int("points", doc.PointCount);
-    o.Int("texts", doc.TextCount);
-    o.Int("dimensions", doc.DimensionCount);
-    o.Int("solids", doc.SolidCount);
-    o.Int("inserts", doc.InsertCount);
-    o.Int("blockDefinitions", doc.BlockDefCount);
-    o.Int("usedBlockDefinitions", doc.UsedBlockDefCount);
+    o.Int("objectCount", doc.ObjectCount());
+    o.Int("lines", doc.LineCount());
+    o.Int("arcs", doc.ArcCount());
+    o.Int("points", doc.PointCount());
+    o.Int("texts", doc.TextCount());
+    o.Int("dimensions", doc.DimensionCount());
+    o.Int("solids", doc.SolidCount());
+    o.Int("inserts", doc.InsertCount());
+    o.Int("blockDefinitions", doc.BlockDefCount());
+    const TSavePlan plan = PlanSave(doc);
+    o.Int("usedBlockDefinitions", std::count(plan.DefWritten.begin(), plan.DefWritten.end(), true));
     int64_t defEntities = 0;
     for (const auto& d : doc.BlockDefs)
         defEntities += d.EntityCount();
     o.Int("blockDefinitionEntities", defEntities);
-    o.Int("blockTreeNodes", doc.BlockTreeCount);
-    o.Int("boundImages", store.BoundImageCount());
+    std::vector<TEntJwwBlockTree> tree;
+    const bool treeBuilt = bool(BuildBlockTree(doc, tree));
+    o.Int("blockTreeNodes", treeBuilt ? int64_t(tree.size()) : 0);
+    o.Int("boundImages", int64_t(doc.BoundImages.size()));
     std::printf("%s\n", o.Text().c_str());
     return ok ? 0 : 1;
 }
@@ -76,24 +84,25 @@ int Info(const std::string& path) {
 int Dump(const std::string& path) {
     TBindImageStore store;
     TJwwData doc(store);
-    bool ok = doc.LoadFromFile(path);
+    const TStatus load = LoadFromFile(doc, path);
+    const bool ok = bool(load);
     static const char* kinds[] = {"none", "line",      "arc",   "point",
                                   "text", "dimension", "solid", "insert"};
-    for (int32_t i = 0; i < doc.Header.ObjectCount && i < int32_t(doc.Orders.size()); ++i) {
-        const TEntJwwOrder& e = doc.Orders[std::size_t(i)];
+    for (int32_t i = 0; i < doc.ObjectCount(); ++i) {
+        const TEntJwwOrder& e = doc.Orders()[std::size_t(i)];
         TJsonObject o;
         o.Str("kind", e.Kind >= 0 && e.Kind <= 7 ? kinds[e.Kind] : "?");
         o.Int("index", e.Index);
         auto idx = std::size_t(e.Index);
         switch (e.Kind) {
         case KindSen: {
-            const auto& r = doc.Lines[idx];
+            const auto& r = doc.Lines()[idx];
             AddHead(o, r.Base);
             o.RealArray("coords", {r.StartX, r.StartY, r.EndX, r.EndY});
             break;
         }
         case KindEnko: {
-            const auto& r = doc.Arcs[idx];
+            const auto& r = doc.Arcs()[idx];
             AddHead(o, r.Base);
             o.RealArray("coords", {r.CenterX, r.CenterY, r.Radius, r.StartAngle, r.ArcAngle, r.Tilt,
                                    r.Flatness});
@@ -101,14 +110,14 @@ int Dump(const std::string& path) {
             break;
         }
         case KindTen: {
-            const auto& r = doc.Points[idx];
+            const auto& r = doc.Points()[idx];
             AddHead(o, r.Base);
             o.RealArray("coords", {r.X, r.Y, r.Angle, r.Scale});
             o.Int("code", r.Code);
             break;
         }
         case KindMoji: {
-            const auto& r = doc.Texts[idx];
+            const auto& r = doc.Texts()[idx];
             AddHead(o, r.Base);
             o.RealArray("coords",
                         {r.StartX, r.StartY, r.EndX, r.EndY, r.SizeX, r.SizeY, r.Spacing, r.Angle});
@@ -118,7 +127,7 @@ int Dump(const std::string& path) {
             break;
         }
         case KindSunpou: {
-            const auto& r = doc.Dimensions[idx];
+            const auto& r = doc.Dimensions()[idx];
             AddHead(o, r.Base);
             o.RealArray("coords",
                         {r.DimLine.StartX, r.DimLine.StartY, r.DimLine.EndX, r.DimLine.EndY});
@@ -127,14 +136,14 @@ int Dump(const std::string& path) {
             break;
         }
         case KindSolid: {
-            const auto& r = doc.Solids[idx];
+            const auto& r = doc.Solids()[idx];
             AddHead(o, r.Base);
             o.RealArray("coords", {r.P1X, r.P1Y, r.P2X, r.P2Y, r.P3X, r.P3Y, r.P4X, r.P4Y});
             o.Int("color", r.Color);
             break;
         }
         case KindBlock: {
-            const auto& r = doc.Inserts[idx];
+            const auto& r = doc.Inserts()[idx];
             AddHead(o, r.Base);
             o.RealArray("coords", {r.X, r.Y, r.ScaleX, r.ScaleY, r.Angle});
             o.Int("blockNumber", r.BlockNumber);
@@ -147,27 +156,29 @@ int Dump(const std::string& path) {
     }
     if (!ok)
         std::fprintf(stderr, "jwwtool: %s: load failed: %s\n", path.c_str(),
-                     doc.LastError.Message.c_str());
+                     load.Message.c_str());
     return ok ? 0 : 1;
 }
 
 // Loads in; answers false (with a message) when nothing sensible can be saved:
 // the file could not be opened, its header is damaged or refused, or its
 // block inserts nest beyond what can be dissolved.
-bool LoadForSave(TJwwData& doc, const std::string& in) {
-    if (doc.LoadFromFile(in))
+bool LoadForSave(TJwwData& doc, const std::string& in, bool& clean) {
+    const TStatus load = LoadFromFile(doc, in);
+    clean = bool(load);
+    if (load)
         return true;
     std::fprintf(stderr, "jwwtool: %s: load failed in the %s: %s\n", in.c_str(),
-                 LoadStageName(doc.LastError.Stage), doc.LastError.Message.c_str());
-    TLoadStage s = doc.LastError.Stage;
+                 LoadStageName(load.Stage), load.Message.c_str());
+    TLoadStage s = load.Stage;
     return !(s == TLoadStage::NotStarted || s == TLoadStage::Header || s == TLoadStage::BlockTree);
 }
 
-bool Save(TJwwData& doc, const std::string& out, int32_t version) {
-    if (doc.SaveToFile(out, version))
+bool Save(const TJwwData& doc, const std::string& out, int32_t version) {
+    const TStatus saved = SaveToFile(doc, out, version);
+    if (saved)
         return true;
-    std::fprintf(stderr, "jwwtool: %s: save failed: %s\n", out.c_str(),
-                 doc.LastError.Message.c_str());
+    std::fprintf(stderr, "jwwtool: %s: save failed: %s\n", out.c_str(), saved.Message.c_str());
     return false;
 }
 
@@ -175,9 +186,9 @@ int Resave(const std::string& in, const std::string& out, int32_t version) {
     TBindImageStore store;
     store.CreateWorkFolder();
     TJwwData doc(store);
-    if (!LoadForSave(doc, in))
+    bool clean = false;
+    if (!LoadForSave(doc, in, clean))
         return 1;
-    bool clean = !doc.LastError.Failed;
     if (!Save(doc, out, version ? version : doc.Header.Version))
         return 1;
     return clean ? 0 : 1;
@@ -187,10 +198,15 @@ int Trim(const std::string& in, const std::string& out) {
     TBindImageStore store;
     store.CreateWorkFolder();
     TJwwData doc(store);
-    if (!LoadForSave(doc, in))
+    bool clean = false;
+    if (!LoadForSave(doc, in, clean))
         return 1;
-    bool clean = !doc.LastError.Failed;
-    TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    if (!s.Status) {
+        std::fprintf(stderr, "jwwtool: %s: the block inserts cannot be dissolved: %s\n",
+                     in.c_str(), s.Status.Message.c_str());
+        return 1;
+    }
     if (!Save(doc, out, doc.Header.Version))
         return 1;
     std::printf("%s: %lld entities, %lld copies from block inserts, %lld deleted, %lld kept\n",

@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "jww/jwwdata.h"
+#include "blocks/explode.h"
+#include "document/imagetext.h"
+#include "document/jwwdata.h"
 
 namespace vellimor {
 
@@ -31,13 +33,9 @@ bool Outside(const TRect& frame, double x1, double y1, double x2, double y2) {
     return SegmentCode(frame, TPoint{x1, y1}, TPoint{x2, y2}) == 2;
 }
 
-double AcrossSize(const TEntJwwMoji& t) {
-    return (t.Base.Flags & FlagVerticalText) != 0 ? t.SizeX : t.SizeY;
-}
-
 bool TextOutside(const TRect& frame, const TEntJwwMoji& t) {
     const TPoint s{t.StartX, t.StartY}, e{t.EndX, t.EndY};
-    if (std::string_view(t.Text).starts_with("^@BM"))
+    if (IsImageText(t.Text))
         return ImageOutside(frame, t.Text, AcrossSize(t), s, e) == 2;
     return TextBoxOutside(frame, AcrossSize(t), s, e) == 2;
 }
@@ -56,17 +54,6 @@ bool DimensionOutside(const TRect& frame, const TEntJwwSunpou& d) {
     const TEntJwwSen& a2 = d.AuxLine2;
     return Outside(frame, a1.StartX, a1.StartY, a1.EndX, a1.EndY) &&
            Outside(frame, a2.StartX, a2.StartY, a2.EndX, a2.EndY);
-}
-
-// Deletes entry o when the record it names lies outside; an entry naming no
-// stored record is left alone (the reader never makes one).
-template <class T, class Test>
-bool DeleteIfOutside(TEntJwwOrder& o, const std::vector<T>& array, int32_t& count, Test outside) {
-    if (size_t(o.Index) >= array.size() || !outside(array[size_t(o.Index)]))
-        return false;
-    o.Kind = KindNone;
-    --count;
-    return true;
 }
 
 } // namespace
@@ -92,65 +79,57 @@ TRect TestFrame(int32_t paperSize) {
 TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status) {
     TCutSummary summary;
     summary.EntitiesBefore = doc.EntityCount();
-    const int32_t ordersBefore = doc.Header.ObjectCount;
+    const int32_t ordersBefore = doc.ObjectCount();
 
     Show(status, "ブロック分解中です");
-    doc.ExplodeBlocks();
-    summary.Copies = int64_t(doc.Header.ObjectCount) - ordersBefore;
+    summary.Status = ExplodeBlocks(doc);
+    if (!summary.Status) {
+        summary.Kept = doc.EntityCount();
+        return summary;
+    }
+    summary.Copies = int64_t(doc.ObjectCount()) - ordersBefore;
 
     const TRect frame = TestFrame(doc.Header.PaperSize);
-    const auto line = [&frame](const TEntJwwSen& l) {
-        return Outside(frame, l.StartX, l.StartY, l.EndX, l.EndY);
-    };
-    const auto arc = [&frame](const TEntJwwEnko& a) {
-        return ArcOutside(frame, a.FullCircle, TPoint{a.CenterX, a.CenterY}, a.Radius, a.Flatness,
-                          a.StartAngle, a.ArcAngle, a.Tilt) == 2;
-    };
-    const auto point = [&frame](const TEntJwwTen& p) {
-        return PointCode(frame, TPoint{p.X, p.Y}) == 2;
-    };
-    const auto text = [&frame](const TEntJwwMoji& t) { return TextOutside(frame, t); };
-    const auto dimension = [&frame](const TEntJwwSunpou& d) { return DimensionOutside(frame, d); };
-    const auto solid = [&frame](const TEntJwwSolid& s) { return SolidOutside(frame, s) == 2; };
-
-    const int32_t n = doc.Header.ObjectCount;
+    const int32_t n = doc.ObjectCount();
     const std::string total = std::to_string(n);
     for (int32_t i = 0; i < n; ++i) {
         if (i % 100 == 0)
             Show(status, "ファイル変換中です（" + std::to_string(i + 1) + "／" + total + "）");
-        if (size_t(i) >= doc.Orders.size())
-            continue;
-        TEntJwwOrder& o = doc.Orders[size_t(i)];
-        if (o.Index < 0 || o.Kind <= KindNone || o.Kind > KindBlock)
-            continue;
-        bool deleted = false;
+        const TEntJwwOrder o = doc.Orders()[size_t(i)];
+        const auto k = size_t(o.Index);
+        bool outside = false;
         switch (o.Kind) {
-        case KindSen:
-            deleted = DeleteIfOutside(o, doc.Lines, doc.LineCount, line);
-            break;
-        case KindEnko:
-            deleted = DeleteIfOutside(o, doc.Arcs, doc.ArcCount, arc);
-            break;
-        case KindTen:
-            deleted = DeleteIfOutside(o, doc.Points, doc.PointCount, point);
-            break;
-        case KindMoji:
-            deleted = DeleteIfOutside(o, doc.Texts, doc.TextCount, text);
-            break;
-        case KindSunpou:
-            deleted = DeleteIfOutside(o, doc.Dimensions, doc.DimensionCount, dimension);
-            break;
-        case KindSolid:
-            deleted = DeleteIfOutside(o, doc.Solids, doc.SolidCount, solid);
-            break;
-        case KindBlock: // an insert the explosion left behind
-            o.Kind = KindNone;
+        case KindSen: {
+            const TEntJwwSen& l = doc.Lines()[k];
+            outside = Outside(frame, l.StartX, l.StartY, l.EndX, l.EndY);
             break;
         }
-        if (deleted)
+        case KindEnko: {
+            const TEntJwwEnko& a = doc.Arcs()[k];
+            outside = ArcOutside(frame, a.FullCircle, TPoint{a.CenterX, a.CenterY}, a.Radius,
+                                 a.Flatness, a.StartAngle, a.ArcAngle, a.Tilt) == 2;
+            break;
+        }
+        case KindTen:
+            outside = PointCode(frame, TPoint{doc.Points()[k].X, doc.Points()[k].Y}) == 2;
+            break;
+        case KindMoji:
+            outside = TextOutside(frame, doc.Texts()[k]);
+            break;
+        case KindSunpou:
+            outside = DimensionOutside(frame, doc.Dimensions()[k]);
+            break;
+        case KindSolid:
+            outside = SolidOutside(frame, doc.Solids()[k]) == 2;
+            break;
+        default:
+            continue;
+        }
+        if (outside) {
+            doc.DeleteEntry(size_t(i));
             ++summary.Deleted;
+        }
     }
-    doc.InsertCount = 0;
     summary.Kept = doc.EntityCount();
     return summary;
 }

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "geometry/clip.h"
-#include "jww/jwwtype.h"
+#include "document/records.h"
+#include "document/status.h"
 
 namespace vellimor {
 
@@ -21,8 +22,10 @@ class TStatusSink {
     virtual void SetStatus(const std::string& text) = 0;
 };
 
-// What the pass did, for summaries.
-struct TCutSummary {
+// What the pass did, for summaries. When Status failed (the block explosion
+// could not be done) the drawing was left as it was and nothing was deleted.
+struct [[nodiscard]] TCutSummary {
+    TStatus Status;
     int64_t EntitiesBefore = 0; // live entities after loading (inserts included)
     int64_t Copies = 0;         // entities appended by the block explosion
     int64_t Deleted = 0;        // entities deleted as outside (inserts not included)
@@ -34,7 +37,8 @@ void PaperSizeMM(int32_t code, double& w, double& h);
 // The paper frame grown by 1e-8 on every side.
 TRect TestFrame(int32_t paperSize);
 
-// The whole pass on the document.
+// The whole pass on the document: the block explosion, then every live
+// entity lying entirely outside the paper frame is deleted.
 TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status);
 
 // Shape tests: 2 when outside the frame, else 0.

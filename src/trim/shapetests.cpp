@@ -2,11 +2,12 @@
 // entirely outside the test frame and 0 otherwise. Curves are judged by a
 // polygon of 72 chords, boxes by their four edges.
 #include <cmath>
-#include <numbers>
 #include <string_view>
 #include <vector>
 
+#include "document/imagetext.h"
 #include "geometry/clip.h"
+#include "geometry/constants.h"
 #include "geometry/numeric.h"
 #include "text/sjis.h"
 #include "trim/cutoutside.h"
@@ -15,9 +16,8 @@ namespace vellimor {
 
 namespace {
 
-constexpr long double PiL = std::numbers::pi_v<long double>;
-constexpr long double TwoPiL = 2 * PiL;
-constexpr double TwoPi = double(TwoPiL);
+// A whole turn as the arc sweeps are stored.
+constexpr double WholeTurn = double(TwoPi);
 
 bool Outside(const TRect& frame, TPoint a, TPoint b) {
     return SegmentCode(frame, a, b) == 2;
@@ -33,16 +33,16 @@ TPoint Offset(TPoint p, double length, long double angle) {
 // whole ellipse too: that tests every point the arc could cover.
 double Sweep(int32_t fullCircle, double arcAngle) {
     if (fullCircle != 0)
-        return TwoPi;
+        return WholeTurn;
     double s = arcAngle;
     if (!std::isfinite(s) || std::fabs(s) > 1e6)
-        return TwoPi;
-    while (s < -TwoPi)
-        s += TwoPi;
-    while (s > TwoPi)
-        s -= TwoPi;
-    if (std::fabs(s) < 1e-14 || std::fabs(s - TwoPi) < 1e-14)
-        s = TwoPi;
+        return WholeTurn;
+    while (s < -WholeTurn)
+        s += WholeTurn;
+    while (s > WholeTurn)
+        s -= WholeTurn;
+    if (std::fabs(s) < 1e-14 || std::fabs(s - WholeTurn) < 1e-14)
+        s = WholeTurn;
     return s;
 }
 
@@ -81,7 +81,7 @@ int ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double rad
 int TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end) {
     if (!Outside(frame, start, end))
         return 0;
-    const double d = double(VectorAngle(end.X - start.X, end.Y - start.Y) + PiL / 2);
+    const double d = double(VectorAngle(end.X - start.X, end.Y - start.Y) + Pi / 2);
     const TPoint s2 = Offset(start, across, d);
     const TPoint e2 = Offset(end, across, d);
     return Outside(frame, start, s2) && Outside(frame, end, e2) && Outside(frame, s2, e2) ? 2 : 0;
@@ -89,19 +89,9 @@ int TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end) 
 
 int ImageOutside(const TRect& frame, std::string_view text, double across, TPoint start,
                  TPoint end) {
-    const size_t first = text.find(',');
-    if (first == std::string_view::npos)
+    const std::vector<std::string_view> fields = ImageTextFields(text);
+    if (fields.empty())
         return TextBoxOutside(frame, across, start, end);
-
-    std::vector<std::string_view> fields;
-    std::string_view rest = text.substr(first + 1);
-    while (true) {
-        const size_t c = rest.find(',');
-        fields.push_back(rest.substr(0, c));
-        if (c == std::string_view::npos)
-            break;
-        rest = rest.substr(c + 1);
-    }
 
     double w = ToFloat(fields[0]);
     double h = w;
@@ -114,11 +104,11 @@ int ImageOutside(const TRect& frame, std::string_view text, double across, TPoin
             degrees = ToFloat(fields[5]);
     }
 
-    const long double theta = degrees / 180.0L * PiL;
+    const long double theta = degrees / 180.0L * Pi;
     const TPoint p1 = start;
     const TPoint p2 = Offset(p1, w, theta);
-    const TPoint p4 = Offset(p1, h, theta + PiL / 2);
-    const TPoint p3 = Offset(p2, h, theta + PiL / 2);
+    const TPoint p4 = Offset(p1, h, theta + Pi / 2);
+    const TPoint p3 = Offset(p2, h, theta + Pi / 2);
     return Outside(frame, p1, p2) && Outside(frame, p1, p4) && Outside(frame, p2, p3) &&
                    Outside(frame, p4, p3)
                ? 2

@@ -12,24 +12,17 @@ namespace vellimor {
 namespace {
 
 using test::ReadFileBytes;
+using test::ReadText;
 using test::TempDir;
-
-void Write(const fs::path& p, const std::string& text) {
-    test::WriteFileBytes(p, std::vector<unsigned char>(text.begin(), text.end()));
-}
-
-std::string Read(const fs::path& p) {
-    std::vector<unsigned char> b = ReadFileBytes(p);
-    return std::string(b.begin(), b.end());
-}
+using test::WriteText;
 
 TEST(CollisionPolicy, BakReplacesAnOlderBackup) {
     TempDir dir;
-    Write(dir / "p.jww", "previous");
-    Write(dir / "p.BAK", "older");
+    WriteText(dir / "p.jww", "previous");
+    WriteText(dir / "p.BAK", "older");
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionBak, (dir / "p.jww").string(), ""));
     EXPECT_FALSE(fs::exists(dir / "p.jww"));
-    EXPECT_EQ(Read(dir / "p.BAK"), "previous");
+    EXPECT_EQ(ReadText(dir / "p.BAK"), "previous");
 }
 
 TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
@@ -46,9 +39,9 @@ TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        Write(dir / "p.jww", "gen0");
+        WriteText(dir / "p.jww", "gen0");
         for (int g : c.Present)
-            Write(dir / ("p.BK" + std::to_string(g)), "gen" + std::to_string(g));
+            WriteText(dir / ("p.BK" + std::to_string(g)), "gen" + std::to_string(g));
         ASSERT_TRUE(ApplyCollisionPolicy(CollisionBk, (dir / "p.jww").string(), ""));
         EXPECT_FALSE(fs::exists(dir / "p.jww"));
         for (int g = 1; g <= 5; ++g) {
@@ -58,7 +51,7 @@ TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
             if (from < 0)
                 EXPECT_FALSE(fs::exists(bk));
             else
-                EXPECT_EQ(Read(bk), "gen" + std::to_string(from));
+                EXPECT_EQ(ReadText(bk), "gen" + std::to_string(from));
         }
     }
 }
@@ -66,17 +59,17 @@ TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
 TEST(CollisionPolicy, MoveCopiesIntoTheMoveFolderAndKeepsTheFile) {
     TempDir dir;
     fs::create_directory(dir / "old");
-    Write(dir / "図面 1.jww", "previous");
-    Write(dir / "old" / "図面 1.jww", "older copy");
+    WriteText(dir / "図面 1.jww", "previous");
+    WriteText(dir / "old" / "図面 1.jww", "older copy");
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionMove, (dir / "図面 1.jww").string(),
                                      (dir / "old").string() + "/"));
-    EXPECT_EQ(Read(dir / "図面 1.jww"), "previous");
-    EXPECT_EQ(Read(dir / "old" / "図面 1.jww"), "previous");
+    EXPECT_EQ(ReadText(dir / "図面 1.jww"), "previous");
+    EXPECT_EQ(ReadText(dir / "old" / "図面 1.jww"), "previous");
 }
 
 TEST(CollisionPolicy, AFailedStepAnswersFalseAndKeepsTheFile) {
     TempDir dir;
-    Write(dir / "p.jww", "previous");
+    WriteText(dir / "p.jww", "previous");
     // A folder in the way of the backup name cannot be replaced by a file.
     fs::create_directories(dir / "p.BAK" / "x");
     fs::create_directories(dir / "p.BK1" / "x");
@@ -85,7 +78,7 @@ TEST(CollisionPolicy, AFailedStepAnswersFalseAndKeepsTheFile) {
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionBak, p, ""));
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionBk, p, ""));
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionMove, p, (dir / "old").string() + "/"));
-    EXPECT_EQ(Read(dir / "p.jww"), "previous");
+    EXPECT_EQ(ReadText(dir / "p.jww"), "previous");
 }
 
 TEST(FileCopy, CopiesEveryBlockAndReplacesAReadOnlyTarget) {
@@ -94,7 +87,7 @@ TEST(FileCopy, CopiesEveryBlockAndReplacesAReadOnlyTarget) {
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = (unsigned char)(i * 7);
     test::WriteFileBytes(dir / "src", data);
-    Write(dir / "dst", "old");
+    WriteText(dir / "dst", "old");
     fs::permissions(dir / "dst", fs::perms::owner_read);
     ASSERT_TRUE(FileCopy((dir / "src").string(), (dir / "dst").string()));
     EXPECT_EQ(ReadFileBytes(dir / "dst"), data);
@@ -105,10 +98,10 @@ TEST(FileCopy, CopiesEveryBlockAndReplacesAReadOnlyTarget) {
 
 TEST(FileCopy, FailuresAnswerFalseAndLeaveTheTarget) {
     TempDir dir;
-    Write(dir / "dst", "old");
+    WriteText(dir / "dst", "old");
     EXPECT_FALSE(FileCopy((dir / "missing").string(), (dir / "dst").string()));
     EXPECT_FALSE(FileCopy((dir / "dst").string(), (dir / "no-folder" / "x").string()));
-    EXPECT_EQ(Read(dir / "dst"), "old");
+    EXPECT_EQ(ReadText(dir / "dst"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 

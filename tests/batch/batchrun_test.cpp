@@ -1,14 +1,13 @@
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sys/resource.h>
 
 #include "batch/batchrun.h"
 #include "batch/filecopy.h"
 #include "batch/jwwfixtures.h"
 #include "batch/recordingfrontend.h"
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +16,7 @@ namespace {
 
 using test::ReadFileBytes;
 using test::TempDir;
+using test::TFileSizeLimit;
 using test::TRecordingFrontEnd;
 using test::WriteFileBytes;
 
@@ -27,27 +27,6 @@ std::string S(const fs::path& p) {
 std::size_t FileCount(const fs::path& dir) {
     return std::size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
-
-// Limits the size of files this process may write (writes past it fail with
-// EFBIG instead of raising SIGXFSZ) for as long as it lives.
-class TFileSizeLimit {
-  public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &Old);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = Old;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-
-  private:
-    rlimit Old{};
-    void (*OldHandler)(int) = nullptr;
-};
 
 struct TRunFixture : ::testing::Test {
     TJwwData Doc;
@@ -237,11 +216,11 @@ TEST_F(TRunFixture, MixedRunLogsEveryEntryOnceAndCountsIt) {
     // Only the two drawings with an entity list were written; they load again.
     EXPECT_EQ(FileCount(Dir / "out"), 2u);
     TJwwData check;
-    EXPECT_TRUE(check.LoadFromFile(out + "5_good.jww"));
-    EXPECT_TRUE(check.LoadFromFile(out + "6_cut.jww"));
+    EXPECT_TRUE(LoadFromFile(check, out + "5_good.jww"));
+    EXPECT_TRUE(LoadFromFile(check, out + "6_cut.jww"));
     // The document is left empty.
-    EXPECT_EQ(Doc.Header.ObjectCount, 0);
-    EXPECT_EQ(Doc.LineCount, 0);
+    EXPECT_EQ(Doc.ObjectCount(), 0);
+    EXPECT_EQ(Doc.LineCount(), 0);
 }
 
 TEST_F(TRunFixture, DrawingsWithoutContentAreNeverWrittenOverTheirSource) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 #include "support/drawings.h"
 #include "support/testsupport.h"
 
@@ -28,7 +29,7 @@ inline std::filesystem::path Written(const char* name, int32_t version, int32_t 
         for (int i = 0; i < texts; ++i)
             doc.AppendMoji(Text(-80, -40 + i % 80, "text " + std::to_string(i)));
         doc.AppendSen(Line(1000, 1000, 1100, 1000)); // outside every paper
-        doc.SaveToFile(path.string(), version);
+        EXPECT_TRUE(SaveToFile(doc, path.string(), version));
     }
     return path;
 }
@@ -86,12 +87,10 @@ inline std::vector<unsigned char> ExplosiveNestingBytes() {
         DefAddLine(doc.BlockDefs[i], Line(0, 0, 1, 1));
         for (int k = 0; k < 40 && n < 9; ++k)
             DefAddInsert(doc.BlockDefs[i], Insert(n + 1, k, 0));
-        doc.BlockDefs[i].Used = true;
-        doc.BlockDefs[i].NewNumber = n;
     }
     doc.AppendBlock(Insert(0, 0, 0));
     std::vector<unsigned char> bytes;
-    doc.SaveToBytes(bytes, 600);
+    EXPECT_TRUE(SaveToBytes(doc, bytes, 600));
     return bytes;
 }
 

@@ -6,7 +6,8 @@
 #include <filesystem>
 
 #include "cli/process.h"
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 #include "support/testsupport.h"
 
 using namespace vellimor;
@@ -40,11 +41,11 @@ TEST(Examples, RunOverTheExamples) {
     EXPECT_NE(r.Out.find("(変換:4、欠落:0、未変換:0　／計:4)"), std::string::npos) << r.Out;
     TBindImageStore store;
     TJwwData doc(store);
-    ASSERT_TRUE(doc.LoadFromFile((dir / "2_images-v700.jww").string()));
-    ASSERT_EQ(store.BoundImageCount(), 1); // the image whose text was outside is gone
-    EXPECT_EQ(store.BoundImages[0].Name, "inside.bmp");
-    ASSERT_TRUE(doc.LoadFromFile((dir / "1_blocks-a3.jww").string()));
-    EXPECT_EQ(doc.InsertCount, 0);
-    EXPECT_EQ(doc.BlockDefCount, 0);
-    EXPECT_EQ(doc.LineCount, 24);
+    ASSERT_TRUE(LoadFromFile(doc, (dir / "2_images-v700.jww").string()));
+    ASSERT_EQ(doc.BoundImages.size(), 1u); // the image whose text was outside is gone
+    EXPECT_EQ(doc.BoundImages[0].Name, "inside.bmp");
+    ASSERT_TRUE(LoadFromFile(doc, (dir / "1_blocks-a3.jww").string()));
+    EXPECT_EQ(doc.InsertCount(), 0);
+    EXPECT_EQ(doc.BlockDefCount(), 0);
+    EXPECT_EQ(doc.LineCount(), 24);
 }

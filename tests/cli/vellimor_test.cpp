@@ -6,13 +6,15 @@
 
 #include "batch/jwwfixtures.h"
 #include "cli/process.h"
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 
 namespace fs = std::filesystem;
 
 namespace vellimor {
 namespace {
 
+using test::Names;
 using test::ReadFileBytes;
 using test::RunVellimor;
 using test::TChildOptions;
@@ -37,18 +39,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The names in a folder, sorted.
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool LoadsCleanly(const fs::path& p) {
     TJwwData doc;
-    return doc.LoadFromFile(S(p));
+    return bool(LoadFromFile(doc, S(p)));
 }
 
 bool Contains(const std::string& text, const std::string& piece) {

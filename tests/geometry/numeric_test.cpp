@@ -79,6 +79,22 @@ TEST(FormatNumber, DecimalsAndThousands) {
         // A value cut to zero from below prints without a sign.
         {2, -0.0, "0.00", "0.00"},
         {0, -0.0, "0", "0"},
+        {0, -0.5, "0", "0"},
+        {2, -0.004, "0.00", "0.00"},
+        // Exact halves round to even; 1.005 is stored below the half.
+        {2, 0.125, "0.12", "0.12"},
+        {2, 0.375, "0.38", "0.38"},
+        {0, 2.5, "2", "2"},
+        {2, 1.005, "1.00", "1.00"},
+        // A carry into a new digit gets its separator.
+        {2, -999.995, "-1,000.00", "-1000.00"},
+        // Every digit of the exact binary value, far beyond 17 significant.
+        {0, 1e23, "99,999,999,999,999,991,611,392", "99999999999999991611392"},
+        {9, 4.9e-324, "0.000000000", "0.000000000"},
+        {3, std::numeric_limits<double>::infinity(), "inf", "inf"},
+        {3, -std::numeric_limits<double>::infinity(), "-inf", "-inf"},
+        {3, std::numeric_limits<double>::quiet_NaN(), "nan", "nan"},
+        {3, -std::numeric_limits<double>::quiet_NaN(), "-nan", "-nan"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatNumber(c.N, c.X), c.Number) << c.X;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "geometry/transform.h"
 
@@ -83,6 +84,21 @@ TEST(FormatGeneral, ShortestDecimalForm) {
         {1e15, "1E15"},
         {-2.5e20, "-2.5E20"},
         {99999.99999999999, "100000"},
+        // The switch between the forms follows the exponent after rounding
+        // to 15 digits.
+        {0x1.4f8b588e368d3p-17, "9.99999999999995E-6"},
+        {0x1.4f8b588e368fp-17, "0.00001"},
+        {0x1.9e409302678bap-17, "0.0000123456789012346"},
+        {0x1.6bcc41e8ffffdp+46, "100000000000000"},
+        {0x1.c6bf52633fffbp+49, "999999999999999"},
+        {0x1.c6bf52633fffcp+49, "1E15"},
+        // Three-digit exponents, subnormals, the largest double.
+        {1e100, "1E100"},
+        {1e-100, "1E-100"},
+        {4.9e-324, "4.94065645841247E-324"},
+        {-std::numeric_limits<double>::max(), "-1.79769313486232E308"},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        {-std::numeric_limits<double>::infinity(), "-INF"},
     };
     for (const auto& [x, expected] : cases)
         EXPECT_EQ(FormatGeneral(x), expected) << x;

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "blocks/blocktree.h"
+#include "document/jwwdata.h"
 #include "jww/bytestream.h"
-#include "jww/jwwdata.h"
+#include "jww/jwwfile.h"
+#include "jww/saveplan.h"
 #include "support/drawings.h"
 
 using namespace vellimor;
@@ -12,18 +15,28 @@ using namespace vellimor::test;
 
 namespace {
 
-std::vector<unsigned char> Save(TJwwData& doc, int32_t v = 600) {
+std::vector<unsigned char> Save(const TJwwData& doc, int32_t v = 600) {
     std::vector<unsigned char> out;
-    EXPECT_TRUE(doc.SaveToBytes(out, v)) << doc.LastError.Message;
+    const TStatus saved = SaveToBytes(doc, out, v);
+    EXPECT_TRUE(saved) << saved.Message;
     return out;
 }
 
-bool Load(TJwwData& doc, const std::vector<unsigned char>& bytes) {
-    return doc.LoadFromBytes(bytes.data(), bytes.size());
+TStatus Load(TJwwData& doc, const std::vector<unsigned char>& bytes) {
+    return LoadFromBytes(doc, bytes.data(), bytes.size());
+}
+
+std::vector<TEntJwwBlockTree> Tree(const TJwwData& doc) {
+    std::vector<TEntJwwBlockTree> tree;
+    const TStatus built = BuildBlockTree(doc, tree);
+    EXPECT_TRUE(built) << built.Message;
+    return tree;
 }
 
 } // namespace
 
+// The document is saved as it is, without anything built beforehand: what
+// the writer needs it derives from the document.
 TEST(BlockDefs, OnlyUsedDefinitionsAreWrittenRenumbered) {
     TJwwData doc;
     MakeDrawing(doc, 600);
@@ -33,25 +46,24 @@ TEST(BlockDefs, OnlyUsedDefinitionsAreWrittenRenumbered) {
     }
     doc.AppendBlock(Insert(5, 10, 10));
     doc.AppendBlock(Insert(3, 20, 20));
-    ASSERT_TRUE(doc.BuildBlockTree());
-    EXPECT_EQ(doc.UsedBlockDefCount, 2);
-    EXPECT_EQ(doc.BlockDefs[1].NewNumber, 0);
-    EXPECT_EQ(doc.BlockDefs[3].NewNumber, 1);
-    EXPECT_EQ(doc.BlockDefs[0].NewNumber, -1);
-    EXPECT_EQ(doc.MapBlockNumber(5), 1);
-    EXPECT_EQ(doc.MapBlockNumber(7), 7);
-    EXPECT_EQ(doc.MapBlockNumber(42), 0);
+    const TSavePlan plan = PlanSave(doc);
+    EXPECT_EQ(plan.DefWritten, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(plan.WrittenNumber(3), 0);
+    EXPECT_EQ(plan.WrittenNumber(5), 1);
+    EXPECT_EQ(plan.WrittenNumber(7), 7);
+    EXPECT_EQ(plan.WrittenNumber(42), 0);
 
     TJwwData back;
-    ASSERT_TRUE(Load(back, Save(doc))) << back.LastError.Message;
-    ASSERT_EQ(back.BlockDefCount, 2);
+    const TStatus loaded = Load(back, Save(doc));
+    ASSERT_TRUE(loaded) << loaded.Message;
+    ASSERT_EQ(back.BlockDefCount(), 2);
     EXPECT_EQ(back.BlockDefs[0].Name, "B3");
     EXPECT_EQ(back.BlockDefs[0].Number, 0);
     EXPECT_EQ(back.BlockDefs[1].Name, "B5");
     EXPECT_EQ(back.BlockDefs[1].Number, 1);
-    EXPECT_EQ(back.BlockDefs[1].Lines[0].EndX, 5);
-    EXPECT_EQ(back.Inserts[0].BlockNumber, 1);
-    EXPECT_EQ(back.Inserts[1].BlockNumber, 0);
+    EXPECT_EQ(back.BlockDefs[1].Lines()[0].EndX, 5);
+    EXPECT_EQ(back.Inserts()[0].BlockNumber, 1);
+    EXPECT_EQ(back.Inserts()[1].BlockNumber, 0);
     EXPECT_EQ(back.BlockDefs[0].Attr, 0x11);
     EXPECT_EQ(back.BlockDefs[0].Stamp, 1003);
 }
@@ -61,8 +73,7 @@ TEST(BlockDefs, DrawingWithoutInsertsWritesNoDefinitions) {
     MakeDrawing(doc, 600);
     doc.AppendSen(Line(0, 0, 1, 1));
     AddBlockDef(doc, 1, "unused");
-    ASSERT_TRUE(doc.BuildBlockTree());
-    EXPECT_EQ(doc.BlockTreeCount, 0);
+    EXPECT_TRUE(Tree(doc).empty());
     auto bytes = Save(doc);
     EXPECT_EQ(bytes[bytes.size() - 2], 0);
     EXPECT_EQ(bytes[bytes.size() - 1], 0);
@@ -75,16 +86,15 @@ TEST(BlockDefs, DuplicateNumbersReachTheFirstDefinitionOnly) {
     AddBlockDef(doc, 4, "second");
     doc.AppendBlock(Insert(4, 0, 0));
     doc.AppendBlock(Insert(8, 0, 0)); // no such definition
-    ASSERT_TRUE(doc.BuildBlockTree());
-    EXPECT_TRUE(doc.BlockDefs[0].Used);
-    EXPECT_FALSE(doc.BlockDefs[1].Used);
-    EXPECT_EQ(doc.BlockTree[1].DefIndex, -1);
-    EXPECT_TRUE(doc.BlockTree[1].DefName.empty());
+    EXPECT_EQ(PlanSave(doc).DefWritten, (std::vector<bool>{true, false}));
+    const auto tree = Tree(doc);
+    EXPECT_EQ(tree[1].DefIndex, -1);
+    EXPECT_TRUE(tree[1].DefName.empty());
     TJwwData back;
     ASSERT_TRUE(Load(back, Save(doc)));
-    ASSERT_EQ(back.BlockDefCount, 1);
+    ASSERT_EQ(back.BlockDefCount(), 1);
     EXPECT_EQ(back.BlockDefs[0].Name, "first");
-    EXPECT_EQ(back.Inserts[1].BlockNumber, 0);
+    EXPECT_EQ(back.Inserts()[1].BlockNumber, 0);
 }
 
 TEST(BlockDefs, RunningIndexCountsDefinitionsBeforeTheirEntities) {
@@ -95,7 +105,6 @@ TEST(BlockDefs, RunningIndexCountsDefinitionsBeforeTheirEntities) {
     DefAddLine(doc.BlockDefs[i], Line(0, 0, 2, 2));
     DefAddLine(doc.BlockDefs[i], Line(0, 0, 3, 3));
     doc.AppendBlock(Insert(1, 0, 0));
-    ASSERT_TRUE(doc.BuildBlockTree());
     auto bytes = Save(doc);
     // From the end: the definition's second line (ref 01 80 + 47), its first
     // line (01 80 + 47), its entity count 02 00, its name, fixed part and
@@ -115,7 +124,7 @@ TEST(BlockDefs, RunningIndexCountsDefinitionsBeforeTheirEntities) {
     // A second definition would refer to "CDataList" as class 5 (05 80).
     TJwwData back;
     ASSERT_TRUE(Load(back, bytes));
-    EXPECT_EQ(back.BlockDefs[0].LineCount, 2);
+    EXPECT_EQ(back.BlockDefs[0].LineCount(), 2);
 }
 
 TEST(BlockDefs, NegativeStampDropsItsExtension) {
@@ -125,7 +134,6 @@ TEST(BlockDefs, NegativeStampDropsItsExtension) {
         AddBlockDef(doc, n, "D" + std::to_string(n));
     for (int n = 1; n <= 3; ++n)
         doc.AppendBlock(Insert(n, 0, 0));
-    ASSERT_TRUE(doc.BuildBlockTree());
     auto bytes = Save(doc);
     // Give the third definition a stamp of -1 followed by 8 extra bytes.
     const char name[] = "\x02"
@@ -137,7 +145,8 @@ TEST(BlockDefs, NegativeStampDropsItsExtension) {
     ByteWriter::PutInt32(&bytes[stamp], -1);
     bytes.insert(bytes.begin() + long(stamp) + 4, 8, 0xEE);
     TJwwData back;
-    ASSERT_TRUE(Load(back, bytes)) << back.LastError.Message;
+    const TStatus loaded = Load(back, bytes);
+    ASSERT_TRUE(loaded) << loaded.Message;
     EXPECT_EQ(back.BlockDefs[2].Stamp, 3);
     EXPECT_EQ(back.BlockDefs[2].Name, "D3");
     EXPECT_EQ(Save(back).size(), bytes.size() - 8);
@@ -152,10 +161,10 @@ TEST(BlockTree, NestedPlacementIsComposed) {
     doc.BlockDefs[a].Base.Layer = 9;
     doc.AppendBlock(Insert(1, 100, 100, 1, 1, M_PI / 2));
     doc.AppendBlock(Insert(1, 0, 0));
-    ASSERT_TRUE(doc.BuildBlockTree());
-    ASSERT_EQ(doc.BlockTreeCount, 4);
+    const auto tree = Tree(doc);
+    ASSERT_EQ(tree.size(), 4u);
     // Breadth first: the two inserts of the drawing, then one node below each.
-    const auto& b = doc.BlockTree[2];
+    const auto& b = tree[2];
     EXPECT_EQ(b.Depth, 1);
     EXPECT_EQ(b.Parent, 0);
     EXPECT_EQ(b.DefName, "B");
@@ -166,8 +175,8 @@ TEST(BlockTree, NestedPlacementIsComposed) {
     EXPECT_NEAR(b.M12, -2, 1e-12);
     EXPECT_NEAR(b.M21, 2, 1e-12);
     EXPECT_NEAR(b.M22, 0, 1e-12);
-    EXPECT_EQ(doc.BlockTree[3].Parent, 1);
-    EXPECT_EQ(doc.UsedBlockDefCount, 2);
+    EXPECT_EQ(tree[3].Parent, 1);
+    EXPECT_EQ(PlanSave(doc).DefWritten, (std::vector<bool>{true, true}));
 }
 
 TEST(BlockTree, CyclesAreCut) {
@@ -179,11 +188,11 @@ TEST(BlockTree, CyclesAreCut) {
     DefAddInsert(doc.BlockDefs[b], Insert(1, 0, 0)); // B places A again
     DefAddInsert(doc.BlockDefs[b], Insert(2, 0, 0)); // and itself
     doc.AppendBlock(Insert(1, 0, 0));
-    ASSERT_TRUE(doc.BuildBlockTree());
-    ASSERT_EQ(doc.BlockTreeCount, 4);
-    EXPECT_EQ(doc.BlockTree[1].DefIndex, int32_t(b));
-    EXPECT_EQ(doc.BlockTree[2].DefIndex, -1);
-    EXPECT_EQ(doc.BlockTree[3].DefIndex, -1);
+    const auto tree = Tree(doc);
+    ASSERT_EQ(tree.size(), 4u);
+    EXPECT_EQ(tree[1].DefIndex, int32_t(b));
+    EXPECT_EQ(tree[2].DefIndex, -1);
+    EXPECT_EQ(tree[3].DefIndex, -1);
 }
 
 TEST(BlockTree, ExplosiveNestingFailsTheLoad) {
@@ -198,19 +207,19 @@ TEST(BlockTree, ExplosiveNestingFailsTheLoad) {
             DefAddInsert(doc.BlockDefs[i], Insert(n + 1, k, 0));
     }
     doc.AppendBlock(Insert(0, 0, 0));
-    EXPECT_FALSE(doc.BuildBlockTree());
-    EXPECT_EQ(doc.BlockTreeCount, 0);
-    // Write the definitions all the same, as a hostile file would hold them.
-    for (int n = 0; n < 10; ++n) {
-        doc.BlockDefs[std::size_t(n)].Used = true;
-        doc.BlockDefs[std::size_t(n)].NewNumber = n;
-    }
+    std::vector<TEntJwwBlockTree> tree;
+    const TStatus built = BuildBlockTree(doc, tree);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(built.Stage, TLoadStage::BlockTree);
+    EXPECT_TRUE(tree.empty());
+    // The writer does not need the tree: it writes every definition placed.
     auto bytes = Save(doc);
     TJwwData back;
-    EXPECT_FALSE(Load(back, bytes));
-    EXPECT_EQ(back.LastError.Stage, TLoadStage::BlockTree);
-    EXPECT_EQ(back.BlockTreeCount, 0);
-    EXPECT_EQ(back.InsertCount, 1);
+    const TStatus loaded = Load(back, bytes);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded.Stage, TLoadStage::BlockTree);
+    EXPECT_EQ(back.BlockDefCount(), 10);
+    EXPECT_EQ(back.InsertCount(), 1);
 }
 
 TEST(BlockDefs, CutOffDefinitionKeepsEarlierOnes) {
@@ -222,19 +231,20 @@ TEST(BlockDefs, CutOffDefinitionKeepsEarlierOnes) {
         DefAddLine(doc.BlockDefs[i], Line(0, 0, n, 1));
         doc.AppendBlock(Insert(n, 0, 0));
     }
-    ASSERT_TRUE(doc.BuildBlockTree());
     auto bytes = Save(doc);
     bytes.resize(bytes.size() - 30); // inside the last line of definition 3
     TJwwData back;
-    EXPECT_FALSE(Load(back, bytes));
-    EXPECT_EQ(back.LastError.Stage, TLoadStage::BlockDefs);
-    ASSERT_EQ(back.BlockDefCount, 3);
-    EXPECT_EQ(back.BlockDefs[1].LineCount, 2);
-    EXPECT_EQ(back.BlockDefs[2].LineCount, 1);
-    EXPECT_EQ(back.BlockDefs[2].OrderCount, 1);
-    EXPECT_EQ(back.BlockTreeCount, 3); // the tree is still built
+    const TStatus loaded = Load(back, bytes);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded.Stage, TLoadStage::BlockDefs);
+    ASSERT_EQ(back.BlockDefCount(), 3);
+    EXPECT_EQ(back.BlockDefs[1].LineCount(), 2);
+    EXPECT_EQ(back.BlockDefs[2].LineCount(), 1);
+    EXPECT_EQ(back.BlockDefs[2].ObjectCount(), 1);
+    EXPECT_EQ(Tree(back).size(), 3u); // what was read can still be dissolved
     std::vector<unsigned char> again;
-    EXPECT_TRUE(back.SaveToBytes(again, 600)) << back.LastError.Message;
+    const TStatus saved = SaveToBytes(back, again, 600);
+    EXPECT_TRUE(saved) << saved.Message;
 }
 
 TEST(BlockDefs, LongNamesKeepAllTheirBytes) {
@@ -242,7 +252,6 @@ TEST(BlockDefs, LongNamesKeepAllTheirBytes) {
     MakeDrawing(doc, 600);
     AddBlockDef(doc, 1, std::string(300, 'n'));
     doc.AppendBlock(Insert(1, 0, 0));
-    ASSERT_TRUE(doc.BuildBlockTree());
     TJwwData back;
     ASSERT_TRUE(Load(back, Save(doc)));
     EXPECT_EQ(back.BlockDefs[0].Name.size(), 300u);

@@ -1,3 +1,4 @@
+#include <algorithm>
 // Real drawings saved by Jw_cad: every Shift-JIS one loads and resaves under
 // its own version exactly, except for the header values the writer is known
 // to substitute; the Unicode ones fail cleanly with their reason.
@@ -9,7 +10,10 @@
 #include <map>
 
 #include "jww/bytestream.h"
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
+#include "jww/saveplan.h"
+#include "blocks/blocktree.h"
 #include "jww/jwwstring.h"
 #include "support/testsupport.h"
 #include "text/sjis.h"
@@ -168,17 +172,17 @@ TEST(Corpus, ResavedDrawingsDifferOnlyByKnownSubstitutions) {
         TBindImageStore store;
         ASSERT_TRUE(store.CreateWorkFolder());
         TJwwData doc(store);
-        bool loaded = doc.LoadFromFile(path.string());
+        const TStatus loaded = LoadFromFile(doc, path.string());
         if (UsesUnicodeStrings(input)) {
             EXPECT_FALSE(loaded);
-            EXPECT_EQ(doc.LastError.Stage, TLoadStage::Header);
-            EXPECT_NE(doc.LastError.Message.find("Unicode"), std::string::npos);
+            EXPECT_EQ(loaded.Stage, TLoadStage::Header);
+            EXPECT_NE(loaded.Message.find("Unicode"), std::string::npos);
             continue;
         }
         ++shiftJis;
-        ASSERT_TRUE(loaded) << doc.LastError.Message;
+        ASSERT_TRUE(Ok(loaded));
         const std::string out = (dir / "out.jww").string();
-        ASSERT_TRUE(doc.SaveToFile(out, doc.Header.Version)) << doc.LastError.Message;
+        ASSERT_TRUE(Ok(SaveToFile(doc, out, doc.Header.Version)));
         auto output = ReadFileBytes(out);
 
         std::map<std::string, int> changes;
@@ -198,9 +202,10 @@ TEST(Corpus, ResavedDrawingsDifferOnlyByKnownSubstitutions) {
                     output.size(), summary.c_str());
         // What was saved loads again with the same content.
         TJwwData again(store);
-        ASSERT_TRUE(again.LoadFromFile(out)) << again.LastError.Message;
-        EXPECT_EQ(again.Header.ObjectCount, doc.Header.ObjectCount);
-        EXPECT_EQ(again.BlockDefCount, doc.UsedBlockDefCount);
+        ASSERT_TRUE(Ok(LoadFromFile(again, out)));
+        EXPECT_EQ(again.ObjectCount(), doc.ObjectCount());
+        const TSavePlan plan = PlanSave(doc);
+        EXPECT_EQ(again.BlockDefCount(), std::count(plan.DefWritten.begin(), plan.DefWritten.end(), true));
     }
     EXPECT_GT(shiftJis, 0);
 }
@@ -211,15 +216,17 @@ TEST(Corpus, CountsOfTheBlockDrawing) {
     auto path = CorpusDir() / "jdu-sample.jww";
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "jdu-sample.jww not in the corpus";
-    ASSERT_TRUE(doc.LoadFromFile(path.string())) << doc.LastError.Message;
+    ASSERT_TRUE(Ok(LoadFromFile(doc, path.string())));
     EXPECT_EQ(doc.Header.Version, 700);
-    EXPECT_EQ(doc.LineCount, 2265);
-    EXPECT_EQ(doc.InsertCount, 54);
-    EXPECT_EQ(doc.BlockDefCount, 20);
+    EXPECT_EQ(doc.LineCount(), 2265);
+    EXPECT_EQ(doc.InsertCount(), 54);
+    EXPECT_EQ(doc.BlockDefCount(), 20);
     int64_t inDefs = 0;
     for (const auto& d : doc.BlockDefs)
         inDefs += d.EntityCount();
     EXPECT_EQ(inDefs, 1481);
-    EXPECT_EQ(doc.BlockTreeCount, 55); // one nested insert
-    EXPECT_EQ(doc.Images().BoundImageCount(), 0);
+    std::vector<TEntJwwBlockTree> tree;
+    ASSERT_TRUE(Ok(BuildBlockTree(doc, tree)));
+    EXPECT_EQ(tree.size(), 55u); // one nested insert
+    EXPECT_TRUE(doc.BoundImages.empty());
 }

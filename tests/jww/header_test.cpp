@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "document/jwwdata.h"
 #include "jww/bytestream.h"
-#include "jww/jwwdata.h"
+#include "jww/headersection.h"
 #include "support/drawings.h"
 
 using namespace vellimor;
@@ -9,18 +10,15 @@ using vellimor::test::MakeDrawing;
 
 namespace {
 
-std::vector<unsigned char> HeaderBytes(TJwwData& doc, int32_t version) {
+std::vector<unsigned char> HeaderBytes(const TJwwData& doc, int32_t version) {
     ByteWriter w;
-    doc.WriteHeader(w, version);
+    WriteHeader(w, doc, version);
     return w.Bytes();
 }
 
-// A document with every table sized and every text empty.
+// A document with every table entry zero and every text empty.
 void EmptyDrawing(TJwwData& doc) {
-    doc.Reset();
-    doc.SizeTables();
-    for (auto& c : doc.ColorsEx)
-        c.Name.clear();
+    doc.Clear();
     for (auto& t : doc.LineTypesEx)
         t.SegmentCount = 2; // no replacement, so no "LType_" name is written
 }
@@ -55,7 +53,7 @@ TEST(Header, LengthOfEachVersionBandWithEmptyTexts) {
         // Read back: the reader consumes exactly what the writer produced.
         TJwwData back;
         ByteReader in(bytes.data(), bytes.size());
-        back.ReadHeader(in);
+        ReadHeader(in, back);
         EXPECT_EQ(in.Remaining(), 0) << "version " << c.Version;
     }
 }
@@ -67,7 +65,7 @@ TEST(Header, EveryBandRoundTripsFieldForField) {
         auto first = HeaderBytes(doc, v);
         TJwwData back;
         ByteReader in(first.data(), first.size());
-        back.ReadHeader(in);
+        ReadHeader(in, back);
         ASSERT_EQ(in.Remaining(), 0) << v;
         // A second write of what was read gives the same bytes.
         EXPECT_EQ(HeaderBytes(back, v), first) << "version " << v;
@@ -110,11 +108,9 @@ TEST(Header, OldVersionStopsAfterTheVersion) {
     const unsigned char bytes[] = {'J', 'w', 'w', 'D', 'a', 't', 'a', '.', 219, 0, 0, 0, 0xAA};
     TJwwData doc;
     ByteReader in(bytes, sizeof bytes);
-    doc.ReadHeader(in);
+    ReadHeader(in, doc);
     EXPECT_EQ(doc.Header.Version, 219);
     EXPECT_EQ(in.Remaining(), 1);
-    EXPECT_EQ(doc.Layers.size(), 256u);
-    EXPECT_EQ(doc.ColorsEx.size(), 257u);
     EXPECT_TRUE(doc.Header.Memo.empty());
 }
 
@@ -145,7 +141,7 @@ TEST(Header, PrintWordSplitAndWrittenPerVersion) {
         ByteWriter::PutInt32(file.data() + in, c.Word);
         TJwwData back;
         ByteReader r(file.data(), file.size());
-        back.ReadHeader(r);
+        ReadHeader(r, back);
         EXPECT_EQ(back.Header.PrintSwitchUnits, c.Units) << c.Word;
         EXPECT_EQ(back.Header.PrintSwitchTens, c.Tens) << c.Word;
         EXPECT_EQ(IntAt(HeaderBytes(back, c.WriteAs), out), c.Written)
@@ -169,7 +165,7 @@ TEST(Header, WriterSubstitutions) {
         auto bytes = HeaderBytes(doc, v);
         TJwwData back;
         ByteReader in(bytes.data(), bytes.size());
-        back.ReadHeader(in);
+        ReadHeader(in, back);
         EXPECT_EQ(back.Header.MaxLineWidth, v == 420 ? -101 : -250);
         EXPECT_EQ(back.Layers[1].Name, " ");
         EXPECT_EQ(back.Layers[0].Name, "");
@@ -197,7 +193,7 @@ TEST(Header, WriterSubstitutions) {
             auto bytes = HeaderBytes(doc, v);
             TJwwData back;
             ByteReader in(bytes.data(), bytes.size());
-            back.ReadHeader(in);
+            ReadHeader(in, back);
             EXPECT_EQ(back.Header.MaxLineWidth, w);
         }
 }
@@ -209,14 +205,24 @@ TEST(Header, TruncatedHeaderKeepsWhatWasRead) {
     bytes.resize(3000);
     TJwwData back;
     ByteReader in(bytes.data(), bytes.size());
-    EXPECT_THROW(back.ReadHeader(in), TJwwReadError);
+    EXPECT_THROW(ReadHeader(in, back), TJwwReadError);
     EXPECT_EQ(back.Header.PaperSize, 3);
     EXPECT_EQ(back.LayerGroups[15].Scale, 65);
-    EXPECT_EQ(back.ColorsEx.size(), 257u);
 }
 
-TEST(Header, UnsizedDocumentIsNotWritten) {
+TEST(Header, DefaultDocumentIsWrittenAndReadBack) {
+    // A document that was never loaded still has every table, so its header
+    // is written, and what is written reads back to the same bytes.
     TJwwData doc;
+    auto bytes = HeaderBytes(doc, 600);
+    TJwwData back;
+    ByteReader in(bytes.data(), bytes.size());
+    ReadHeader(in, back);
+    EXPECT_EQ(in.Remaining(), 0);
+    EXPECT_EQ(back.Header.Signature, "JwwData.");
+    EXPECT_EQ(back.Header.Version, 600);
+    EXPECT_EQ(HeaderBytes(back, 600), bytes);
+    // Below the oldest version written the writer refuses.
     ByteWriter w;
-    EXPECT_THROW(doc.WriteHeader(w, 600), TJwwWriteError);
+    EXPECT_THROW(WriteHeader(w, doc, 219), TJwwWriteError);
 }

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
-#include "jww/bindimage.h"
+#include "document/boundimages.h"
+#include "document/imagetext.h"
+#include "document/jwwdata.h"
 #include "jww/bytestream.h"
-#include "jww/jwwdata.h"
+#include "jww/jwwfile.h"
 #include "support/drawings.h"
 #include "support/testsupport.h"
 
@@ -17,9 +19,10 @@ namespace {
 // A version-700 drawing whose image section holds the given entries (name,
 // bytes), built by patching our own writer's empty section.
 std::vector<unsigned char>
-DrawingWithImages(TJwwData& doc, const std::vector<std::pair<std::string, std::string>>& images) {
+DrawingWithImages(const TJwwData& doc,
+                  const std::vector<std::pair<std::string, std::string>>& images) {
     std::vector<unsigned char> bytes;
-    EXPECT_TRUE(doc.SaveToBytes(bytes, 700));
+    EXPECT_TRUE(Ok(SaveToBytes(doc, bytes, 700)));
     bytes.resize(bytes.size() - 4); // the empty count
     ByteWriter w;
     w.WriteInt32(int32_t(images.size()));
@@ -37,14 +40,13 @@ std::string ImageText(const std::string& ref) {
     return "^@BM%temp%" + ref + ",100,75";
 }
 
-std::vector<std::string> SavedImageNames(TJwwData& doc) {
+std::vector<std::string> SavedImageNames(const TJwwData& doc) {
     std::vector<unsigned char> out;
-    EXPECT_TRUE(doc.SaveToBytes(out, 700)) << doc.LastError.Message;
-    TBindImageStore store;
-    TJwwData back(store);
-    EXPECT_TRUE(back.LoadFromBytes(out.data(), out.size())) << back.LastError.Message;
+    EXPECT_TRUE(Ok(SaveToBytes(doc, out, 700)));
+    TJwwData back;
+    EXPECT_TRUE(Ok(LoadFromBytes(back, out.data(), out.size())));
     std::vector<std::string> names;
-    for (const auto& e : store.BoundImages)
+    for (const auto& e : back.BoundImages)
         names.push_back(e.Name);
     return names;
 }
@@ -54,7 +56,7 @@ std::vector<std::string> SavedImageNames(TJwwData& doc) {
 TEST(BoundImages, ReferencedImagesAreBoundAgain) {
     TBindImageStore store;
     ASSERT_TRUE(store.CreateWorkFolder());
-    const std::string folder = store.ImageFolder;
+    const std::string folder = store.WorkFolder();
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
     TJwwData doc(store);
     MakeDrawing(doc, 700);
@@ -70,8 +72,8 @@ TEST(BoundImages, ReferencedImagesAreBoundAgain) {
                                          {"", "skipped"},
                                          {"..\\x.bmp", "outside"},
                                          {"last.bmp", "L"}});
-    ASSERT_TRUE(doc.LoadFromBytes(bytes.data(), bytes.size())) << doc.LastError.Message;
-    ASSERT_EQ(store.BoundImageCount(), 7);
+    ASSERT_TRUE(Ok(LoadFromBytes(doc, bytes.data(), bytes.size())));
+    ASSERT_EQ(doc.BoundImages.size(), 7u);
     EXPECT_EQ(ReadFileBytes(folder + "plan.bmp").size(), 5000u);
     EXPECT_TRUE(fs::exists(folder + "last.bmp")); // entries after the skipped ones stay readable
     EXPECT_FALSE(fs::exists(folder + "..\\x.bmp"));
@@ -94,24 +96,33 @@ TEST(BoundImages, DeletedReferenceDropsTheImage) {
     doc.AppendMoji(Text(0, 0, ImageText("a.bmp")));
     doc.AppendMoji(Text(0, 0, ImageText("b.bmp")));
     auto bytes = DrawingWithImages(doc, {{"a.bmp", "A"}, {"b.bmp", "BB"}});
-    ASSERT_TRUE(doc.LoadFromBytes(bytes.data(), bytes.size()));
-    doc.Orders[1].Kind = KindNone; // as the trimming pass deletes a text
-    doc.TextCount = 1;
+    ASSERT_TRUE(Ok(LoadFromBytes(doc, bytes.data(), bytes.size())));
+    doc.DeleteEntry(1); // as the trimming pass deletes a text
     EXPECT_EQ(SavedImageNames(doc), (std::vector<std::string>{"a.bmp"}));
     // A missing work file is not bound either.
-    fs::remove(store.WorkFilePath("a.bmp"));
+    ASSERT_EQ(doc.BoundImages.size(), 2u);
+    fs::remove(doc.BoundImages[0].WorkFile);
     EXPECT_TRUE(SavedImageNames(doc).empty());
 }
 
 TEST(BoundImages, OlderVersionsHaveNoImageSection) {
-    TBindImageStore store;
-    store.BoundImages.push_back({"keep.bmp", 3, false});
-    TJwwData doc(store);
-    MakeDrawing(doc, 600);
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(doc.SaveToBytes(bytes, 600));
-    ASSERT_TRUE(doc.LoadFromBytes(bytes.data(), bytes.size()));
-    EXPECT_EQ(store.BoundImageCount(), 1); // a version-600 load leaves the table alone
+    TJwwData doc;
+    MakeDrawing(doc, 700);
+    doc.AppendMoji(Text(0, 0, ImageText("keep.bmp")));
+    auto bytes = DrawingWithImages(doc, {{"keep.bmp", "KKK"}});
+    ASSERT_TRUE(Ok(LoadFromBytes(doc, bytes.data(), bytes.size())));
+    ASSERT_EQ(SavedImageNames(doc), (std::vector<std::string>{"keep.bmp"}));
+    // Saved as 600 the referenced image is not written ...
+    std::vector<unsigned char> v600, without;
+    ASSERT_TRUE(Ok(SaveToBytes(doc, v600, 600)));
+    doc.BoundImages.clear();
+    ASSERT_TRUE(Ok(SaveToBytes(doc, without, 600)));
+    EXPECT_EQ(v600, without);
+    // ... and a version-600 load reads none: the file ends after the
+    // definitions, and the loaded drawing has no images.
+    TJwwData back;
+    ASSERT_TRUE(Ok(LoadFromBytes(back, v600.data(), v600.size())));
+    EXPECT_TRUE(back.BoundImages.empty());
 }
 
 TEST(BoundImages, CutOffImageKeepsItsBytesAndFails) {
@@ -120,9 +131,12 @@ TEST(BoundImages, CutOffImageKeepsItsBytesAndFails) {
     MakeDrawing(doc, 700);
     auto bytes = DrawingWithImages(doc, {{"a.bmp", std::string(3000, 'a')}});
     bytes.resize(bytes.size() - 1000);
-    EXPECT_FALSE(doc.LoadFromBytes(bytes.data(), bytes.size()));
-    EXPECT_EQ(doc.LastError.Stage, TLoadStage::Images);
-    EXPECT_EQ(ReadFileBytes(store.WorkFilePath("a.bmp")).size(), 2000u);
+    TStatus status = LoadFromBytes(doc, bytes.data(), bytes.size());
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.Stage, TLoadStage::Images);
+    ASSERT_EQ(doc.BoundImages.size(), 1u);
+    EXPECT_EQ(doc.BoundImages[0].WorkFile, store.WorkFolder() + "a.bmp");
+    EXPECT_EQ(ReadFileBytes(doc.BoundImages[0].WorkFile).size(), 2000u);
 }
 
 TEST(BoundImages, WorkFileNamesStayInsideTheFolder) {

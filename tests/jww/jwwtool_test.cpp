@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 #include "support/drawings.h"
 #include "support/testsupport.h"
 
@@ -20,7 +21,7 @@ std::string MakeFixture(const TempDir& dir) {
     MakeDrawing(doc, 600);
     AddOneOfEach(doc);
     std::string path = (dir / "fixture 図面.jww").string();
-    EXPECT_TRUE(doc.SaveToFile(path, 600));
+    EXPECT_TRUE(SaveToFile(doc, path, 600));
     return path;
 }
 
@@ -47,7 +48,7 @@ TEST(JwwTool, InfoDumpAndResave) {
                          out),
               0);
     TJwwData back;
-    ASSERT_TRUE(back.LoadFromFile(resaved));
+    ASSERT_TRUE(LoadFromFile(back, resaved));
     EXPECT_EQ(back.Header.Version, 300);
 }
 
@@ -61,18 +62,17 @@ TEST(JwwTool, TrimPrintsWhatItDid) {
     DefAddLine(doc.BlockDefs[d], Line(0, 0, 1, 0));
     DefAddLine(doc.BlockDefs[d], Line(0, 1, 1, 1));
     doc.AppendBlock(Insert(1, 1000, 0));
-    doc.BuildBlockTree();
     std::string in = (dir / "in.jww").string(), out = (dir / "out.jww").string();
-    ASSERT_TRUE(doc.SaveToFile(in, 600));
+    ASSERT_TRUE(SaveToFile(doc, in, 600));
     std::string text;
     ASSERT_EQ(RunCommand(Tool() + " trim " + ShellQuote(in) + " " + ShellQuote(out), text), 0);
     EXPECT_NE(text.find("3 entities, 2 copies from block inserts, 3 deleted, 1 kept"),
               std::string::npos)
         << text;
     TJwwData back;
-    ASSERT_TRUE(back.LoadFromFile(out));
-    EXPECT_EQ(back.LineCount, 1);
-    EXPECT_EQ(back.BlockDefCount, 0);
+    ASSERT_TRUE(LoadFromFile(back, out));
+    EXPECT_EQ(back.LineCount(), 1);
+    EXPECT_EQ(back.BlockDefCount(), 0);
 }
 
 TEST(JwwTool, ReportsWhereALoadStopped) {

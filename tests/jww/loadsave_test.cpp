@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 #include "support/drawings.h"
 #include "support/testsupport.h"
 
@@ -30,29 +31,35 @@ TEST(LoadSave, SignatureTest) {
                  {"short.jww", "JwwDat", false}};
     for (const auto& c : cases) {
         WriteFileBytes(dir / c.Name, Bytes(c.Content));
-        EXPECT_EQ(TJwwData::IsJwwFile((dir / c.Name).string()), c.Jww) << c.Name;
+        EXPECT_EQ(IsJwwFile((dir / c.Name).string()), c.Jww) << c.Name;
     }
-    EXPECT_FALSE(TJwwData::IsJwwFile((dir / "missing.jww").string()));
-    EXPECT_FALSE(TJwwData::IsJwwFile(dir.Path().string()));
+    EXPECT_FALSE(IsJwwFile((dir / "missing.jww").string()));
+    EXPECT_FALSE(IsJwwFile(dir.Path().string()));
 }
 
 TEST(LoadSave, RefusedAndBrokenFiles) {
     TempDir dir;
     TJwwData doc;
     WriteFileBytes(dir / "old.jww", Bytes(std::string("JwwData.") + std::string("\x64\0\0\0", 4)));
-    EXPECT_FALSE(doc.LoadFromFile((dir / "old.jww").string()));
+    TStatus status = LoadFromFile(doc, (dir / "old.jww").string());
+    EXPECT_FALSE(status);
     EXPECT_EQ(doc.Header.Version, 100);
     EXPECT_EQ(doc.Header.Signature, "JwwData.");
-    EXPECT_EQ(doc.Layers.size(), 256u);
-    EXPECT_EQ(doc.LastError.Stage, TLoadStage::Header);
+    EXPECT_EQ(status.Stage, TLoadStage::Header);
 
     WriteFileBytes(dir / "sig.jww", Bytes("JwwData."));
-    EXPECT_FALSE(doc.LoadFromFile((dir / "sig.jww").string()));
+    EXPECT_FALSE(LoadFromFile(doc, (dir / "sig.jww").string()));
     EXPECT_EQ(doc.Header.Version, 0);
 
-    EXPECT_FALSE(doc.LoadFromFile((dir / "missing.jww").string()));
-    EXPECT_EQ(doc.LastError.Stage, TLoadStage::NotStarted);
-    EXPECT_TRUE(doc.Layers.empty());
+    // A file that cannot be opened still replaces the document by an empty one.
+    MakeDrawing(doc, 600);
+    AddOneOfEach(doc);
+    status = LoadFromFile(doc, (dir / "missing.jww").string());
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.Stage, TLoadStage::NotStarted);
+    EXPECT_EQ(doc.Header.Version, 0);
+    EXPECT_TRUE(doc.Layers[5].Name.empty());
+    EXPECT_EQ(doc.ObjectCount(), 0);
 }
 
 TEST(LoadSave, SaveReplacesSafely) {
@@ -61,32 +68,39 @@ TEST(LoadSave, SaveReplacesSafely) {
     MakeDrawing(doc, 600);
     AddOneOfEach(doc);
     const std::string path = (dir / "out.jww").string();
-    ASSERT_TRUE(doc.SaveToFile(path, 600)) << doc.LastError.Message;
+    ASSERT_TRUE(Ok(SaveToFile(doc, path, 600)));
     TJwwData back;
-    ASSERT_TRUE(back.LoadFromFile(path)) << back.LastError.Message;
-    EXPECT_EQ(back.TextCount, 1);
+    ASSERT_TRUE(Ok(LoadFromFile(back, path)));
+    EXPECT_EQ(back.TextCount(), 1);
 
     // A replaced file keeps its permission bits.
     ::chmod(path.c_str(), 0640);
-    ASSERT_TRUE(doc.SaveToFile(path, 600));
+    ASSERT_TRUE(Ok(SaveToFile(doc, path, 600)));
     struct stat st {};
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
     // A save that fails leaves the previous file as it was and no stray file.
     auto before = ReadFileBytes(path);
-    doc.LineCount = 5; // inconsistent: the writer refuses it
-    EXPECT_FALSE(doc.SaveToFile(path, 600));
+    doc.AppendMoji(Text(0, 0, std::string(70000, 'x'))); // too long: the writer refuses it
+    EXPECT_FALSE(SaveToFile(doc, path, 600));
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 
-    // A missing folder or an unloaded document: false, nothing created.
-    doc.LineCount = 1;
-    EXPECT_FALSE(doc.SaveToFile((dir / "no" / "such.jww").string(), 600));
+    // A missing folder: false, nothing created.
+    doc.DeleteEntry(std::size_t(doc.ObjectCount() - 1));
+    EXPECT_FALSE(SaveToFile(doc, (dir / "no" / "such.jww").string(), 600));
     EXPECT_FALSE(fs::exists(dir / "no"));
+
+    // A document that was never loaded has all its tables, so it saves and
+    // loads back.
     TJwwData empty;
-    EXPECT_FALSE(empty.SaveToFile((dir / "empty.jww").string(), 600));
-    EXPECT_FALSE(fs::exists(dir / "empty.jww"));
+    const std::string emptyPath = (dir / "empty.jww").string();
+    ASSERT_TRUE(Ok(SaveToFile(empty, emptyPath, 600)));
+    TJwwData emptyBack;
+    ASSERT_TRUE(Ok(LoadFromFile(emptyBack, emptyPath)));
+    EXPECT_EQ(emptyBack.Header.Version, 600);
+    EXPECT_EQ(emptyBack.ObjectCount(), 0);
 }
 
 TEST(LoadSave, SavedUnderAnotherVersion) {
@@ -94,12 +108,12 @@ TEST(LoadSave, SavedUnderAnotherVersion) {
     MakeDrawing(doc, 420);
     AddOneOfEach(doc);
     std::vector<unsigned char> v420, v300;
-    ASSERT_TRUE(doc.SaveToBytes(v420, 420));
-    ASSERT_TRUE(doc.SaveToBytes(v300, 300));
+    ASSERT_TRUE(Ok(SaveToBytes(doc, v420, 420)));
+    ASSERT_TRUE(Ok(SaveToBytes(doc, v300, 300)));
     TJwwData back;
-    ASSERT_TRUE(back.LoadFromBytes(v300.data(), v300.size()));
+    ASSERT_TRUE(Ok(LoadFromBytes(back, v300.data(), v300.size())));
     EXPECT_EQ(back.Header.Version, 300);
-    EXPECT_EQ(back.Dimensions[0].SxfMode, 0);
+    EXPECT_EQ(back.Dimensions()[0].SxfMode, 0);
     EXPECT_EQ(back.ColorsEx[5].Color, 0); // no SXF block
     EXPECT_LT(v300.size(), v420.size() - 9000);
 }

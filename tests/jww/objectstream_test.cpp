@@ -2,33 +2,46 @@
 
 #include <cstring>
 
+#include "document/jwwdata.h"
 #include "jww/bytestream.h"
 #include "jww/entityrecords.h"
-#include "jww/jwwdata.h"
+#include "jww/headersection.h"
+#include "jww/jwwfile.h"
+#include "jww/jwwwriter.h"
 #include "jww/objectstream.h"
 #include "support/drawings.h"
+#include "support/testsupport.h"
 
 using namespace vellimor;
 using namespace vellimor::test;
 
 namespace {
 
-std::vector<unsigned char> StreamBytes(TJwwData& doc, int32_t version) {
-    ByteWriter w;
-    doc.WriteObjectStream(w, version);
-    return w.Bytes();
+// The object stream of a save: what the writer writes after the header.
+std::vector<unsigned char> StreamBytes(const TJwwData& doc, int32_t version) {
+    ByteWriter file, header;
+    EXPECT_TRUE(Ok(WriteJww(file, doc, version)));
+    WriteHeader(header, doc, version);
+    auto bytes = file.Bytes();
+    const auto& head = header.Bytes();
+    if (bytes.size() < head.size() || !std::equal(head.begin(), head.end(), bytes.begin())) {
+        ADD_FAILURE() << "the save does not begin with the header section";
+        return {};
+    }
+    bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(head.size()));
+    return bytes;
 }
 
-std::vector<unsigned char> FileBytes(TJwwData& doc, int32_t version) {
+std::vector<unsigned char> FileBytes(const TJwwData& doc, int32_t version) {
     std::vector<unsigned char> out;
-    EXPECT_TRUE(doc.SaveToBytes(out, version)) << doc.LastError.Message;
+    EXPECT_TRUE(Ok(SaveToBytes(doc, out, version)));
     return out;
 }
 
-// Saves, loads back and answers the loaded document's success.
-bool RoundTrip(TJwwData& doc, int32_t version, TJwwData& back) {
+// Saves, loads back and answers the load's status.
+TStatus RoundTrip(const TJwwData& doc, int32_t version, TJwwData& back) {
     auto bytes = FileBytes(doc, version);
-    return back.LoadFromBytes(bytes.data(), bytes.size());
+    return LoadFromBytes(back, bytes.data(), bytes.size());
 }
 
 bool SameHead(const TEntJwwBase& a, const TEntJwwBase& b) {
@@ -80,14 +93,14 @@ TEST(ObjectStream, TwoLinesAndAnArcForVersion600) {
     EXPECT_EQ(arcRec.Bytes().size(), 75u);
 
     TJwwData back;
-    ASSERT_TRUE(RoundTrip(doc, 600, back)) << back.LastError.Message;
-    ASSERT_EQ(back.Header.ObjectCount, 3);
-    EXPECT_EQ(back.Orders[0].Kind, KindSen);
-    EXPECT_EQ(back.Orders[1].Kind, KindSen);
-    EXPECT_EQ(back.Orders[1].Index, 1);
-    EXPECT_EQ(back.Orders[2].Kind, KindEnko);
-    EXPECT_EQ(back.Orders[2].Index, 0);
-    EXPECT_EQ(back.Lines[1].EndY, 3);
+    ASSERT_TRUE(Ok(RoundTrip(doc, 600, back)));
+    ASSERT_EQ(back.ObjectCount(), 3);
+    EXPECT_EQ(back.Orders()[0].Kind, KindSen);
+    EXPECT_EQ(back.Orders()[1].Kind, KindSen);
+    EXPECT_EQ(back.Orders()[1].Index, 1);
+    EXPECT_EQ(back.Orders()[2].Kind, KindEnko);
+    EXPECT_EQ(back.Orders()[2].Index, 0);
+    EXPECT_EQ(back.Lines()[1].EndY, 3);
 }
 
 TEST(ObjectStream, EveryKindRoundTripsInEveryVersionBand) {
@@ -98,17 +111,17 @@ TEST(ObjectStream, EveryKindRoundTripsInEveryVersionBand) {
         doc.AppendBlock(Insert(99, 1, 2)); // no definition: written as 0
         auto first = FileBytes(doc, v);
         TJwwData back;
-        ASSERT_TRUE(back.LoadFromBytes(first.data(), first.size())) << v << back.LastError.Message;
+        ASSERT_TRUE(Ok(LoadFromBytes(back, first.data(), first.size()))) << v;
         EXPECT_EQ(FileBytes(back, v), first) << "second save differs, version " << v;
-        ASSERT_EQ(back.Header.ObjectCount, 7);
-        EXPECT_EQ(back.Inserts[0].BlockNumber, 0);
-        const auto& d = back.Dimensions[0];
+        ASSERT_EQ(back.ObjectCount(), 7);
+        EXPECT_EQ(back.Inserts()[0].BlockNumber, 0);
+        const auto& d = back.Dimensions()[0];
         EXPECT_EQ(d.DimText.Text, "100");
-        EXPECT_EQ(back.Texts[0].Text, doc.Texts[0].Text);
-        EXPECT_EQ(back.Solids[0].Color, 0x123456);
-        EXPECT_EQ(back.Points[0].Code, 12);
-        EXPECT_EQ(back.Arcs[0].ArcAngle, 1.0);
-        EXPECT_EQ(back.Lines[0].Base.PenWidth, v >= 351 ? 5 : 0) << v;
+        EXPECT_EQ(back.Texts()[0].Text, doc.Texts()[0].Text);
+        EXPECT_EQ(back.Solids()[0].Color, 0x123456);
+        EXPECT_EQ(back.Points()[0].Code, 12);
+        EXPECT_EQ(back.Arcs()[0].ArcAngle, 1.0);
+        EXPECT_EQ(back.Lines()[0].Base.PenWidth, v >= 351 ? 5 : 0) << v;
         if (v >= 420) {
             EXPECT_EQ(d.SxfMode, 1);
             EXPECT_EQ(d.AuxLine2.StartX, 100);
@@ -183,13 +196,13 @@ TEST(ObjectStream, ConditionalPartsFollowTheRecordsOwnValues) {
     // new-class tag "CDataSolid" 16 + solid 79 + ref 2 + solid 83 + definitions 2.
     EXPECT_EQ(bytes.size(), 2u + 14 + 35 + 2 + 55 + 16 + 79 + 2 + 83 + 2);
     TJwwData back;
-    ASSERT_TRUE(RoundTrip(doc, 600, back));
-    EXPECT_EQ(back.Points[0].Base.PenStyle, 1);
-    EXPECT_EQ(back.Points[0].Code, 0);
-    EXPECT_EQ(back.Points[0].Scale, 1.0); // a point of the drawing's own list
-    EXPECT_EQ(back.Points[1].Scale, 2.0);
-    EXPECT_EQ(back.Solids[0].Color, 0);
-    EXPECT_EQ(back.Solids[1].Color, 0x123456);
+    ASSERT_TRUE(Ok(RoundTrip(doc, 600, back)));
+    EXPECT_EQ(back.Points()[0].Base.PenStyle, 1);
+    EXPECT_EQ(back.Points()[0].Code, 0);
+    EXPECT_EQ(back.Points()[0].Scale, 1.0); // a point of the drawing's own list
+    EXPECT_EQ(back.Points()[1].Scale, 2.0);
+    EXPECT_EQ(back.Solids()[0].Color, 0);
+    EXPECT_EQ(back.Solids()[1].Color, 0x123456);
 }
 
 TEST(ObjectStream, TextsAreCleanedAndCut) {
@@ -201,10 +214,10 @@ TEST(ObjectStream, TextsAreCleanedAndCut) {
     auto bytes = FileBytes(doc, 600);
     // The 300-byte text is written in the long form; reading cuts it to 255.
     TJwwData back;
-    ASSERT_TRUE(back.LoadFromBytes(bytes.data(), bytes.size()));
-    EXPECT_EQ(back.Texts[0].Text, std::string(255, 'x'));
-    EXPECT_EQ(back.Texts[1].Text, "ab");
-    EXPECT_EQ(back.Texts[2].Text, " ");
+    ASSERT_TRUE(Ok(LoadFromBytes(back, bytes.data(), bytes.size())));
+    EXPECT_EQ(back.Texts()[0].Text, std::string(255, 'x'));
+    EXPECT_EQ(back.Texts()[1].Text, "ab");
+    EXPECT_EQ(back.Texts()[2].Text, " ");
     EXPECT_EQ(FileBytes(back, 600).size(), bytes.size() - 300 + 255);
 }
 
@@ -214,28 +227,15 @@ TEST(ObjectStream, KindZeroEntriesProduceNothing) {
     doc.AppendSen(Line(0, 0, 1, 1));
     doc.AppendEnko(Arc(0, 0, 1));
     doc.AppendSen(Line(2, 2, 3, 3));
-    doc.Orders[1].Kind = KindNone; // deleted, record left in place
-    doc.ArcCount = 0;
+    doc.DeleteEntry(1); // deleted, record left in place
     auto bytes = StreamBytes(doc, 600);
     auto expected = Concat({{0x02, 0x00, 0xFF, 0xFF, 0x58, 0x02, 0x08, 0x00},
                             Ascii("CDataSen"),
-                            LineRecord(doc.Lines[0], 600),
+                            LineRecord(doc.Lines()[0], 600),
                             {0x01, 0x80},
-                            LineRecord(doc.Lines[1], 600),
+                            LineRecord(doc.Lines()[1], 600),
                             {0x00, 0x00}});
     EXPECT_EQ(bytes, expected);
-}
-
-TEST(ObjectStream, InconsistentDrawingIsNotWritten) {
-    TJwwData doc;
-    MakeDrawing(doc, 600);
-    doc.AppendSen(Line(0, 0, 1, 1));
-    doc.LineCount = 2; // the count would announce an object that is not there
-    std::vector<unsigned char> out;
-    EXPECT_FALSE(doc.SaveToBytes(out, 600));
-    doc.LineCount = 1;
-    doc.Orders[0].Index = 5; // names no record
-    EXPECT_FALSE(doc.SaveToBytes(out, 600));
 }
 
 TEST(ObjectStream, CutOffFileKeepsCompleteRecordsAndSaysWhere) {
@@ -246,17 +246,17 @@ TEST(ObjectStream, CutOffFileKeepsCompleteRecordsAndSaysWhere) {
     auto bytes = FileBytes(doc, 600);
     bytes.resize(bytes.size() - 2 - 49 * 300 - 20); // inside line 1,200 (tag + record = 49)
     TJwwData back;
-    EXPECT_FALSE(back.LoadFromBytes(bytes.data(), bytes.size()));
-    EXPECT_EQ(back.LastError.Stage, TLoadStage::Entities);
-    EXPECT_EQ(back.LineCount, 1199);
-    EXPECT_EQ(back.Header.ObjectCount, 1199);
-    EXPECT_EQ(back.Lines[1198].StartX, 1198);
-    EXPECT_NE(back.LastError.Message.find("cut off inside entity 1,200 of 1,500"),
-              std::string::npos)
-        << back.LastError.Message;
+    TStatus status = LoadFromBytes(back, bytes.data(), bytes.size());
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.Stage, TLoadStage::Entities);
+    EXPECT_EQ(back.LineCount(), 1199);
+    EXPECT_EQ(back.ObjectCount(), 1199);
+    EXPECT_EQ(back.Lines()[1198].StartX, 1198);
+    EXPECT_NE(status.Message.find("cut off inside entity 1,200 of 1,500"), std::string::npos)
+        << status.Message;
     // What was read can still be written.
     std::vector<unsigned char> again;
-    EXPECT_TRUE(back.SaveToBytes(again, 600)) << back.LastError.Message;
+    EXPECT_TRUE(Ok(SaveToBytes(back, again, 600)));
 }
 
 TEST(ObjectStream, UnknownClassTagFailsAtOnce) {
@@ -268,13 +268,14 @@ TEST(ObjectStream, UnknownClassTagFailsAtOnce) {
     ASSERT_EQ(bytes[tag + 6], 'C');
     bytes[tag + 11] = 'X'; // "CDataXen"
     TJwwData back;
-    EXPECT_FALSE(back.LoadFromBytes(bytes.data(), bytes.size()));
-    EXPECT_EQ(back.LineCount, 0);
-    EXPECT_NE(back.LastError.Message.find("unknown object class"), std::string::npos);
+    TStatus status = LoadFromBytes(back, bytes.data(), bytes.size());
+    EXPECT_FALSE(status);
+    EXPECT_EQ(back.LineCount(), 0);
+    EXPECT_NE(status.Message.find("unknown object class"), std::string::npos) << status.Message;
     // A reference to a class that was never introduced.
     bytes[tag] = 0x05;
     bytes[tag + 1] = 0x80;
-    EXPECT_FALSE(back.LoadFromBytes(bytes.data(), bytes.size()));
+    EXPECT_FALSE(LoadFromBytes(back, bytes.data(), bytes.size()));
 }
 
 TEST(ObjectStream, HostileCountsDoNotReserveMemory) {
@@ -286,7 +287,7 @@ TEST(ObjectStream, HostileCountsDoNotReserveMemory) {
     for (unsigned char b : {0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0x7F})
         bytes.push_back(b);
     TJwwData back;
-    EXPECT_FALSE(back.LoadFromBytes(bytes.data(), bytes.size()));
-    EXPECT_LT(back.Orders.capacity(), 1000u);
-    EXPECT_EQ(back.Header.ObjectCount, 0);
+    EXPECT_FALSE(LoadFromBytes(back, bytes.data(), bytes.size()));
+    EXPECT_LT(back.Orders().capacity(), 1000u);
+    EXPECT_EQ(back.ObjectCount(), 0);
 }

@@ -5,8 +5,10 @@
 
 #include <random>
 
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 #include "support/drawings.h"
+#include "support/testsupport.h"
 
 using namespace vellimor;
 using namespace vellimor::test;
@@ -21,22 +23,20 @@ std::vector<unsigned char> Fixture(int32_t version) {
     DefAddLine(doc.BlockDefs[d], Line(0, 0, 1, 1));
     DefAddText(doc.BlockDefs[d], Text(0, 0, "t"));
     doc.AppendBlock(Insert(1, 5, 5));
-    doc.BuildBlockTree();
     std::vector<unsigned char> bytes;
-    EXPECT_TRUE(doc.SaveToBytes(bytes, version));
+    EXPECT_TRUE(SaveToBytes(doc, bytes, version));
     return bytes;
 }
 
 void LoadAndResave(const std::vector<unsigned char>& bytes) {
     TJwwData doc;
-    bool ok = doc.LoadFromBytes(bytes.data(), bytes.size());
-    if (!ok &&
-        (doc.LastError.Stage == TLoadStage::Header || doc.LastError.Stage == TLoadStage::BlockTree))
+    const TStatus loaded = LoadFromBytes(doc, bytes.data(), bytes.size());
+    if (!loaded && (loaded.Stage == TLoadStage::Header || loaded.Stage == TLoadStage::BlockTree))
         return;
     std::vector<unsigned char> out;
-    ASSERT_TRUE(doc.SaveToBytes(out, doc.Header.Version)) << doc.LastError.Message;
+    ASSERT_TRUE(Ok(SaveToBytes(doc, out, doc.Header.Version)));
     TJwwData back;
-    ASSERT_TRUE(back.LoadFromBytes(out.data(), out.size())) << back.LastError.Message;
+    ASSERT_TRUE(Ok(LoadFromBytes(back, out.data(), out.size())));
 }
 
 } // namespace
@@ -47,8 +47,7 @@ TEST(Robustness, EveryTruncation) {
         for (std::size_t n = 0; n < bytes.size(); ++n) {
             std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + long(n));
             TJwwData doc;
-            ASSERT_FALSE(doc.LoadFromBytes(cut.data(), cut.size())) << n;
-            ASSERT_TRUE(doc.LastError.Failed);
+            ASSERT_FALSE(LoadFromBytes(doc, cut.data(), cut.size())) << n;
             LoadAndResave(cut);
         }
     }

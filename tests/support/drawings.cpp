@@ -3,8 +3,7 @@
 namespace vellimor::test {
 
 void MakeDrawing(TJwwData& doc, int32_t version, int32_t paperSize) {
-    doc.Reset();
-    doc.SizeTables();
+    doc.Clear();
     auto& h = doc.Header;
     h.Signature = "JwwData.";
     h.Version = version;
@@ -261,29 +260,18 @@ std::size_t AddBlockDef(TJwwData& doc, int32_t number, const std::string& name) 
     d.Stamp = 1000 + number;
     d.Name = name;
     doc.BlockDefs.push_back(std::move(d));
-    doc.BlockDefCount = int32_t(doc.BlockDefs.size());
-    doc.Header.BlockDefListCount = doc.BlockDefCount;
     return doc.BlockDefs.size() - 1;
 }
 
-namespace {
-template <class T>
-void DefAdd(TEntJwwBlockDef& def, std::vector<T>& array, int32_t& count, int32_t kind, const T& e) {
-    array.push_back(e);
-    ++count;
-    def.Orders.push_back({kind, int32_t(array.size() - 1)});
-    def.OrderCount = int32_t(def.Orders.size());
-}
-} // namespace
 
 void DefAddLine(TEntJwwBlockDef& def, const TEntJwwSen& e) {
-    DefAdd(def, def.Lines, def.LineCount, KindSen, e);
+    def.AppendSen(e);
 }
 void DefAddText(TEntJwwBlockDef& def, const TEntJwwMoji& e) {
-    DefAdd(def, def.Texts, def.TextCount, KindMoji, e);
+    def.AppendMoji(e);
 }
 void DefAddInsert(TEntJwwBlockDef& def, const TEntJwwBlock& e) {
-    DefAdd(def, def.Inserts, def.InsertCount, KindBlock, e);
+    def.AppendBlock(e);
 }
 
 } // namespace vellimor::test

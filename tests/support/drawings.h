@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
 
 namespace vellimor::test {
 

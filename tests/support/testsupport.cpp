@@ -1,11 +1,13 @@
 #include "support/testsupport.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +43,14 @@ fs::path SourceDir() {
     return VELLIMOR_SOURCE_DIR;
 }
 
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::vector<unsigned char> ReadFileBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in)
@@ -55,6 +65,15 @@ void WriteFileBytes(const fs::path& p, const std::vector<unsigned char>& bytes) 
         throw std::runtime_error("cannot write " + p.string());
 }
 
+std::string ReadText(const fs::path& p) {
+    std::vector<unsigned char> b = ReadFileBytes(p);
+    return std::string(b.begin(), b.end());
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+    WriteFileBytes(p, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
 TempDir::TempDir() {
     std::string tmpl = (fs::temp_directory_path() / "vellimor-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
@@ -65,6 +84,23 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     fs::remove_all(Dir, ec);
+}
+
+TFileSizeLimit::TFileSizeLimit(unsigned long long bytes) {
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    OldLimit = lim.rlim_cur;
+    OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    lim.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = rlim_t(OldLimit);
+    setrlimit(RLIMIT_FSIZE, &lim);
+    std::signal(SIGXFSZ, OldHandler);
 }
 
 int RunCommand(const std::string& command, std::string& output, bool mergeStderr) {

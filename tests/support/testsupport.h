@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "document/status.h"
+
 namespace vellimor::test {
 
 // The folder of real JWW drawings, or empty when it is absent.
@@ -24,8 +28,14 @@ std::filesystem::path BinaryDir();
 // The project's source folder.
 std::filesystem::path SourceDir();
 
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::filesystem::path& dir);
+
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& p);
 void WriteFileBytes(const std::filesystem::path& p, const std::vector<unsigned char>& bytes);
+// The same for text.
+std::string ReadText(const std::filesystem::path& p);
+void WriteText(const std::filesystem::path& p, const std::string& text);
 
 // A fresh temporary folder, removed with everything in it on destruction.
 class TempDir {
@@ -41,11 +51,33 @@ class TempDir {
     std::filesystem::path Dir;
 };
 
+// Limits the size of files this process may write (writes past it fail with
+// EFBIG instead of raising SIGXFSZ) for as long as it lives.
+class TFileSizeLimit {
+  public:
+    explicit TFileSizeLimit(unsigned long long bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+  private:
+    unsigned long long OldLimit = 0;
+    void (*OldHandler)(int) = nullptr;
+};
+
 // Runs a command line through /bin/sh, capturing stdout (and stderr when
 // mergeStderr); returns the exit status (or 128 + signal).
 int RunCommand(const std::string& command, std::string& output, bool mergeStderr = false);
 
 // Quotes a path or word for /bin/sh.
 std::string ShellQuote(const std::string& s);
+
+// Success of a core operation, or a failure that prints the status.
+inline ::testing::AssertionResult Ok(const TStatus& s) {
+    if (s)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "failed in the " << LoadStageName(s.Stage) << ": " << s.Message;
+}
 
 } // namespace vellimor::test

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "blocks/blocktree.h"
+#include "document/jwwdata.h"
 #include "fixtures.h"
 #include "geometry/numeric.h"
-#include "jww/jwwdata.h"
+#include "records.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
@@ -143,8 +145,9 @@ TEST(CutOutsidePaper, DecidesEachShape) {
         StartDrawing(doc, 4);
         c.add(doc);
         const TCutSummary s = CutOutsidePaper(doc, nullptr);
+        ASSERT_TRUE(s.Status) << s.Status.Message;
         EXPECT_EQ(doc.EntityCount(), c.kept ? 1 : 0);
-        EXPECT_EQ(doc.Orders.at(0).Kind == KindNone, !c.kept);
+        EXPECT_EQ(doc.Orders().at(0).Kind == KindNone, !c.kept);
         EXPECT_EQ(s.Deleted, c.kept ? 0 : 1);
         EXPECT_EQ(s.Kept, c.kept ? 1 : 0);
     }
@@ -157,16 +160,17 @@ TEST(CutOutsidePaper, DeletingKeepsTheRecordAndLowersTheCount) {
     doc.AppendSen(Line(500, 0, 600, 0));
     doc.AppendSen(Line(0, 0, 1, 1));
 
-    CutOutsidePaper(doc, nullptr);
-    EXPECT_EQ(doc.LineCount, 2);
-    ASSERT_EQ(doc.Lines.size(), 3u);
-    EXPECT_EQ(doc.Lines[1].StartX, 500);
-    EXPECT_EQ(doc.Lines[0].StartX, -1000); // kept whole, not clipped
-    EXPECT_EQ(doc.Lines[0].EndX, 1000);
-    EXPECT_EQ(doc.Orders[1].Kind, KindNone);
-    EXPECT_EQ(doc.Orders[1].Index, 1);
-    EXPECT_EQ(doc.Orders[2].Kind, KindSen);
-    EXPECT_EQ(doc.Header.ObjectCount, 3);
+    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    ASSERT_TRUE(s.Status) << s.Status.Message;
+    EXPECT_EQ(doc.LineCount(), 2);
+    ASSERT_EQ(doc.Lines().size(), 3u);
+    EXPECT_EQ(doc.Lines()[1].StartX, 500);
+    EXPECT_EQ(doc.Lines()[0].StartX, -1000); // kept whole, not clipped
+    EXPECT_EQ(doc.Lines()[0].EndX, 1000);
+    EXPECT_EQ(doc.Orders()[1].Kind, KindNone);
+    EXPECT_EQ(doc.Orders()[1].Index, 1);
+    EXPECT_EQ(doc.Orders()[2].Kind, KindSen);
+    EXPECT_EQ(doc.ObjectCount(), 3);
 }
 
 TEST(CutOutsidePaper, ReportsProgressEveryHundredEntries) {
@@ -175,7 +179,8 @@ TEST(CutOutsidePaper, ReportsProgressEveryHundredEntries) {
     for (int i = 0; i < 250; ++i)
         doc.AppendTen(Point(0, 0));
     TRecordingSink sink;
-    CutOutsidePaper(doc, &sink);
+    const TCutSummary s = CutOutsidePaper(doc, &sink);
+    EXPECT_TRUE(s.Status) << s.Status.Message;
     const std::vector<std::string> want = {"ブロック分解中です", "ファイル変換中です（1／250）",
                                            "ファイル変換中です（101／250）",
                                            "ファイル変換中です（201／250）"};
@@ -192,53 +197,76 @@ TEST(CutOutsidePaper, ExplodesInsertsAndJudgesTheirCopies) {
     DefLine(def, Line(350, 0, 360, 0));
     doc.AppendBlock(Insert(1, 0, 0));
     doc.AppendBlock(Insert(1, -500, 0));
-    ASSERT_TRUE(doc.BuildBlockTree());
 
     const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    ASSERT_TRUE(s.Status) << s.Status.Message;
     EXPECT_EQ(s.EntitiesBefore, 4);
     EXPECT_EQ(s.Copies, 4);
     // Outside: the drawing's far line, (350..360) of the first insert and
     // (-500..-490) of the second; (-150..-140) of the second crosses the edge.
     EXPECT_EQ(s.Deleted, 3);
     EXPECT_EQ(s.Kept, 3);
-    EXPECT_EQ(doc.LineCount, 3);
-    EXPECT_EQ(doc.InsertCount, 0);
-    EXPECT_EQ(doc.BlockDefCount, 0);
+    EXPECT_EQ(doc.LineCount(), 3);
+    EXPECT_EQ(doc.InsertCount(), 0);
+    EXPECT_EQ(doc.BlockDefCount(), 0);
     const int kinds[] = {KindSen, KindNone, KindNone, KindNone,
                          KindSen, KindNone, KindNone, KindSen};
-    ASSERT_EQ(doc.Header.ObjectCount, 8);
+    ASSERT_EQ(doc.ObjectCount(), 8);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(doc.Orders[size_t(i)].Kind, kinds[i]) << i;
+        EXPECT_EQ(doc.Orders()[size_t(i)].Kind, kinds[i]) << i;
 }
 
-TEST(CutOutsidePaper, RemovesInsertsTheExplosionLeftBehind) {
-    // An insert without a tree node stands for what an interrupted explosion
-    // leaves: it goes without being counted as deleted.
+TEST(CutOutsidePaper, InsertsPlacingNoDefinitionGoUncounted) {
+    // An insert of a number no definition has dissolves into nothing: it
+    // goes without being counted as deleted.
     TJwwData doc;
     StartDrawing(doc, 4);
     doc.AppendBlock(Insert(1, 0, 0));
     doc.AppendSen(Line(0, 0, 1, 0));
     const TCutSummary s = CutOutsidePaper(doc, nullptr);
-    EXPECT_EQ(doc.Orders[0].Kind, KindNone);
-    EXPECT_EQ(doc.InsertCount, 0);
+    ASSERT_TRUE(s.Status) << s.Status.Message;
+    EXPECT_EQ(doc.Orders()[0].Kind, KindNone);
+    EXPECT_EQ(doc.InsertCount(), 0);
     EXPECT_EQ(s.Deleted, 0);
     EXPECT_EQ(s.Kept, 1);
 }
 
-TEST(CutOutsidePaper, PassesOverEntriesThatNameNothing) {
+TEST(CutOutsidePaper, FailedExplosionDeletesNothing) {
+    // Ten definitions, each placing the next one forty times: a tree of
+    // about 40^9 nodes, far over the ceiling. A line outside the paper shows
+    // that the pass stops before judging anything.
     TJwwData doc;
     StartDrawing(doc, 4);
+    doc.AppendSen(Line(0, 0, 1, 1));
     doc.AppendSen(Line(500, 0, 600, 0));
-    doc.Orders.push_back(TEntJwwOrder{KindSen, -1});
-    doc.Orders.push_back(TEntJwwOrder{9, 0});
-    doc.Orders.push_back(TEntJwwOrder{KindSen, 7});
-    doc.Header.ObjectCount = 4;
-    CutOutsidePaper(doc, nullptr);
-    EXPECT_EQ(doc.Orders[0].Kind, KindNone);
-    EXPECT_EQ(doc.Orders[1].Kind, KindSen);
-    EXPECT_EQ(doc.Orders[2].Kind, 9);
-    EXPECT_EQ(doc.Orders[3].Kind, KindSen);
-    EXPECT_EQ(doc.LineCount, 0);
+    for (int n = 0; n < 10; ++n) {
+        TEntJwwBlockDef& def = AddDefinition(doc, n, "L");
+        DefLine(def, Line(0, 0, 1, 1));
+        for (int k = 0; k < 40 && n < 9; ++k)
+            DefInsert(def, Insert(n + 1, k, 0));
+    }
+    doc.AppendBlock(Insert(0, 0, 0));
+    const TEntityLists before = doc;
+
+    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    EXPECT_FALSE(s.Status);
+    EXPECT_FALSE(s.Status.OutOfMemory);
+    EXPECT_EQ(s.Status.Stage, TLoadStage::BlockTree);
+    EXPECT_FALSE(s.Status.Message.empty());
+    EXPECT_EQ(s.EntitiesBefore, 3);
+    EXPECT_EQ(s.Copies, 0);
+    EXPECT_EQ(s.Deleted, 0);
+    EXPECT_EQ(s.Kept, 3);
+    EXPECT_EQ(doc.LineCount(), 2);
+    EXPECT_EQ(doc.InsertCount(), 1);
+    EXPECT_EQ(doc.BlockDefCount(), 10);
+    ASSERT_EQ(doc.ObjectCount(), before.ObjectCount());
+    for (size_t i = 0; i < before.Orders().size(); ++i) {
+        EXPECT_EQ(doc.Orders()[i].Kind, before.Orders()[i].Kind) << i;
+        EXPECT_TRUE(
+            SameEntity(TEntityRef{&doc, doc.Orders()[i]}, TEntityRef{&before, before.Orders()[i]}))
+            << i;
+    }
 }
 
 TEST(ArcOutside, SweepsOfManyTurnsAndNonFiniteSweepsEnd) {
@@ -251,6 +279,57 @@ TEST(ArcOutside, SweepsOfManyTurnsAndNonFiniteSweepsEnd) {
     EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 100, 1, 0, INFINITY, 0), 0);
     EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 10, 1, 0, NAN, 0), 2);
     EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 100, 1, 0, 1e300, 0), 0);
+}
+
+TEST(ArcOutside, JudgesTheCurveByItsSeventyTwoChords) {
+    const TRect a4 = TestFrame(4);
+    struct Case {
+        const char* Name;
+        int32_t Full;
+        TPoint Center;
+        double Radius, Start, Sweep;
+        int Expected;
+    } cases[] = {
+        // A circle reaching 0.05 into the paper between the samples at 177.5
+        // and 182.5 degrees, where its chord stays 0.045 outside; 71 chords
+        // would put a sample at 179.96 degrees, inside the paper.
+        {"bulge between two samples", 1, {a4.XMax + 100 - 0.05, 0}, 100, Pi / 72, 0, 2},
+        // Only the last chord, ending 0.6 inside the paper, crosses the edge.
+        {"end inside after the last chord", 0, {a4.XMax + 50, 0}, 60, 0, 147.5 / 180 * Pi, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ArcOutside(a4, c.Full, c.Center, c.Radius, 1, c.Start, c.Sweep, 0), c.Expected)
+            << c.Name;
+}
+
+TEST(ArcOutside, NearlyEmptyOrFullSweepsAreTheWholeEllipse) {
+    const TRect a4 = TestFrame(4);
+    struct Case {
+        const char* Name;
+        TPoint Center;
+        double Radius, Start, Sweep;
+        int Expected;
+    } cases[] = {
+        // Whole circles crossing the right edge, starting at (300, 0) outside.
+        {"empty sweep", {200, 0}, 100, 0, 0, 0},
+        {"sweep of 1e-15", {200, 0}, 100, 0, 1e-15, 0},
+        // A circle of radius 1000 passing the paper's upper right corner
+        // within 1e-12. A sweep one unit in the last place short of
+        // 2*pi would put the later samples a little earlier, and the chord
+        // from the 56th sample would cut the corner; as the whole ellipse,
+        // every chord stays outside.
+        {"sweep 1e-15 short of a turn",
+         {883.3646389803929, 783.21380287080297},
+         1000,
+         -1,
+         2 * Pi - 1e-15,
+         2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArcOutside(a4, 0, c.Center, c.Radius, 1, c.Start, c.Sweep, 0), c.Expected)
+            << c.Name;
+        EXPECT_EQ(ArcOutside(a4, 1, c.Center, c.Radius, 1, c.Start, 0, 0), c.Expected) << c.Name;
+    }
 }
 
 TEST(ArcOutside, EllipsePointsTurnExactlyAsRotateDoes) {

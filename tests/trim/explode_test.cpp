@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "blocks/blocktree.h"
+#include "blocks/explode.h"
+#include "document/jwwdata.h"
 #include "fixtures.h"
 #include "geometry/numeric.h"
-#include "jww/jwwdata.h"
 
 namespace vellimor {
 namespace {
@@ -13,23 +15,16 @@ namespace {
 using namespace vellimor::trimtest;
 constexpr double Pi = std::numbers::pi;
 
-// Places definition 0 once with insert b and builds the drawing's tree.
-void PlaceOnce(TJwwData& doc, const TEntJwwBlock& b) {
-    doc.AppendBlock(b);
-    ASSERT_TRUE(doc.BuildBlockTree());
-}
-
 TEST(ExplodeBlocks, DrawingWithoutInsertsKeepsEverything) {
     TJwwData doc;
     StartDrawing(doc);
     doc.AppendSen(Line(0, 0, 1, 1));
     DefLine(AddDefinition(doc, 1, "A"), Line(0, 0, 10, 0));
 
-    EXPECT_TRUE(doc.ExplodeBlocks());
-    EXPECT_EQ(doc.Header.ObjectCount, 1);
-    EXPECT_EQ(doc.BlockDefCount, 1);
-    EXPECT_EQ(doc.BlockDefs.at(0).LineCount, 1);
-    EXPECT_EQ(doc.Header.BlockDefListCount, 1);
+    EXPECT_TRUE(ExplodeBlocks(doc));
+    EXPECT_EQ(doc.ObjectCount(), 1);
+    EXPECT_EQ(doc.BlockDefCount(), 1);
+    EXPECT_EQ(doc.BlockDefs.at(0).LineCount(), 1);
 }
 
 TEST(ExplodeBlocks, LineGoesThroughScaleAndRotation) {
@@ -48,11 +43,11 @@ TEST(ExplodeBlocks, LineGoesThroughScaleAndRotation) {
         DefLine(AddDefinition(doc, 1, "A"), line);
         TEntJwwBlock b = Insert(1, 100, 50, 2, 1, Pi / 2);
         b.Base.PenStyle = c.insertPenStyle;
-        PlaceOnce(doc, b);
+        doc.AppendBlock(b);
 
-        ASSERT_TRUE(doc.ExplodeBlocks());
-        ASSERT_EQ(doc.LineCount, 1);
-        const TEntJwwSen& copy = doc.Lines.at(0);
+        ASSERT_TRUE(ExplodeBlocks(doc));
+        ASSERT_EQ(doc.LineCount(), 1);
+        const TEntJwwSen& copy = doc.Lines().at(0);
         EXPECT_NEAR(copy.StartX, 100, 1e-12);
         EXPECT_NEAR(copy.StartY, 50, 1e-12);
         EXPECT_NEAR(copy.EndX, 100, 1e-12);
@@ -75,42 +70,41 @@ TEST(ExplodeBlocks, CopiesFollowTheDrawingInTreeAndDefinitionOrder) {
     DefLine(def, Line(0, 0, 1, 0));
     DefText(def, Text("ab", 0, 0, 5, 0));
     DefLine(def, Line(0, 0, 2, 0));
-    def.Orders.push_back(TEntJwwOrder{KindNone, 0}); // passed over
-    ++def.OrderCount;
+    DefLine(def, Line(0, 0, 3, 0));
+    def.DeleteEntry(3); // a deleted entry: passed over
     // Two inserts: the second of a number no definition has.
     doc.AppendBlock(Insert(1, 10, 0));
-    PlaceOnce(doc, Insert(99, 0, 0));
-    ASSERT_EQ(doc.BlockTree.at(1).DefIndex, -1);
+    doc.AppendBlock(Insert(99, 0, 0));
+    std::vector<TEntJwwBlockTree> tree;
+    ASSERT_TRUE(BuildBlockTree(doc, tree));
+    ASSERT_EQ(tree.size(), 2u);
+    ASSERT_EQ(tree[1].DefIndex, -1);
     doc.AppendTen(Point(3, 3));
-    ASSERT_EQ(doc.Header.ObjectCount, 4);
+    ASSERT_EQ(doc.ObjectCount(), 4);
 
-    ASSERT_TRUE(doc.ExplodeBlocks());
-    EXPECT_EQ(doc.Header.ObjectCount, 4 + 3);
+    ASSERT_TRUE(ExplodeBlocks(doc));
+    EXPECT_EQ(doc.ObjectCount(), 4 + 3);
     const std::vector<TEntJwwOrder> want = {{KindSen, 0}, {KindNone, 0}, {KindNone, 0},
                                             {KindTen, 0}, {KindSen, 1},  {KindMoji, 0},
                                             {KindSen, 2}};
-    ASSERT_EQ(doc.Orders.size(), want.size());
+    ASSERT_EQ(doc.Orders().size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(doc.Orders[i].Kind, want[i].Kind) << i;
-        EXPECT_EQ(doc.Orders[i].Index, want[i].Index) << i;
+        EXPECT_EQ(doc.Orders()[i].Kind, want[i].Kind) << i;
+        EXPECT_EQ(doc.Orders()[i].Index, want[i].Index) << i;
     }
-    EXPECT_DOUBLE_EQ(doc.Lines[2].EndX, 12);
-    EXPECT_EQ(doc.LineCount, 3);
-    EXPECT_EQ(doc.TextCount, 1);
-    EXPECT_EQ(doc.InsertCount, 0);
-    EXPECT_TRUE(doc.Inserts.empty());
-    EXPECT_EQ(doc.BlockDefCount, 0);
+    EXPECT_DOUBLE_EQ(doc.Lines()[2].EndX, 12);
+    EXPECT_EQ(doc.LineCount(), 3);
+    EXPECT_EQ(doc.TextCount(), 1);
+    EXPECT_EQ(doc.InsertCount(), 0);
+    EXPECT_TRUE(doc.Inserts().empty());
+    EXPECT_EQ(doc.BlockDefCount(), 0);
     EXPECT_TRUE(doc.BlockDefs.empty());
-    EXPECT_EQ(doc.Header.BlockDefListCount, 0);
-    EXPECT_EQ(doc.BlockTreeCount, 0);
-    EXPECT_TRUE(doc.BlockTree.empty());
-    EXPECT_EQ(doc.UsedBlockDefCount, 0);
-    EXPECT_EQ(doc.Lines.capacity(), doc.Lines.size());
-    EXPECT_EQ(doc.Orders.capacity(), doc.Orders.size());
+    EXPECT_EQ(doc.Lines().capacity(), doc.Lines().size());
+    EXPECT_EQ(doc.Orders().capacity(), doc.Orders().size());
 
     // A second pass finds nothing to do.
-    EXPECT_TRUE(doc.ExplodeBlocks());
-    EXPECT_EQ(doc.Header.ObjectCount, 7);
+    EXPECT_TRUE(ExplodeBlocks(doc));
+    EXPECT_EQ(doc.ObjectCount(), 7);
 }
 
 TEST(ExplodeBlocks, NestedInsertsTakeComposedMapsAndContainingDefinitionsLayer) {
@@ -125,14 +119,16 @@ TEST(ExplodeBlocks, NestedInsertsTakeComposedMapsAndContainingDefinitionsLayer) 
     DefInsert(a, Insert(2, 20, 0));
     TEntJwwBlockDef& b = AddDefinition(doc, 2, "B");
     DefLine(b, Line(0, 0, 1, 0));
-    PlaceOnce(doc, Insert(1, 100, 100, 1, 1, Pi / 2));
-    ASSERT_EQ(doc.BlockTreeCount, 3);
+    doc.AppendBlock(Insert(1, 100, 100, 1, 1, Pi / 2));
+    std::vector<TEntJwwBlockTree> tree;
+    ASSERT_TRUE(BuildBlockTree(doc, tree));
+    ASSERT_EQ(tree.size(), 3u);
 
-    ASSERT_TRUE(doc.ExplodeBlocks());
-    ASSERT_EQ(doc.LineCount, 2); // A's inserts are dissolved through B's nodes only
+    ASSERT_TRUE(ExplodeBlocks(doc));
+    ASSERT_EQ(doc.LineCount(), 2); // A's inserts are dissolved through B's nodes only
     const double want[2][4] = {{100, 110, 100, 112}, {100, 120, 100, 121}};
     for (int k = 0; k < 2; ++k) {
-        const TEntJwwSen& l = doc.Lines[size_t(k)];
+        const TEntJwwSen& l = doc.Lines()[size_t(k)];
         EXPECT_NEAR(l.StartX, want[k][0], 1e-12) << k;
         EXPECT_NEAR(l.StartY, want[k][1], 1e-12) << k;
         EXPECT_NEAR(l.EndX, want[k][2], 1e-12) << k;
@@ -148,18 +144,18 @@ TEST(ExplodeBlocks, TextSizesFollowEachTextsVerticalBit) {
     TEntJwwBlockDef& def = AddDefinition(doc, 1, "A");
     DefText(def, Text("ab", 0, 0, 10, 0, 4, 6, 0));
     DefText(def, Text("ab", 0, 0, 0, -10, 4, 6, FlagVerticalText));
-    PlaceOnce(doc, Insert(1, 0, 0, 2, 3));
+    doc.AppendBlock(Insert(1, 0, 0, 2, 3));
 
-    ASSERT_TRUE(doc.ExplodeBlocks());
-    ASSERT_EQ(doc.TextCount, 2);
+    ASSERT_TRUE(ExplodeBlocks(doc));
+    ASSERT_EQ(doc.TextCount(), 2);
     // Horizontal: along x (scale 2), across y (scale 3).
-    EXPECT_DOUBLE_EQ(doc.Texts[0].SizeX, 8);
-    EXPECT_DOUBLE_EQ(doc.Texts[0].SizeY, 18);
-    EXPECT_DOUBLE_EQ(doc.Texts[0].Angle, 0);
+    EXPECT_DOUBLE_EQ(doc.Texts()[0].SizeX, 8);
+    EXPECT_DOUBLE_EQ(doc.Texts()[0].SizeY, 18);
+    EXPECT_DOUBLE_EQ(doc.Texts()[0].Angle, 0);
     // Vertical: along -y (scale 3) is SizeY, across x (scale 2) is SizeX.
-    EXPECT_DOUBLE_EQ(doc.Texts[1].SizeX, 8);
-    EXPECT_DOUBLE_EQ(doc.Texts[1].SizeY, 18);
-    EXPECT_DOUBLE_EQ(doc.Texts[1].Angle, 270);
+    EXPECT_DOUBLE_EQ(doc.Texts()[1].SizeX, 8);
+    EXPECT_DOUBLE_EQ(doc.Texts()[1].SizeY, 18);
+    EXPECT_DOUBLE_EQ(doc.Texts()[1].Angle, 270);
 }
 
 TEST(ExplodeBlocks, ImageTextsAreRewrittenForTheirNewSizeAndTurn) {
@@ -182,11 +178,11 @@ TEST(ExplodeBlocks, ImageTextsAreRewrittenForTheirNewSizeAndTurn) {
         TJwwData doc;
         StartDrawing(doc);
         DefText(AddDefinition(doc, 1, "A"), Text(c.text, 0, 0, 30, 0, 2, 2));
-        PlaceOnce(doc, Insert(1, 10, 20, c.scale, c.scale, c.angle));
+        doc.AppendBlock(Insert(1, 10, 20, c.scale, c.scale, c.angle));
 
-        ASSERT_TRUE(doc.ExplodeBlocks());
-        ASSERT_EQ(doc.TextCount, 1);
-        const TEntJwwMoji& t = doc.Texts[0];
+        ASSERT_TRUE(ExplodeBlocks(doc));
+        ASSERT_EQ(doc.TextCount(), 1);
+        const TEntJwwMoji& t = doc.Texts()[0];
         EXPECT_EQ(t.Text, c.want);
         EXPECT_EQ(t.Angle, 0);
         EXPECT_NEAR(t.StartX, 10, 1e-12);
@@ -231,11 +227,11 @@ TEST(ExplodeBlocks, DimensionValueIsRewrittenOnlyThroughAMatrix) {
         StartDrawing(doc);
         doc.LayerGroups[2].Scale = 100;
         DefDimension(AddDefinition(doc, 1, "A"), Dimension(12.5, c.settings, 1));
-        PlaceOnce(doc, Insert(1, 50, 60, c.scale, c.scale));
+        doc.AppendBlock(Insert(1, 50, 60, c.scale, c.scale));
 
-        ASSERT_TRUE(doc.ExplodeBlocks());
-        ASSERT_EQ(doc.DimensionCount, 1);
-        const TEntJwwSunpou& d = doc.Dimensions[0];
+        ASSERT_TRUE(ExplodeBlocks(doc));
+        ASSERT_EQ(doc.DimensionCount(), 1);
+        const TEntJwwSunpou& d = doc.Dimensions()[0];
         EXPECT_EQ(d.DimText.Text, c.text);
         EXPECT_DOUBLE_EQ(d.DimLine.StartX, 50);
         EXPECT_DOUBLE_EQ(d.DimLine.EndX, 50 + 12.5 * c.scale);
@@ -262,10 +258,10 @@ TEST(ExplodeBlocks, DimensionWithoutSxfPartGetsZeroAuxiliaries) {
     TJwwData doc;
     StartDrawing(doc);
     DefDimension(AddDefinition(doc, 1, "A"), Dimension(10, 0, 0));
-    PlaceOnce(doc, Insert(1, 50, 60));
+    doc.AppendBlock(Insert(1, 50, 60));
 
-    ASSERT_TRUE(doc.ExplodeBlocks());
-    const TEntJwwSunpou& d = doc.Dimensions.at(0);
+    ASSERT_TRUE(ExplodeBlocks(doc));
+    const TEntJwwSunpou& d = doc.Dimensions().at(0);
     for (const TEntJwwSen* l : {&d.AuxLine1, &d.AuxLine2}) {
         EXPECT_EQ(l->StartX, 0);
         EXPECT_EQ(l->EndY, 0);
@@ -285,10 +281,10 @@ TEST(ExplodeBlocks, DimensionWithGroupOutsideTheTableUsesScaleOne) {
     TEntJwwSunpou dim = Dimension(12.5, 0x0002, 1);
     dim.DimLine.Base.LayerGroup = 40;
     DefDimension(AddDefinition(doc, 1, "A"), dim);
-    PlaceOnce(doc, Insert(1, 0, 0, 2, 2));
+    doc.AppendBlock(Insert(1, 0, 0, 2, 2));
 
-    ASSERT_TRUE(doc.ExplodeBlocks());
-    EXPECT_EQ(doc.Dimensions.at(0).DimText.Text, "25");
+    ASSERT_TRUE(ExplodeBlocks(doc));
+    EXPECT_EQ(doc.Dimensions().at(0).DimText.Text, "25");
 }
 
 bool AllFinite(const TEntJwwEnko& a) {
@@ -322,14 +318,41 @@ TEST(ExplodeBlocks, DegenerateArcsGiveFiniteCopies) {
             DefArc(AddDefinition(doc, 1, "A"), a);
             DefSolid(doc.BlockDefs[0], Solid(101, 0, 0, a.Radius, a.Flatness, 0, 0.5, 1, 0));
             DefSolid(doc.BlockDefs[0], Solid(106, 0, 0, a.Radius, a.Flatness, 0, 0.5, 1, 0));
-            PlaceOnce(doc, Insert(1, 5, 5, sc[0], sc[1], 0.3));
-            ASSERT_TRUE(doc.ExplodeBlocks());
-            ASSERT_EQ(doc.ArcCount, 1);
-            EXPECT_TRUE(AllFinite(doc.Arcs[0]));
-            ASSERT_EQ(doc.SolidCount, 2);
-            EXPECT_TRUE(AllFinite(doc.Solids[0]));
-            EXPECT_TRUE(AllFinite(doc.Solids[1]));
+            doc.AppendBlock(Insert(1, 5, 5, sc[0], sc[1], 0.3));
+            ASSERT_TRUE(ExplodeBlocks(doc));
+            ASSERT_EQ(doc.ArcCount(), 1);
+            EXPECT_TRUE(AllFinite(doc.Arcs()[0]));
+            ASSERT_EQ(doc.SolidCount(), 2);
+            EXPECT_TRUE(AllFinite(doc.Solids()[0]));
+            EXPECT_TRUE(AllFinite(doc.Solids()[1]));
         }
+    }
+}
+
+TEST(ExplodeBlocks, RingKeepsTheOuterFlatnessWhenTheInnerOneIsOutOfRange) {
+    // Style 106 gives the inner ellipse the flatness 1 + r (f - 1) / inner.
+    // Stretched three times upwards, an inner ellipse of flatness q becomes
+    // inner * max(1, 3 q) long; the outer flatness 0.5 makes that 1.5 * inner.
+    struct Case {
+        const char* Name;
+        double Radius, Flatness, Inner, Expected;
+    } cases[] = {
+        {"inner radius 0, q infinite", 10, 2, 0, 0},
+        {"inner radius 0, q undefined", 10, 1, 0, 0},
+        {"q of 2e-16", 10, 0.5, std::nextafter(5.0, 6.0), 7.5},
+        {"negative q", 10, 0.5, 4, 6},
+        {"q of 0.75 kept", 10, 0.5, 20, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJwwData doc;
+        StartDrawing(doc);
+        DefSolid(AddDefinition(doc, 1, "A"),
+                 Solid(106, 0, 0, c.Radius, c.Flatness, 0, 0, 1, c.Inner));
+        doc.AppendBlock(Insert(1, 0, 0, 1, 3));
+        ASSERT_TRUE(ExplodeBlocks(doc));
+        ASSERT_EQ(doc.SolidCount(), 1);
+        EXPECT_NEAR(doc.Solids()[0].P4Y, c.Expected, 1e-9);
     }
 }
 
@@ -343,23 +366,23 @@ TEST(ExplodeBlocks, SolidsMoveByTheirStyle) {
     DefSolid(def, Solid(101, 1, 2, 3, 1, 0, 0.5, 1, 100.7)); // circle mark kept
     DefSolid(def, Solid(105, 1, 2, 4, 1, 0, 0, 2 * Pi, 2));  // full ring
     DefSolid(def, Solid(103, 1, 2, 3, 4, 5, 6, 7, 8));       // style without a rule
-    PlaceOnce(doc, Insert(1, 10, 20));
+    doc.AppendBlock(Insert(1, 10, 20));
 
-    ASSERT_TRUE(doc.ExplodeBlocks());
-    ASSERT_EQ(doc.SolidCount, 4);
-    const TEntJwwSolid& q = doc.Solids[0];
+    ASSERT_TRUE(ExplodeBlocks(doc));
+    ASSERT_EQ(doc.SolidCount(), 4);
+    const TEntJwwSolid& q = doc.Solids()[0];
     EXPECT_DOUBLE_EQ(q.P3X, 11);
     EXPECT_DOUBLE_EQ(q.P4Y, 21);
     EXPECT_EQ(q.Color, 0x123456);
-    const TEntJwwSolid& circle = doc.Solids[1];
+    const TEntJwwSolid& circle = doc.Solids()[1];
     EXPECT_DOUBLE_EQ(circle.P1X, 11);
     EXPECT_DOUBLE_EQ(circle.P1Y, 22);
     EXPECT_NEAR(circle.P2X, 3, 1e-12);
     EXPECT_EQ(circle.P4Y, 100.7);
-    const TEntJwwSolid& ring = doc.Solids[2];
+    const TEntJwwSolid& ring = doc.Solids()[2];
     EXPECT_NEAR(ring.P2X, 4, 1e-12);
     EXPECT_NEAR(ring.P4Y, 2, 1e-12); // inner radius carried through the map
-    const TEntJwwSolid& other = doc.Solids[3];
+    const TEntJwwSolid& other = doc.Solids()[3];
     EXPECT_DOUBLE_EQ(other.P1X, 11);
     EXPECT_DOUBLE_EQ(other.P2Y, 24);
     EXPECT_DOUBLE_EQ(other.P4X, 17);

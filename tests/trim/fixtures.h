@@ -6,14 +6,13 @@
 #include <cmath>
 #include <string>
 
-#include "jww/jwwdata.h"
+#include "document/jwwdata.h"
 
 namespace vellimor::trimtest {
 
-// An empty drawing with its header tables sized, on paper code paper.
+// An empty drawing on paper code paper.
 inline void StartDrawing(TJwwData& doc, int32_t paper = 4) {
-    doc.Reset();
-    doc.SizeTables();
+    doc.Clear();
     doc.Header.Version = 700;
     doc.Header.PaperSize = paper;
 }
@@ -101,37 +100,26 @@ inline TEntJwwBlockDef& AddDefinition(TJwwData& doc, int32_t number, const std::
     d.Number = number;
     d.Name = name;
     doc.BlockDefs.push_back(std::move(d));
-    doc.BlockDefCount = int32_t(doc.BlockDefs.size());
-    doc.Header.BlockDefListCount = doc.BlockDefCount;
     return doc.BlockDefs.back();
 }
 
-// Appends an entity to a definition's own lists.
-template <class T>
-void AddToDefinition(TEntJwwBlockDef& d, std::vector<T>& array, int32_t& count, int32_t kind,
-                     const T& e) {
-    array.push_back(e);
-    ++count;
-    d.Orders.push_back(TEntJwwOrder{kind, int32_t(array.size() - 1)});
-    d.OrderCount = int32_t(d.Orders.size());
-}
 inline void DefLine(TEntJwwBlockDef& d, const TEntJwwSen& e) {
-    AddToDefinition(d, d.Lines, d.LineCount, KindSen, e);
+    d.AppendSen(e);
 }
 inline void DefArc(TEntJwwBlockDef& d, const TEntJwwEnko& e) {
-    AddToDefinition(d, d.Arcs, d.ArcCount, KindEnko, e);
+    d.AppendEnko(e);
 }
 inline void DefText(TEntJwwBlockDef& d, const TEntJwwMoji& e) {
-    AddToDefinition(d, d.Texts, d.TextCount, KindMoji, e);
+    d.AppendMoji(e);
 }
 inline void DefDimension(TEntJwwBlockDef& d, const TEntJwwSunpou& e) {
-    AddToDefinition(d, d.Dimensions, d.DimensionCount, KindSunpou, e);
+    d.AppendSunpou(e);
 }
 inline void DefSolid(TEntJwwBlockDef& d, const TEntJwwSolid& e) {
-    AddToDefinition(d, d.Solids, d.SolidCount, KindSolid, e);
+    d.AppendSolid(e);
 }
 inline void DefInsert(TEntJwwBlockDef& d, const TEntJwwBlock& e) {
-    AddToDefinition(d, d.Inserts, d.InsertCount, KindBlock, e);
+    d.AppendBlock(e);
 }
 
 inline TEntJwwBlock Insert(int32_t number, double x, double y, double sx = 1, double sy = 1,

@@ -1,11 +1,14 @@
 // The block explosion running out of memory part way: every failure point
-// leaves a consistent drawing with its block structures in place.
+// leaves the drawing exactly as it was, and a later explosion of it gives
+// what an explosion of a fresh copy gives.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <new>
 
+#include "blocks/explode.h"
 #include "fixtures.h"
+#include "records.h"
 
 namespace {
 
@@ -49,29 +52,37 @@ namespace {
 
 using namespace vellimor::trimtest;
 
-// Every count equals the number of Orders entries of its kind, and every
-// entry names a stored record.
-void ExpectConsistent(const TJwwData& doc) {
-    ASSERT_EQ(size_t(doc.Header.ObjectCount), doc.Orders.size());
-    int32_t counts[8] = {};
-    for (const TEntJwwOrder& o : doc.Orders) {
-        ++counts[o.Kind];
-        const size_t sizes[8] = {0,
-                                 doc.Lines.size(),
-                                 doc.Arcs.size(),
-                                 doc.Points.size(),
-                                 doc.Texts.size(),
-                                 doc.Dimensions.size(),
-                                 doc.Solids.size(),
-                                 doc.Inserts.size()};
-        if (o.Kind != KindNone) {
-            EXPECT_LT(size_t(o.Index), sizes[o.Kind]);
+// The same entries, counts and stored records, kept and deleted ones alike.
+void ExpectSameLists(const TEntityLists& a, const TEntityLists& b) {
+    for (int32_t k = KindSen; k <= KindBlock; ++k)
+        EXPECT_EQ(a.CountOf(k), b.CountOf(k)) << "kind " << k;
+    EXPECT_EQ(a.Lines().size(), b.Lines().size());
+    EXPECT_EQ(a.Arcs().size(), b.Arcs().size());
+    EXPECT_EQ(a.Points().size(), b.Points().size());
+    EXPECT_EQ(a.Texts().size(), b.Texts().size());
+    EXPECT_EQ(a.Dimensions().size(), b.Dimensions().size());
+    EXPECT_EQ(a.Solids().size(), b.Solids().size());
+    EXPECT_EQ(a.Inserts().size(), b.Inserts().size());
+    ASSERT_EQ(a.Orders().size(), b.Orders().size());
+    for (size_t i = 0; i < a.Orders().size(); ++i) {
+        const TEntJwwOrder x = a.Orders()[i], y = b.Orders()[i];
+        ASSERT_EQ(x.Kind, y.Kind) << "entry " << i;
+        ASSERT_EQ(x.Index, y.Index) << "entry " << i;
+        if (x.Kind != KindNone) {
+            EXPECT_TRUE(SameEntity(TEntityRef{&a, x}, TEntityRef{&b, y})) << "entry " << i;
         }
     }
-    EXPECT_EQ(counts[KindSen], doc.LineCount);
-    EXPECT_EQ(counts[KindMoji], doc.TextCount);
-    EXPECT_EQ(counts[KindSunpou], doc.DimensionCount);
-    EXPECT_EQ(counts[KindBlock], doc.InsertCount);
+}
+
+void ExpectSameDrawing(const TJwwData& a, const TJwwData& b) {
+    ExpectSameLists(a, b);
+    ASSERT_EQ(a.BlockDefCount(), b.BlockDefCount());
+    for (size_t d = 0; d < a.BlockDefs.size(); ++d) {
+        SCOPED_TRACE("definition " + std::to_string(d));
+        EXPECT_EQ(a.BlockDefs[d].Number, b.BlockDefs[d].Number);
+        EXPECT_EQ(a.BlockDefs[d].Name, b.BlockDefs[d].Name);
+        ExpectSameLists(a.BlockDefs[d], b.BlockDefs[d]);
+    }
 }
 
 void BuildDrawing(TJwwData& doc) {
@@ -86,31 +97,37 @@ void BuildDrawing(TJwwData& doc) {
     DefDimension(def, d);
     for (int k = 0; k < 5; ++k)
         doc.AppendBlock(Insert(1, 10 * k, 0));
-    ASSERT_TRUE(doc.BuildBlockTree());
 }
 
 TEST(ExplodeBlocksOutOfMemory, FailsCleanlyAtEveryPoint) {
+    TJwwData pristine, exploded;
+    BuildDrawing(pristine);
+    BuildDrawing(exploded);
+    ASSERT_TRUE(ExplodeBlocks(exploded));
+    ASSERT_EQ(exploded.LineCount(), 1500);
+    ASSERT_EQ(exploded.BlockDefCount(), 0);
+
     int failures = 0;
     bool succeeded = false;
-    for (long budget = 0; budget < 4000; ++budget) {
+    for (long budget = 0; budget < 4000 && !succeeded; ++budget) {
         SCOPED_TRACE(budget);
         TJwwData doc;
         BuildDrawing(doc);
         FailAfter = budget;
-        const bool ok = doc.ExplodeBlocks();
+        const TStatus status = ExplodeBlocks(doc);
         FailAfter = -1;
-        if (ok) {
-            EXPECT_EQ(doc.LineCount, 1500);
-            EXPECT_EQ(doc.BlockDefCount, 0);
+        if (status) {
             succeeded = true;
-            break;
+        } else {
+            ++failures;
+            EXPECT_TRUE(status.OutOfMemory) << status.Message;
+            ExpectSameDrawing(doc, pristine);
+            const TStatus again = ExplodeBlocks(doc);
+            ASSERT_TRUE(again) << again.Message;
         }
-        ++failures;
-        ExpectConsistent(doc);
-        EXPECT_EQ(doc.InsertCount, 5);
-        EXPECT_EQ(doc.BlockTreeCount, 5);
-        EXPECT_EQ(doc.BlockDefCount, 1);
-        EXPECT_EQ(doc.BlockDefs.at(0).LineCount, 300);
+        ExpectSameDrawing(doc, exploded);
+        if (HasFailure())
+            break;
     }
     EXPECT_GT(failures, 100);
     EXPECT_TRUE(succeeded);

@@ -8,7 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "jww/jwwtype.h"
+#include "document/entitylists.h"
+#include "document/records.h"
 
 namespace vellimor::trimtest {
 
@@ -45,18 +46,22 @@ inline auto Key(const TEntJwwSolid& e) {
     return std::tuple(Key(e.Base), Bits(e.P1X), Bits(e.P1Y), Bits(e.P2X), Bits(e.P2Y), Bits(e.P3X),
                       Bits(e.P3Y), Bits(e.P4X), Bits(e.P4Y), e.Color);
 }
+inline auto Key(const TEntJwwBlock& e) {
+    return std::tuple(Key(e.Base), Bits(e.X), Bits(e.Y), Bits(e.ScaleX), Bits(e.ScaleY),
+                      Bits(e.Angle), e.BlockNumber);
+}
 
 // One live entity: its lists and its order entry.
 struct TEntityRef {
-    const TEntJwwLists* Lists;
+    const TEntityLists* Lists;
     TEntJwwOrder Order;
 };
 
 // The entities of kinds 1 to 6 in drawing order (the first `used` entries).
-inline std::vector<TEntityRef> LiveEntities(const TEntJwwLists& l, int32_t used) {
+inline std::vector<TEntityRef> LiveEntities(const TEntityLists& l, int32_t used) {
     std::vector<TEntityRef> out;
-    for (int32_t i = 0; i < used && size_t(i) < l.Orders.size(); ++i) {
-        const TEntJwwOrder o = l.Orders[size_t(i)];
+    for (int32_t i = 0; i < used && size_t(i) < l.Orders().size(); ++i) {
+        const TEntJwwOrder o = l.Orders()[size_t(i)];
         if (o.Kind >= KindSen && o.Kind <= KindSolid)
             out.push_back(TEntityRef{&l, o});
     }
@@ -67,20 +72,22 @@ inline bool SameEntity(const TEntityRef& a, const TEntityRef& b) {
     if (a.Order.Kind != b.Order.Kind)
         return false;
     const size_t i = size_t(a.Order.Index), j = size_t(b.Order.Index);
-    const TEntJwwLists &x = *a.Lists, &y = *b.Lists;
+    const TEntityLists &x = *a.Lists, &y = *b.Lists;
     switch (a.Order.Kind) {
     case KindSen:
-        return Key(x.Lines.at(i)) == Key(y.Lines.at(j));
+        return Key(x.Lines().at(i)) == Key(y.Lines().at(j));
     case KindEnko:
-        return Key(x.Arcs.at(i)) == Key(y.Arcs.at(j));
+        return Key(x.Arcs().at(i)) == Key(y.Arcs().at(j));
     case KindTen:
-        return Key(x.Points.at(i)) == Key(y.Points.at(j));
+        return Key(x.Points().at(i)) == Key(y.Points().at(j));
     case KindMoji:
-        return Key(x.Texts.at(i)) == Key(y.Texts.at(j));
+        return Key(x.Texts().at(i)) == Key(y.Texts().at(j));
     case KindSunpou:
-        return Key(x.Dimensions.at(i)) == Key(y.Dimensions.at(j));
+        return Key(x.Dimensions().at(i)) == Key(y.Dimensions().at(j));
     case KindSolid:
-        return Key(x.Solids.at(i)) == Key(y.Solids.at(j));
+        return Key(x.Solids().at(i)) == Key(y.Solids().at(j));
+    case KindBlock:
+        return Key(x.Inserts().at(i)) == Key(y.Inserts().at(j));
     }
     return false;
 }

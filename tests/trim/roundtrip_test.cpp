@@ -3,7 +3,9 @@
 
 #include <numbers>
 
+#include "blocks/blocktree.h"
 #include "fixtures.h"
+#include "jww/jwwfile.h"
 #include "records.h"
 #include "support/testsupport.h"
 #include "trim/cutoutside.h"
@@ -46,38 +48,44 @@ TEST(TrimRoundTrip, BuiltDrawingWithNestedBlocks) {
         DefLine(b, Line(1000, 0, 1001, 0));
         AddDefinition(doc, 9, "unused");
         doc.AppendBlock(Insert(7, 100, 100, 1, 1, Pi / 2));
-        ASSERT_TRUE(doc.BuildBlockTree()); // marks the definitions the writer writes
-        ASSERT_TRUE(doc.SaveToFile(path, 700)) << doc.LastError.Message;
+        const TStatus saved = SaveToFile(doc, path, 700);
+        ASSERT_TRUE(saved) << saved.Message;
     }
 
     TJwwData doc;
-    ASSERT_TRUE(doc.LoadFromFile(path)) << doc.LastError.Message;
-    ASSERT_EQ(doc.BlockTreeCount, 2);
+    const TStatus loaded = LoadFromFile(doc, path);
+    ASSERT_TRUE(loaded) << loaded.Message;
+    std::vector<TEntJwwBlockTree> tree;
+    ASSERT_TRUE(BuildBlockTree(doc, tree));
+    ASSERT_EQ(tree.size(), 2u);
     const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    ASSERT_TRUE(s.Status) << s.Status.Message;
     EXPECT_EQ(s.EntitiesBefore, 5);
     EXPECT_EQ(s.Copies, 3);
     EXPECT_EQ(s.Deleted, 3); // (300..400, 0), the far arc, B's far line
     EXPECT_EQ(s.Kept, 4);
-    ASSERT_TRUE(doc.SaveToFile(path, 700)) << doc.LastError.Message;
+    const TStatus resaved = SaveToFile(doc, path, 700);
+    ASSERT_TRUE(resaved) << resaved.Message;
 
     TJwwData again;
-    ASSERT_TRUE(again.LoadFromFile(path)) << again.LastError.Message;
-    EXPECT_EQ(again.BlockDefCount, 0);
-    EXPECT_EQ(again.InsertCount, 0);
-    EXPECT_EQ(again.Header.ObjectCount, 4);
-    EXPECT_EQ(again.LineCount, 3);
-    EXPECT_EQ(again.TextCount, 1);
-    EXPECT_EQ(again.ArcCount, 0);
-    ExpectSameEntities(LiveEntities(doc, doc.Header.ObjectCount),
-                       LiveEntities(again, again.Header.ObjectCount));
-    ASSERT_EQ(again.Lines.size(), 3u);
+    const TStatus reloaded = LoadFromFile(again, path);
+    ASSERT_TRUE(reloaded) << reloaded.Message;
+    EXPECT_EQ(again.BlockDefCount(), 0);
+    EXPECT_EQ(again.InsertCount(), 0);
+    EXPECT_EQ(again.ObjectCount(), 4);
+    EXPECT_EQ(again.LineCount(), 3);
+    EXPECT_EQ(again.TextCount(), 1);
+    EXPECT_EQ(again.ArcCount(), 0);
+    ExpectSameEntities(LiveEntities(doc, doc.ObjectCount()),
+                       LiveEntities(again, again.ObjectCount()));
+    ASSERT_EQ(again.Lines().size(), 3u);
     // A's line on A's node (the insert's layer), then B's near line through
     // the composed map on B's node, whose layer is A's own.
-    const TEntJwwSen& first = again.Lines[1];
+    const TEntJwwSen& first = again.Lines()[1];
     EXPECT_NEAR(first.StartX, 100, 1e-12);
     EXPECT_NEAR(first.EndY, 105, 1e-12);
     EXPECT_EQ(first.Base.Layer, 5);
-    const TEntJwwSen& nested = again.Lines[2];
+    const TEntJwwSen& nested = again.Lines()[2];
     EXPECT_NEAR(nested.StartX, 100, 1e-12);
     EXPECT_NEAR(nested.StartY, 110, 1e-12);
     EXPECT_NEAR(nested.EndX, 100, 1e-12);
@@ -92,42 +100,46 @@ TEST(TrimRoundTrip, CorpusDrawingsKeepWhatTheyKeepUnchanged) {
     for (const auto& file : CorpusFiles()) {
         SCOPED_TRACE(file.filename().string());
         TJwwData doc;
-        if (!doc.LoadFromFile(file.string())) {
+        const TStatus loaded = LoadFromFile(doc, file.string());
+        if (!loaded) {
             // Drawings whose strings use the Unicode form stop in the header.
-            ASSERT_LE(int(doc.LastError.Stage), int(TLoadStage::Header)) << doc.LastError.Message;
+            ASSERT_LE(int(loaded.Stage), int(TLoadStage::Header)) << loaded.Message;
             continue;
         }
         const int32_t version = doc.Header.Version;
-        const int32_t before = doc.Header.ObjectCount;
-        const TEntJwwLists original = doc;
-        const int64_t liveBefore = doc.EntityCount() - doc.InsertCount;
+        const int32_t before = doc.ObjectCount();
+        const TEntityLists original = doc;
+        const int64_t liveBefore = doc.EntityCount() - doc.InsertCount();
 
         const TCutSummary s = CutOutsidePaper(doc, nullptr);
+        ASSERT_TRUE(s.Status) << s.Status.Message;
         EXPECT_EQ(s.Kept, doc.EntityCount());
         EXPECT_EQ(s.Kept, liveBefore + s.Copies - s.Deleted);
-        EXPECT_EQ(doc.InsertCount, 0);
-        EXPECT_EQ(doc.BlockDefCount, 0);
+        EXPECT_EQ(doc.InsertCount(), 0);
+        EXPECT_EQ(doc.BlockDefCount(), 0);
 
         // Every kept entity of the drawing as loaded is its record unchanged.
         std::vector<TEntityRef> expected;
         for (int32_t i = 0; i < before; ++i) {
-            const TEntJwwOrder o = doc.Orders[size_t(i)];
+            const TEntJwwOrder o = doc.Orders()[size_t(i)];
             if (o.Kind < KindSen || o.Kind > KindSolid)
                 continue;
-            const TEntityRef now{&doc, o}, then{&original, original.Orders[size_t(i)]};
+            const TEntityRef now{&doc, o}, then{&original, original.Orders()[size_t(i)]};
             EXPECT_TRUE(SameEntity(now, then)) << "entity " << i << " changed";
             expected.push_back(then);
         }
         // Then the copies, which follow everything the drawing had.
-        const std::vector<TEntityRef> all = LiveEntities(doc, doc.Header.ObjectCount);
+        const std::vector<TEntityRef> all = LiveEntities(doc, doc.ObjectCount());
         expected.insert(expected.end(), all.begin() + std::ptrdiff_t(expected.size()), all.end());
 
         const std::string out = (dir / (file.stem().string() + ".out.jww")).string();
-        ASSERT_TRUE(doc.SaveToFile(out, version)) << doc.LastError.Message;
+        const TStatus saved = SaveToFile(doc, out, version);
+        ASSERT_TRUE(saved) << saved.Message;
         TJwwData again;
-        ASSERT_TRUE(again.LoadFromFile(out)) << again.LastError.Message;
+        const TStatus reloaded = LoadFromFile(again, out);
+        ASSERT_TRUE(reloaded) << reloaded.Message;
         EXPECT_EQ(again.EntityCount(), s.Kept);
-        ExpectSameEntities(expected, LiveEntities(again, again.Header.ObjectCount));
+        ExpectSameEntities(expected, LiveEntities(again, again.ObjectCount()));
         ++trimmed;
     }
     EXPECT_GE(trimmed, 10);
@@ -136,11 +148,13 @@ TEST(TrimRoundTrip, CorpusDrawingsKeepWhatTheyKeepUnchanged) {
 TEST(TrimRoundTrip, DrawingWithManyOutsideLinesLosesThem) {
     VELLIMOR_REQUIRE_CORPUS();
     TJwwData doc;
-    ASSERT_TRUE(doc.LoadFromFile((CorpusDir() / "fuji-kansai.jww").string()));
+    const TStatus loaded = LoadFromFile(doc, (CorpusDir() / "fuji-kansai.jww").string());
+    ASSERT_TRUE(loaded) << loaded.Message;
     const TCutSummary s = CutOutsidePaper(doc, nullptr);
-    EXPECT_EQ(doc.LineCount, 618 - 556);
-    EXPECT_EQ(s.Deleted, 556 + (6 - doc.TextCount));
-    EXPECT_EQ(s.Kept, 618 - 556 + doc.TextCount);
+    ASSERT_TRUE(s.Status) << s.Status.Message;
+    EXPECT_EQ(doc.LineCount(), 618 - 556);
+    EXPECT_EQ(s.Deleted, 556 + (6 - doc.TextCount()));
+    EXPECT_EQ(s.Kept, 618 - 556 + doc.TextCount());
 }
 
 } // namespace

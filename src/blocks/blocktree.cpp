@@ -1,14 +1,17 @@
 // Flattening the block inserts into the block tree: one node per insert,
 // nested ones included, each with its placement map composed along the
-// nesting, built breadth first. Definitions reached by an insert are marked
-// and renumbered in list order.
+// nesting, built breadth first.
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
 
-#include "jww/jwwdata.h"
+#include "blocks/blocktree.h"
+
+#include <new>
+
+#include "document/jwwdata.h"
 
 namespace vellimor {
 
@@ -31,16 +34,15 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 // otherwise fills the cost of every definition, so that an oversized tree is
 // refused before any of it is built.
 bool DefinitionCosts(const std::vector<TEntJwwBlockDef>& defs,
+                     const std::vector<std::vector<const TEntJwwBlock*>>& live,
                      const std::unordered_map<int32_t, int32_t>& firstDef,
                      std::vector<TDefCost>& cost) {
     enum : uint8_t { White, Grey, Black };
     std::vector<uint8_t> colour(defs.size(), White);
     cost.assign(defs.size(), TDefCost());
-    auto insertsOf = [&](std::size_t d) {
-        return std::min(defs[d].Inserts.size(), std::size_t(std::max(defs[d].InsertCount, 0)));
-    };
+    auto insertsOf = [&](std::size_t d) { return live[d].size(); };
     auto target = [&](std::size_t d, std::size_t l) -> int64_t {
-        auto it = firstDef.find(defs[d].Inserts[l].BlockNumber);
+        auto it = firstDef.find(live[d][l]->BlockNumber);
         return it == firstDef.end() ? -1 : it->second;
     };
     std::vector<std::pair<std::size_t, std::size_t>> stack; // definition, next insert
@@ -54,7 +56,7 @@ bool DefinitionCosts(const std::vector<TEntJwwBlockDef>& defs,
             if (next == insertsOf(d)) {
                 // All children are done: add up this definition's cost.
                 TDefCost c;
-                c.Copies = defs[d].EntityCount() - defs[d].InsertCount;
+                c.Copies = defs[d].EntityCount() - defs[d].InsertCount();
                 for (std::size_t l = 0; l < insertsOf(d); ++l) {
                     int64_t t = target(d, l);
                     c.Nodes = SaturatingAdd(c.Nodes, 1);
@@ -93,24 +95,37 @@ std::string TooManyCopies() {
            std::to_string(MaxExplodedEntities) + " entities";
 }
 
-} // namespace
+// The live inserts of a list in drawing order.
+std::vector<const TEntJwwBlock*> LiveInserts(const TEntityLists& lists) {
+    std::vector<const TEntJwwBlock*> out;
+    out.reserve(std::size_t(lists.InsertCount()));
+    for (const TEntJwwOrder& o : lists.Orders())
+        if (o.Kind == KindBlock)
+            out.push_back(&lists.Inserts()[std::size_t(o.Index)]);
+    return out;
+}
 
-bool TJwwData::BuildBlockTree() {
-    BlockTree.clear();
-    BlockTreeCount = 0;
-    for (auto& d : BlockDefs) {
-        d.Used = false;
-        d.NewNumber = -1;
-    }
-    if (InsertCount == 0)
-        return true;
+TStatus Fail(const std::string& why) {
+    return TStatus::Failure(why, TLoadStage::BlockTree);
+}
+
+// Builds the tree (keep) or only checks the ceilings (!keep, which for
+// definitions without cycles builds nothing).
+TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool keep) {
+    const std::vector<TEntJwwBlockDef>& defs = doc.BlockDefs;
+    const std::vector<const TEntJwwBlock*> roots = LiveInserts(doc);
+    if (roots.empty())
+        return TStatus::Success();
 
     std::unordered_map<int32_t, int32_t> firstDef;
-    for (std::size_t i = 0; i < BlockDefs.size(); ++i)
-        firstDef.emplace(BlockDefs[i].Number, int32_t(i));
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        firstDef.emplace(defs[i].Number, int32_t(i));
+    std::vector<std::vector<const TEntJwwBlock*>> live(defs.size());
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        live[i] = LiveInserts(defs[i]);
     // Ancestors are only searched when the definitions can reach themselves.
     std::vector<TDefCost> cost;
-    const bool cyclic = !DefinitionCosts(BlockDefs, firstDef, cost);
+    const bool cyclic = !DefinitionCosts(defs, live, firstDef, cost);
 
     auto place = [&](TEntJwwBlockTree& node, int32_t blockNumber) {
         node.BlockNumber = blockNumber;
@@ -121,55 +136,40 @@ bool TJwwData::BuildBlockTree() {
             return;
         }
         node.DefIndex = it->second;
-        TEntJwwBlockDef& d = BlockDefs[std::size_t(it->second)];
-        node.DefName = d.Name;
-        d.Used = true;
-    };
-    auto fail = [&](const std::string& why) {
-        BlockTree.clear();
-        BlockTree.shrink_to_fit();
-        BlockTreeCount = 0;
-        for (auto& d : BlockDefs) {
-            d.Used = false;
-            d.NewNumber = -1;
-        }
-        LastError.Failed = true;
-        LastError.Stage = TLoadStage::BlockTree;
-        LastError.Offset = -1;
-        LastError.Message = why;
-        return false;
+        node.DefName = defs[std::size_t(it->second)].Name;
     };
 
-    std::size_t roots = std::min(Inserts.size(), std::size_t(InsertCount));
     if (!cyclic) {
         TDefCost total;
-        for (std::size_t i = 0; i < roots; ++i) {
+        for (const TEntJwwBlock* b : roots) {
             total.Nodes = SaturatingAdd(total.Nodes, 1);
-            auto it = firstDef.find(Inserts[i].BlockNumber);
+            auto it = firstDef.find(b->BlockNumber);
             if (it != firstDef.end()) {
                 total.Nodes = SaturatingAdd(total.Nodes, cost[std::size_t(it->second)].Nodes);
                 total.Copies = SaturatingAdd(total.Copies, cost[std::size_t(it->second)].Copies);
             }
         }
         if (total.Nodes > MaxBlockTreeNodes)
-            return fail(TooManyNodes());
+            return Fail(TooManyNodes());
         if (total.Copies > MaxExplodedEntities)
-            return fail(TooManyCopies());
-        BlockTree.reserve(std::size_t(total.Nodes));
+            return Fail(TooManyCopies());
+        if (!keep)
+            return TStatus::Success();
+        tree.reserve(std::size_t(total.Nodes));
     } else {
-        BlockTree.reserve(roots);
+        tree.reserve(roots.size());
     }
     // Without a cycle the totals were checked above; with one they are
     // counted as the tree grows.
     int64_t copies = 0;
     auto countCopies = [&](const TEntJwwBlockTree& node) {
         if (node.DefIndex >= 0) {
-            const auto& d = BlockDefs[std::size_t(node.DefIndex)];
-            copies += d.EntityCount() - d.InsertCount;
+            const auto& d = defs[std::size_t(node.DefIndex)];
+            copies += d.EntityCount() - d.InsertCount();
         }
     };
-    for (std::size_t i = 0; i < roots; ++i) {
-        const TEntJwwBlock& b = Inserts[i];
+    for (const TEntJwwBlock* r : roots) {
+        const TEntJwwBlock& b = *r;
         TEntJwwBlockTree node;
         node.Base = b.Base;
         node.Depth = 0;
@@ -182,24 +182,24 @@ bool TJwwData::BuildBlockTree() {
         node.M22 = b.ScaleY * std::cos(b.Angle);
         place(node, b.BlockNumber);
         countCopies(node);
-        BlockTree.push_back(std::move(node));
+        tree.push_back(std::move(node));
     }
 
     int64_t ancestorSteps = 0;
-    for (std::size_t k = 0; k < BlockTree.size(); ++k) {
-        int32_t di = BlockTree[k].DefIndex;
+    for (std::size_t k = 0; k < tree.size(); ++k) {
+        int32_t di = tree[k].DefIndex;
         if (di < 0)
             continue;
-        const TEntJwwBlockDef& def = BlockDefs[std::size_t(di)];
-        std::size_t a = std::min(def.Inserts.size(), std::size_t(std::max(def.InsertCount, 0)));
-        if (int64_t(BlockTree.size() + a) > MaxBlockTreeNodes)
-            return fail(TooManyNodes());
-        const double tx = BlockTree[k].Tx, ty = BlockTree[k].Ty;
-        const double m11 = BlockTree[k].M11, m12 = BlockTree[k].M12;
-        const double m21 = BlockTree[k].M21, m22 = BlockTree[k].M22;
-        const int32_t depth = BlockTree[k].Depth;
-        for (std::size_t l = 0; l < a; ++l) {
-            const TEntJwwBlock& b = def.Inserts[l];
+        const TEntJwwBlockDef& def = defs[std::size_t(di)];
+        const std::vector<const TEntJwwBlock*>& inserts = live[std::size_t(di)];
+        if (int64_t(tree.size() + inserts.size()) > MaxBlockTreeNodes)
+            return Fail(TooManyNodes());
+        const double tx = tree[k].Tx, ty = tree[k].Ty;
+        const double m11 = tree[k].M11, m12 = tree[k].M12;
+        const double m21 = tree[k].M21, m22 = tree[k].M22;
+        const int32_t depth = tree[k].Depth;
+        for (const TEntJwwBlock* p : inserts) {
+            const TEntJwwBlock& b = *p;
             TEntJwwBlockTree node;
             node.Base = def.Base;
             node.Depth = depth + 1;
@@ -217,10 +217,10 @@ bool TJwwData::BuildBlockTree() {
             // ancestors would nest without end: it gets a node that places
             // nothing.
             if (cyclic && node.DefIndex >= 0) {
-                for (int64_t p = int64_t(k); p >= 0; p = BlockTree[std::size_t(p)].Parent) {
+                for (int64_t q = int64_t(k); q >= 0; q = tree[std::size_t(q)].Parent) {
                     if (++ancestorSteps > 50 * MaxBlockTreeNodes)
-                        return fail("the block inserts nest too deeply");
-                    if (BlockTree[std::size_t(p)].DefIndex == node.DefIndex) {
+                        return Fail("the block inserts nest too deeply");
+                    if (tree[std::size_t(q)].DefIndex == node.DefIndex) {
                         node.DefIndex = -1;
                         node.DefName.clear();
                         break;
@@ -228,19 +228,38 @@ bool TJwwData::BuildBlockTree() {
                 }
             }
             countCopies(node);
-            BlockTree.push_back(std::move(node));
+            tree.push_back(std::move(node));
         }
         if (cyclic && copies > MaxExplodedEntities)
-            return fail(TooManyCopies());
+            return Fail(TooManyCopies());
     }
-    BlockTreeCount = int32_t(BlockTree.size());
+    return TStatus::Success();
+}
 
-    int32_t next = 0;
-    for (auto& d : BlockDefs)
-        if (d.Used)
-            d.NewNumber = next++;
-    UsedBlockDefCount = next;
-    return true;
+} // namespace
+
+TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree) {
+    tree.clear();
+    TStatus status;
+    try {
+        status = Build(doc, tree, true);
+    } catch (const std::bad_alloc&) {
+        status = TStatus::NoMemory(TLoadStage::BlockTree);
+    }
+    if (!status) {
+        tree.clear();
+        tree.shrink_to_fit();
+    }
+    return status;
+}
+
+TStatus CheckBlockTree(const TJwwData& doc) {
+    std::vector<TEntJwwBlockTree> tree;
+    try {
+        return Build(doc, tree, false);
+    } catch (const std::bad_alloc&) {
+        return TStatus::NoMemory(TLoadStage::BlockTree);
+    }
 }
 
 } // namespace vellimor

@@ -1,4 +1,4 @@
-// Records of the JWW format as held in memory. Fields follow the file's field
+// The records of a drawing as held in memory. Fields follow the file's field
 // order; every record always has all of its fields, including those a file of
 // a given version or pen style does not carry.
 #pragma once
@@ -90,6 +90,17 @@ struct TEntJwwMoji {
     std::string Text;
 };
 
+// A vertical text runs along its SizeY; a horizontal one along its SizeX.
+inline bool IsVertical(const TEntJwwMoji& t) {
+    return (t.Base.Flags & FlagVerticalText) != 0;
+}
+inline double AlongSize(const TEntJwwMoji& t) {
+    return IsVertical(t) ? t.SizeY : t.SizeX;
+}
+inline double AcrossSize(const TEntJwwMoji& t) {
+    return IsVertical(t) ? t.SizeX : t.SizeY;
+}
+
 // "CDataSunpou": a dimension, with its SXF part from version 420 on.
 struct TEntJwwSunpou {
     TEntJwwBase Base;
@@ -116,62 +127,6 @@ struct TEntJwwBlock {
     double ScaleX = 0, ScaleY = 0;
     double Angle = 0;
     int32_t BlockNumber = 0;
-};
-
-// The seven entity arrays with their counts and a drawing-order list. Used by
-// the document and by every block definition. A vector's size is the number
-// of stored records (the capacity in the format's sense); a count says how
-// many live entities of its kind there are, and may be lower after trimming.
-struct TEntJwwLists {
-    std::vector<TEntJwwOrder> Orders;
-    std::vector<TEntJwwSen> Lines;
-    std::vector<TEntJwwEnko> Arcs;
-    std::vector<TEntJwwTen> Points;
-    std::vector<TEntJwwMoji> Texts;
-    std::vector<TEntJwwSunpou> Dimensions;
-    std::vector<TEntJwwSolid> Solids;
-    std::vector<TEntJwwBlock> Inserts;
-    int32_t LineCount = 0;
-    int32_t ArcCount = 0;
-    int32_t PointCount = 0;
-    int32_t TextCount = 0;
-    int32_t DimensionCount = 0;
-    int32_t SolidCount = 0;
-    int32_t InsertCount = 0;
-
-    // Sum of the seven counts: the object count the writer announces.
-    int64_t EntityCount() const {
-        return int64_t(LineCount) + ArcCount + PointCount + TextCount + DimensionCount +
-               SolidCount + InsertCount;
-    }
-    // Empties every list and sets every count to 0.
-    void ClearLists();
-    // Releases spare capacity of the seven entity arrays.
-    void ShrinkEntityArrays();
-};
-
-// A block definition ("CDataList").
-struct TEntJwwBlockDef : TEntJwwLists {
-    TEntJwwBase Base;
-    int32_t Number = 0;
-    int32_t Attr = 0;
-    int32_t Stamp = 0;
-    std::string Name;
-    int32_t OrderCount = 0;
-    bool Used = false;
-    int32_t NewNumber = -1;
-};
-
-// One node of the flattened block tree, with its composed placement map.
-struct TEntJwwBlockTree {
-    TEntJwwBase Base;
-    int32_t Depth = 0;
-    int32_t Parent = -1;
-    int32_t BlockNumber = 0;
-    int32_t DefIndex = -1;
-    std::string DefName;
-    double Tx = 0, Ty = 0;
-    double M11 = 1, M12 = 0, M21 = 0, M22 = 1;
 };
 
 // Header tables.
@@ -224,7 +179,8 @@ struct TEntJwwTextKind {
 // The header settings block. Arrays numbered 1..8 in the format are held
 // 0-based here (index 0 is mark 1).
 struct TEntJwwHeader {
-    std::string Signature;
+    std::string Signature; // as read; the writer always writes "JwwData."
+
     int32_t Version = 0;
     std::string Memo;
     int32_t PaperSize = 0;
@@ -271,8 +227,6 @@ struct TEntJwwHeader {
     int32_t TextBaseShiftOn = 0;
     std::array<double, 3> TextBaseShiftX{};
     std::array<double, 3> TextBaseShiftY{};
-    int32_t ObjectCount = 0;
-    int32_t BlockDefListCount = 0;
 };
 
 } // namespace vellimor

@@ -1,0 +1,45 @@
+// The block tree: every block insert of a drawing, nested ones included,
+// flattened into one list of placements with composed maps, built breadth
+// first. The explosion copies each placed definition's entities once per node.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/records.h"
+#include "document/status.h"
+
+namespace vellimor {
+
+class TJwwData;
+
+// One node of the tree, with its composed placement map.
+struct TEntJwwBlockTree {
+    TEntJwwBase Base;
+    int32_t Depth = 0;
+    int32_t Parent = -1;
+    int32_t BlockNumber = 0;
+    int32_t DefIndex = -1; // -1: places nothing (no such definition, or a cycle)
+    std::string DefName;
+    double Tx = 0, Ty = 0;
+    double M11 = 1, M12 = 0, M21 = 0, M22 = 1;
+};
+
+// Ceilings on what a file may make the program build: the nodes of the block
+// tree, and the entities that dissolving all inserts would copy.
+constexpr int64_t MaxBlockTreeNodes = 10'000'000;
+constexpr int64_t MaxExplodedEntities = 20'000'000;
+
+// Builds the tree of doc's live inserts into tree. The roots are the
+// drawing's inserts in drawing order; a node whose definition is already
+// among its own ancestors places nothing. Fails (stage BlockTree, tree left
+// empty) when the tree would exceed MaxBlockTreeNodes or the copies
+// MaxExplodedEntities.
+TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree);
+
+// Fails as BuildBlockTree would; without cycles among the definitions it
+// does so without building anything.
+TStatus CheckBlockTree(const TJwwData& doc);
+
+} // namespace vellimor

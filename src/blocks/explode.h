@@ -1,0 +1,18 @@
+// The block explosion: every block insert of a drawing, nested ones included,
+// is dissolved into transformed copies of its definition's entities.
+#pragma once
+
+#include "document/status.h"
+
+namespace vellimor {
+
+class TJwwData;
+
+// Builds the block tree, appends the copies of every node's definition to the
+// drawing (behind the records of their kind, in tree order), then drops the
+// inserts and the definitions. A drawing without inserts is left as it is.
+// On failure (the tree's ceilings, or running out of memory) the drawing is
+// exactly as it was before.
+TStatus ExplodeBlocks(TJwwData& doc);
+
+} // namespace vellimor

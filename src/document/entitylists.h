@@ -1,0 +1,104 @@
+// The seven entity arrays of a drawing or of a block definition, with the
+// drawing-order list that says which records are live and in which order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "document/records.h"
+
+namespace vellimor {
+
+// Every mutator keeps these invariants:
+// - each Orders entry of kind 1 to 7 names a stored record of its kind, and
+//   no record is named by two entries;
+// - each count is the number of Orders entries of its kind.
+// Deleting an entity turns its entry into kind 0 and leaves the record
+// stored, so the indices of the other entries stay valid.
+class TEntityLists {
+  public:
+    const std::vector<TEntJwwOrder>& Orders() const { return OrderList; }
+    const std::vector<TEntJwwSen>& Lines() const { return LineArray; }
+    const std::vector<TEntJwwEnko>& Arcs() const { return ArcArray; }
+    const std::vector<TEntJwwTen>& Points() const { return PointArray; }
+    const std::vector<TEntJwwMoji>& Texts() const { return TextArray; }
+    const std::vector<TEntJwwSunpou>& Dimensions() const { return DimensionArray; }
+    const std::vector<TEntJwwSolid>& Solids() const { return SolidArray; }
+    const std::vector<TEntJwwBlock>& Inserts() const { return InsertArray; }
+
+    // Live entities of one kind (1 to 7; 0 for any other kind).
+    int32_t CountOf(int32_t kind) const {
+        return kind >= KindSen && kind <= KindBlock ? Counts[std::size_t(kind)] : 0;
+    }
+    int32_t LineCount() const { return Counts[KindSen]; }
+    int32_t ArcCount() const { return Counts[KindEnko]; }
+    int32_t PointCount() const { return Counts[KindTen]; }
+    int32_t TextCount() const { return Counts[KindMoji]; }
+    int32_t DimensionCount() const { return Counts[KindSunpou]; }
+    int32_t SolidCount() const { return Counts[KindSolid]; }
+    int32_t InsertCount() const { return Counts[KindBlock]; }
+    // Sum of the seven counts: the object count the writer announces.
+    int64_t EntityCount() const;
+    // Length of the drawing-order list, deleted entries included.
+    int32_t ObjectCount() const { return int32_t(OrderList.size()); }
+
+    // Append a record to its array and an Orders entry naming it.
+    void AppendSen(TEntJwwSen e) { Append(LineArray, KindSen, std::move(e)); }
+    void AppendEnko(TEntJwwEnko e) { Append(ArcArray, KindEnko, std::move(e)); }
+    void AppendTen(TEntJwwTen e) { Append(PointArray, KindTen, std::move(e)); }
+    void AppendMoji(TEntJwwMoji e) { Append(TextArray, KindMoji, std::move(e)); }
+    void AppendSunpou(TEntJwwSunpou e) { Append(DimensionArray, KindSunpou, std::move(e)); }
+    void AppendSolid(TEntJwwSolid e) { Append(SolidArray, KindSolid, std::move(e)); }
+    void AppendBlock(TEntJwwBlock e) { Append(InsertArray, KindBlock, std::move(e)); }
+
+    // Turns Orders entry i into kind 0; its record stays stored and the entry
+    // keeps its index. Nothing
+    // happens for an entry that is already kind 0 or past the end.
+    void DeleteEntry(std::size_t i);
+    // Deletes every insert's entry and drops the stored inserts.
+    void DropInserts();
+
+    // Room for n more entries without reallocating (an estimate; the lists
+    // still grow as records arrive).
+    void ReserveEntries(std::size_t n) { OrderList.reserve(OrderList.size() + n); }
+
+    // Where the lists stand now, so that appends made after it can be undone.
+    struct TMark {
+        std::array<std::size_t, 8> Sizes{};
+        std::array<int32_t, 8> Counts{};
+    };
+    TMark Mark() const;
+    // Drops every record and entry appended after mark; never fails.
+    void UndoAppends(const TMark& mark) noexcept;
+
+    // Empties every list and sets every count to 0.
+    void ClearLists();
+    // Releases spare capacity of the drawing-order list and the arrays.
+    void ShrinkEntityArrays();
+
+  private:
+    template <class T> void Append(std::vector<T>& array, int32_t kind, T&& e) {
+        array.push_back(std::move(e));
+        try {
+            OrderList.push_back(TEntJwwOrder{kind, int32_t(array.size() - 1)});
+        } catch (...) {
+            array.pop_back();
+            throw;
+        }
+        ++Counts[std::size_t(kind)];
+    }
+
+    std::vector<TEntJwwOrder> OrderList;
+    std::vector<TEntJwwSen> LineArray;
+    std::vector<TEntJwwEnko> ArcArray;
+    std::vector<TEntJwwTen> PointArray;
+    std::vector<TEntJwwMoji> TextArray;
+    std::vector<TEntJwwSunpou> DimensionArray;
+    std::vector<TEntJwwSolid> SolidArray;
+    std::vector<TEntJwwBlock> InsertArray;
+    std::array<int32_t, 8> Counts{};
+};
+
+} // namespace vellimor

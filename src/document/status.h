@@ -1,0 +1,54 @@
+// The one way the core reports that something could not be done: a status
+// that says whether it worked and, when not, what was being done, where in
+// the file and why. It cannot be ignored by accident.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace vellimor {
+
+// How far a load got before it stopped.
+enum class TLoadStage {
+    NotStarted, // the file could not be opened
+    Header,     // inside the header section
+    Entities,   // inside the drawing's entity list
+    BlockDefs,  // inside the block definition list
+    Images,     // inside the bound-image section
+    BlockTree,  // building the block tree
+    Complete,   // everything was read
+};
+
+// Plain English name of a stage ("header", "entity list", ...), for messages.
+const char* LoadStageName(TLoadStage stage);
+
+// The answer of every core operation that can fail.
+struct [[nodiscard]] TStatus {
+    bool Ok = true;
+    // For loads: where the reading stopped (Complete when it did not).
+    TLoadStage Stage = TLoadStage::Complete;
+    int64_t Offset = -1; // byte offset in the file, -1 when unknown
+    std::string Message; // plain English, e.g. "cut off inside entity 1,234 at offset 0x1F2A0"
+    bool OutOfMemory = false;
+
+    explicit operator bool() const { return Ok; }
+
+    static TStatus Success() { return TStatus(); }
+    static TStatus Failure(std::string message, TLoadStage stage = TLoadStage::Complete,
+                           int64_t offset = -1) {
+        TStatus s;
+        s.Ok = false;
+        s.Stage = stage;
+        s.Offset = offset;
+        s.Message = std::move(message);
+        return s;
+    }
+    static TStatus NoMemory(TLoadStage stage = TLoadStage::Complete) {
+        TStatus s = Failure("out of memory", stage);
+        s.OutOfMemory = true;
+        return s;
+    }
+};
+
+} // namespace vellimor

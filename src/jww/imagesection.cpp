@@ -1,0 +1,95 @@
+// The image section of the object stream. Image bytes are streamed through a
+// 2048-byte buffer in both directions and never held in memory as a whole;
+// nothing is decompressed.
+
+#include <algorithm>
+
+#include "document/jwwdata.h"
+#include "jww/bytestream.h"
+#include "jww/jwwstring.h"
+#include "jww/objectsections.h"
+#include "jww/saveplan.h"
+#include "platform/platform.h"
+
+namespace vellimor {
+
+namespace {
+constexpr std::size_t ImageBlock = 2048;
+} // namespace
+
+void ReadImageSection(ByteReader& in, TJwwData& doc) {
+    TBindImageStore& store = doc.ImageStore();
+    doc.BoundImages.clear();
+    int32_t m = in.ReadInt32();
+    if (m <= 0)
+        return;
+    unsigned char block[ImageBlock];
+    for (int32_t i = 0; i < m; ++i) {
+        TBindImageType& entry = doc.BoundImages.emplace_back();
+        entry.Name = ReadJwwName(in);
+        entry.Size = in.ReadInt32();
+        if (entry.Size <= 0)
+            continue;
+        std::size_t left = std::size_t(entry.Size);
+        // An entry that cannot have a work file keeps the stream readable by
+        // skipping its bytes.
+        const std::string path = store.NewWorkFile(entry.Name);
+        if (path.empty()) {
+            in.Skip(left);
+            continue;
+        }
+        // A work file left by an image of the same name is replaced.
+        platform::TFile file;
+        bool ok = platform::RemoveFile(path) && file.CreateNew(path, 0600);
+        while (left > 0) {
+            std::size_t want = std::min(left, ImageBlock);
+            std::size_t got = in.ReadSome(block, want);
+            if (ok && got > 0 && !file.WriteAll(block, got))
+                ok = false;
+            left -= got;
+            if (got < want) {
+                // The drawing ends inside the image: keep the bytes that were
+                // there, then fail the load.
+                file.Close();
+                entry.WorkFile = path;
+                in.Skip(1);
+            }
+        }
+        if (!file.Close())
+            ok = false;
+        if (ok)
+            entry.WorkFile = path;
+        else
+            platform::RemoveFile(path);
+    }
+}
+
+void WriteImageSection(ByteWriter& out, const TJwwData& doc, const TSavePlan& plan) {
+    int32_t count = 0;
+    for (bool w : plan.ImageWritten)
+        count += w ? 1 : 0;
+    out.WriteInt32(count);
+    unsigned char block[ImageBlock];
+    for (std::size_t i = 0; i < doc.BoundImages.size(); ++i) {
+        if (!plan.ImageWritten[i])
+            continue;
+        const TBindImageType& e = doc.BoundImages[i];
+        WriteJwwString(out, e.Name);
+        const std::string& path = e.WorkFile;
+        platform::TFile file;
+        const int64_t size = file.OpenRead(path) ? file.Size() : -1;
+        if (size < 0 || size > INT32_MAX)
+            throw TJwwWriteError("cannot read the work file of the bound image " + path);
+        out.WriteInt32(int32_t(size));
+        int64_t left = size;
+        while (left > 0) {
+            const int64_t got = file.Read(block, std::size_t(std::min<int64_t>(left, ImageBlock)));
+            if (got <= 0)
+                throw TJwwWriteError("the work file of the bound image " + path + " ended early");
+            out.Write(block, std::size_t(got));
+            left -= got;
+        }
+    }
+}
+
+} // namespace vellimor

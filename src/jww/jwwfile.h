@@ -1,0 +1,32 @@
+// JWW drawings as files: the signature check, loading and saving by path, and
+// the same in memory for tests and fuzzing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/status.h"
+
+namespace vellimor {
+
+class TJwwData;
+
+// True when the file opens and begins with the 8 bytes "JwwData.".
+bool IsJwwFile(const std::string& path);
+
+// Replaces doc by the drawing in the file (see ReadJww). An open failure
+// answers the stage NotStarted.
+TStatus LoadFromFile(TJwwData& doc, const std::string& path);
+// The same from bytes in memory.
+TStatus LoadFromBytes(TJwwData& doc, const void* data, std::size_t size);
+
+// Writes doc as a JWW file of the given version (see WriteJww). The file is
+// written to a temporary file beside path and renamed over it only when
+// complete, so a failure leaves any previous file at path untouched.
+TStatus SaveToFile(const TJwwData& doc, const std::string& path, int32_t version);
+// The same into memory; out is left alone on failure.
+TStatus SaveToBytes(const TJwwData& doc, std::vector<unsigned char>& out, int32_t version);
+
+} // namespace vellimor

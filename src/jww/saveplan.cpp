@@ -1,0 +1,82 @@
+#include "jww/saveplan.h"
+
+#include "document/imagetext.h"
+#include "document/jwwdata.h"
+#include "platform/platform.h"
+
+namespace vellimor {
+
+namespace {
+
+// Marks every definition that a live insert of the drawing reaches, through
+// the first definition of each block number.
+void MarkPlacedDefinitions(const TJwwData& doc, TSavePlan& plan) {
+    std::unordered_map<int32_t, std::size_t> firstDef;
+    for (std::size_t i = 0; i < doc.BlockDefs.size(); ++i)
+        firstDef.emplace(doc.BlockDefs[i].Number, i);
+    std::vector<std::size_t> pending;
+    auto visit = [&](const TEntityLists& lists) {
+        for (const TEntJwwOrder& o : lists.Orders()) {
+            if (o.Kind != KindBlock)
+                continue;
+            auto it = firstDef.find(lists.Inserts()[std::size_t(o.Index)].BlockNumber);
+            if (it != firstDef.end() && !plan.DefWritten[it->second]) {
+                plan.DefWritten[it->second] = true;
+                pending.push_back(it->second);
+            }
+        }
+    };
+    visit(doc);
+    while (!pending.empty()) {
+        const std::size_t d = pending.back();
+        pending.pop_back();
+        visit(doc.BlockDefs[d]);
+    }
+}
+
+// Marks the first image whose name begins with the name a live text refers
+// to, for the texts of the drawing and of every definition. Only images whose
+// work file is still there can be written.
+void MarkReferencedImages(const TJwwData& doc, TSavePlan& plan) {
+    std::string ref;
+    auto visit = [&](const TEntityLists& lists) {
+        for (const TEntJwwOrder& o : lists.Orders()) {
+            if (o.Kind != KindMoji)
+                continue;
+            if (!ImageReferenceName(lists.Texts()[std::size_t(o.Index)].Text, ref) || ref.empty())
+                continue;
+            for (std::size_t i = 0; i < doc.BoundImages.size(); ++i)
+                if (ImageNameMatches(doc.BoundImages[i].Name, ref)) {
+                    plan.ImageWritten[i] = true;
+                    break;
+                }
+        }
+    };
+    visit(doc);
+    for (const TEntJwwBlockDef& d : doc.BlockDefs)
+        visit(d);
+    for (std::size_t i = 0; i < doc.BoundImages.size(); ++i) {
+        const std::string& file = doc.BoundImages[i].WorkFile;
+        if (plan.ImageWritten[i] && (file.empty() || !platform::FileExists(file)))
+            plan.ImageWritten[i] = false;
+    }
+}
+
+} // namespace
+
+TSavePlan PlanSave(const TJwwData& doc) {
+    TSavePlan plan;
+    plan.DefWritten.assign(doc.BlockDefs.size(), false);
+    plan.ImageWritten.assign(doc.BoundImages.size(), false);
+    MarkPlacedDefinitions(doc, plan);
+    int32_t next = 0;
+    for (std::size_t i = 0; i < doc.BlockDefs.size(); ++i) {
+        const int32_t number = doc.BlockDefs[i].Number;
+        const int32_t written = plan.DefWritten[i] ? next++ : number;
+        plan.BlockNumbers.emplace(number, written); // the first one wins
+    }
+    MarkReferencedImages(doc, plan);
+    return plan;
+}
+
+} // namespace vellimor

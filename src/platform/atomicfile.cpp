@@ -1,0 +1,62 @@
+// TAtomicFile, the same on every system: built on the layer's own files.
+
+#include "platform/platform.h"
+
+namespace vellimor::platform {
+
+TAtomicFile::~TAtomicFile() {
+    Discard();
+}
+
+bool TAtomicFile::Fail(TStep step) {
+    // Taken before the cleanup, whose own outcome does not matter.
+    Failed = step;
+    FailedReason = LastErrorText();
+    Discard();
+    return false;
+}
+
+bool TAtomicFile::Create(const std::string& target, bool keepMode) {
+    Discard();
+    Failed = TStep::None;
+    FailedReason.clear();
+    Replacing = false;
+    Target = target;
+    if (!Temp.CreateTempBeside(target, TempName)) {
+        TempName.clear();
+        return Fail(TStep::Create);
+    }
+    std::optional<TFileStatus> replaced = StatusOf(target);
+    Replacing = replaced.has_value();
+    TMode mode = keepMode && replaced ? replaced->Mode : NewFileMode();
+    if (!Temp.SetMode(mode))
+        return Fail(TStep::SetMode);
+    return true;
+}
+
+bool TAtomicFile::Write(const void* src, std::size_t n) {
+    if (!Temp.WriteAll(src, n))
+        return Fail(TStep::Write);
+    return true;
+}
+
+bool TAtomicFile::Commit(bool syncFirst) {
+    if (syncFirst && !Temp.Sync())
+        return Fail(TStep::Sync);
+    if (!Temp.Close())
+        return Fail(TStep::Close);
+    if (!RenameFile(TempName, Target))
+        return Fail(TStep::Rename);
+    TempName.clear();
+    return true;
+}
+
+void TAtomicFile::Discard() {
+    if (TempName.empty())
+        return;
+    Temp.Close();
+    RemoveFile(TempName);
+    TempName.clear();
+}
+
+} // namespace vellimor::platform

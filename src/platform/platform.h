@@ -1,0 +1,303 @@
+// The platform layer: every file, folder, terminal, signal and clock
+// operation the program needs from the system, declared once for all
+// systems. Paths are UTF-8 text. One implementation file per system
+// (platform_posix.cpp, platform_windows.cpp) is chosen at build time; no
+// other file of the core includes a system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Results are compared bit for bit with those of the original program, whose
+// intermediate arithmetic runs in the x87 80-bit extended format.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the x87 80-bit extended format");
+
+namespace vellimor::platform {
+
+// ---- Paths ----------------------------------------------------------------
+
+// The separator the system's paths are written with.
+#ifdef _WIN32
+constexpr char PathSeparator = '\\';
+#else
+constexpr char PathSeparator = '/';
+#endif
+
+// True for a character that separates folders ("/", on Windows "\" too). A
+// separator byte never occurs inside a multi-byte UTF-8 character.
+constexpr bool IsPathSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
+// Where the name part of path begins: just after its last separator, or 0.
+inline std::size_t NameStart(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (IsPathSeparator(path[i - 1]))
+            return i;
+    }
+    return 0;
+}
+
+// The folder part of path with its trailing separator ("" when there is none).
+inline std::string FolderPart(std::string_view path) {
+    return std::string(path.substr(0, NameStart(path)));
+}
+
+// The name part of path: everything after the last separator.
+inline std::string NamePart(std::string_view path) {
+    return std::string(path.substr(NameStart(path)));
+}
+
+// ---- Errors ---------------------------------------------------------------
+
+// The system's text for the last failure of an operation of this layer on
+// the calling thread ("No such file or directory").
+std::string LastErrorText();
+
+// ---- Kinds, identity and permissions --------------------------------------
+
+// What a path names, after symbolic links.
+enum class TPathKind {
+    None,   // nothing, or nothing that can be reached
+    File,   // a regular file
+    Folder, // a folder
+    Other,  // a device, pipe, socket...
+};
+
+// Permission bits (07777 on POSIX).
+using TMode = uint32_t;
+
+// Which file a path leads to: two paths name the same file exactly when
+// their identities are equal (device and inode; volume serial and file index
+// on Windows).
+struct TFileId {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    bool operator==(const TFileId&) const = default;
+};
+
+// What the system knows of a path, after symbolic links.
+struct TFileStatus {
+    TPathKind Kind = TPathKind::None;
+    TFileId Id;
+    TMode Mode = 0;     // permission bits
+    uint32_t Owner = 0; // user id (0 where the system has none)
+    uint32_t Group = 0; // group id (0 where the system has none)
+    int64_t Size = 0;   // bytes of a regular file
+};
+
+// The status of path (following links), or nothing when nothing is there or
+// it cannot be reached.
+std::optional<TFileStatus> StatusOf(const std::string& path);
+// What path names (following links); None for an empty path.
+TPathKind KindOf(const std::string& path);
+// True when path names an existing regular file (after symbolic links).
+inline bool FileExists(const std::string& path) {
+    return KindOf(path) == TPathKind::File;
+}
+// True when path names an existing folder (after symbolic links).
+inline bool FolderExists(const std::string& path) {
+    return KindOf(path) == TPathKind::Folder;
+}
+// Sets the permission bits of the file at path.
+bool SetMode(const std::string& path, TMode mode);
+// The permission bits a file created with 0666 gets in this process. Computed
+// once before main from the process's file-creation mask and never changed
+// afterwards, so it is safe from any thread; no call changes the mask.
+TMode NewFileMode();
+
+// ---- Open files -----------------------------------------------------------
+
+// The system's handle of an open file (a descriptor on POSIX).
+#ifdef _WIN32
+using TNativeHandle = void*;
+#else
+using TNativeHandle = int;
+#endif
+
+// An open file that closes itself. Every operation answers false (or -1) on
+// failure, with LastErrorText saying why; reads and writes interrupted by a
+// signal are resumed.
+class TFile {
+  public:
+    // A handle that holds no file.
+    TFile() = default;
+    // Closes the file if one is held and owned; an error is lost (use Close).
+    ~TFile();
+    TFile(TFile&& other) noexcept;
+    TFile& operator=(TFile&& other) noexcept;
+    TFile(const TFile&) = delete;
+    TFile& operator=(const TFile&) = delete;
+
+    // Wraps a handle opened elsewhere; its opener keeps owning and closing it.
+    static TFile Borrow(TNativeHandle handle);
+
+    // Opens an existing file by name for reading (closing any file held).
+    bool OpenRead(const std::string& path);
+    // Creates a new file by name for writing, with mode narrowed by the
+    // process's file-creation mask. Fails when anything (even a dangling
+    // symbolic link) is already at path: no link is ever followed.
+    bool CreateNew(const std::string& path, TMode mode);
+    // Creates a new file with a unique hidden name ".NAME.vellimor-XXXXXX" in
+    // the folder of target (NAME being target's name), for writing, mode
+    // 0600; answers its path in tempPath. The name stays on target's file
+    // system, so renaming it over target is one step.
+    bool CreateTempBeside(const std::string& target, std::string& tempPath);
+
+    // True while a file is held.
+    bool IsOpen() const { return Handle != InvalidHandle; }
+    // Reads up to n bytes: answers how many (0 at the end), or -1.
+    int64_t Read(void* dst, std::size_t n);
+    // Writes all n bytes, or answers false.
+    bool WriteAll(const void* src, std::size_t n);
+    // The size of a regular file; -1 for anything else (a pipe) or on failure.
+    int64_t Size() const;
+    // Sets the permission bits of the file.
+    bool SetMode(TMode mode);
+    // Returns once everything written has reached the disk.
+    bool Sync();
+    // Closes the file (a borrowed one is only let go); answers whether the
+    // system reported success. The handle holds no file afterwards either way.
+    bool Close();
+
+  private:
+#ifdef _WIN32
+    static inline const TNativeHandle InvalidHandle = reinterpret_cast<void*>(intptr_t(-1));
+#else
+    static constexpr TNativeHandle InvalidHandle = -1;
+#endif
+    TNativeHandle Handle = InvalidHandle;
+    bool Owned = false;
+};
+
+// A file written beside its target and moved over it in one step only when
+// complete, so the target is never half-written: Create, write through
+// Write or File(), then Commit. Until Commit succeeds any earlier target is
+// untouched; a file not committed is removed.
+class TAtomicFile {
+  public:
+    // The step that failed last.
+    enum class TStep { None, Create, SetMode, Write, Sync, Close, Rename };
+
+    TAtomicFile() = default;
+    // Removes the temporary file when it was not committed.
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    // Creates the hidden temporary file beside target (TFile::CreateTempBeside)
+    // and gives it the permission bits of the file at target when keepMode
+    // and a file is there, else NewFileMode(). On failure (step Create or
+    // SetMode) nothing is left behind.
+    bool Create(const std::string& target, bool keepMode);
+    // True when something was at target when Create ran.
+    bool Replaces() const { return Replacing; }
+    // The temporary file, open for writing.
+    TFile& File() { return Temp; }
+    // Writes all n bytes into the temporary file (step Write).
+    bool Write(const void* src, std::size_t n);
+    // Syncs the temporary file to disk when syncFirst, closes it and renames
+    // it over target. On failure (step Sync, Close or Rename) the temporary
+    // file is removed and target is as it was.
+    bool Commit(bool syncFirst);
+    // Closes and removes the temporary file (nothing once committed).
+    void Discard();
+    TStep FailedStep() const { return Failed; }
+    // The system's text for the failure of FailedStep (as LastErrorText
+    // said right after it).
+    const std::string& FailedText() const { return FailedReason; }
+    // The temporary file's path (empty before Create).
+    const std::string& TempPath() const { return TempName; }
+
+  private:
+    bool Fail(TStep step);
+
+    TFile Temp;
+    std::string TempName;
+    std::string Target;
+    bool Replacing = false;
+    TStep Failed = TStep::None;
+    std::string FailedReason;
+};
+
+// ---- Folders --------------------------------------------------------------
+
+// Renames from to to. A file already at to is replaced in one step: no
+// moment exists in which neither the old nor the new file is there.
+bool RenameFile(const std::string& from, const std::string& to);
+// Removes the file at path; true when nothing is there afterwards (also
+// when nothing was there).
+bool RemoveFile(const std::string& path);
+// Makes a folder, permissions 0777 narrowed by the file-creation mask.
+bool MakeFolder(const std::string& path);
+// Removes a folder only when it is empty.
+bool RemoveEmptyFolder(const std::string& path);
+// The system's folder for temporary files, without a trailing separator.
+std::string TemporaryFolder();
+
+// A private work folder: a new folder with a random name under the system's
+// temporary folder, readable by this user only (0700). It is removed on
+// destruction when its owner has emptied it.
+class TWorkFolder {
+  public:
+    TWorkFolder() = default;
+    ~TWorkFolder() { Remove(); }
+    TWorkFolder(const TWorkFolder&) = delete;
+    TWorkFolder& operator=(const TWorkFolder&) = delete;
+
+    // Makes "<temporary folder>/<prefix>XXXXXX" (mode 0700) unless a folder
+    // is already held; answers whether one is held.
+    bool Create(std::string_view prefix);
+    // The folder with its trailing separator; empty when none is held.
+    const std::string& Path() const { return Folder; }
+    // Removes the folder when it is empty (anything left in it stays) and
+    // lets it go either way.
+    void Remove();
+
+  private:
+    std::string Folder;
+};
+
+// ---- Terminal and signals -------------------------------------------------
+
+// True when stream is connected to a terminal.
+bool IsTerminal(std::FILE* stream);
+// The width in columns of the terminal stream is connected to; 0 when it is
+// none or the width is unknown.
+int TerminalWidth(std::FILE* stream);
+
+// Counts interrupt-like signals (Ctrl-C). The first writes note to the
+// standard error stream and returns, without restarting an interrupted read;
+// any later one ends the program at once with exitStatus. note must live
+// until the program ends.
+void InstallInterruptHandler(const char* note, int exitStatus);
+// How many interrupts arrived since InstallInterruptHandler; safe to poll
+// from any thread.
+int InterruptCount();
+
+// ---- Clock ----------------------------------------------------------------
+
+// A moment in the local time zone.
+struct TLocalTime {
+    int Year = 0;   // 2025
+    int Month = 0;  // 1 to 12
+    int Day = 0;    // 1 to 31
+    int Hour = 0;   // 0 to 23
+    int Minute = 0; // 0 to 59
+    int Second = 0; // 0 to 60
+};
+
+// The current local date and time.
+TLocalTime LocalTimeNow();
+
+} // namespace vellimor::platform

@@ -1,0 +1,278 @@
+// The platform layer on POSIX systems.
+
+#include "platform/platform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace vellimor::platform {
+
+namespace {
+
+TPathKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode))
+        return TPathKind::File;
+    if (S_ISDIR(mode))
+        return TPathKind::Folder;
+    return TPathKind::Other;
+}
+
+// umask cannot be read without being set, so it is read once while the
+// program is still alone: before main, when no other thread can create a
+// file under the briefly changed mask.
+TMode ReadNewFileMode() {
+    mode_t mask = ::umask(022);
+    ::umask(mask);
+    return TMode(0666 & ~mask);
+}
+
+[[maybe_unused]] const TMode NewFileModeBeforeMain = NewFileMode();
+
+std::atomic<int> Interrupts{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free count");
+const char* InterruptNote = "";
+std::size_t InterruptNoteLength = 0;
+int InterruptExitStatus = 130;
+
+void OnInterrupt(int) {
+    if (Interrupts.fetch_add(1) > 0)
+        ::_exit(InterruptExitStatus);
+    ssize_t ignored = ::write(STDERR_FILENO, InterruptNote, InterruptNoteLength);
+    (void)ignored;
+}
+
+} // namespace
+
+std::string LastErrorText() {
+    int error = errno;
+    return std::generic_category().message(error);
+}
+
+std::optional<TFileStatus> StatusOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    TFileStatus s;
+    s.Kind = KindOfMode(st.st_mode);
+    s.Id = TFileId{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    s.Mode = TMode(st.st_mode & 07777);
+    s.Owner = uint32_t(st.st_uid);
+    s.Group = uint32_t(st.st_gid);
+    s.Size = int64_t(st.st_size);
+    return s;
+}
+
+TPathKind KindOf(const std::string& path) {
+    std::optional<TFileStatus> s = StatusOf(path);
+    return s ? s->Kind : TPathKind::None;
+}
+
+bool SetMode(const std::string& path, TMode mode) {
+    return ::chmod(path.c_str(), mode_t(mode)) == 0;
+}
+
+TMode NewFileMode() {
+    static const TMode mode = ReadNewFileMode();
+    return mode;
+}
+
+TFile::~TFile() {
+    if (Owned && Handle != InvalidHandle)
+        ::close(Handle);
+}
+
+TFile::TFile(TFile&& other) noexcept
+    : Handle(std::exchange(other.Handle, InvalidHandle)), Owned(std::exchange(other.Owned, false)) {
+}
+
+TFile& TFile::operator=(TFile&& other) noexcept {
+    if (this != &other) {
+        if (Owned && Handle != InvalidHandle)
+            ::close(Handle);
+        Handle = std::exchange(other.Handle, InvalidHandle);
+        Owned = std::exchange(other.Owned, false);
+    }
+    return *this;
+}
+
+TFile TFile::Borrow(TNativeHandle handle) {
+    TFile f;
+    f.Handle = handle;
+    f.Owned = false;
+    return f;
+}
+
+bool TFile::OpenRead(const std::string& path) {
+    *this = TFile();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    Handle = fd;
+    Owned = true;
+    return true;
+}
+
+bool TFile::CreateNew(const std::string& path, TMode mode) {
+    *this = TFile();
+    int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    if (fd < 0)
+        return false;
+    Handle = fd;
+    Owned = true;
+    return true;
+}
+
+bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
+    *this = TFile();
+    tempPath = FolderPart(target) + "." + NamePart(target) + ".vellimor-XXXXXX";
+    int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    Handle = fd;
+    Owned = true;
+    return true;
+}
+
+int64_t TFile::Read(void* dst, std::size_t n) {
+    for (;;) {
+        ssize_t got = ::read(Handle, dst, n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        return int64_t(got);
+    }
+}
+
+bool TFile::WriteAll(const void* src, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(src);
+    while (n > 0) {
+        ssize_t put = ::write(Handle, p, n);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return false;
+        }
+        p += put;
+        n -= std::size_t(put);
+    }
+    return true;
+}
+
+int64_t TFile::Size() const {
+    struct stat st {};
+    if (::fstat(Handle, &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return int64_t(st.st_size);
+}
+
+bool TFile::SetMode(TMode mode) {
+    return ::fchmod(Handle, mode_t(mode)) == 0;
+}
+
+bool TFile::Sync() {
+    return ::fsync(Handle) == 0;
+}
+
+bool TFile::Close() {
+    int fd = std::exchange(Handle, InvalidHandle);
+    bool owned = std::exchange(Owned, false);
+    if (fd == InvalidHandle || !owned)
+        return true;
+    return ::close(fd) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool MakeFolder(const std::string& path) {
+    return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+bool RemoveEmptyFolder(const std::string& path) {
+    return ::rmdir(path.c_str()) == 0;
+}
+
+std::string TemporaryFolder() {
+    std::error_code ec;
+    std::string base = std::filesystem::temp_directory_path(ec).string();
+    if (ec || base.empty())
+        base = "/tmp";
+    return base;
+}
+
+bool TWorkFolder::Create(std::string_view prefix) {
+    if (!Folder.empty())
+        return true;
+    std::string name = TemporaryFolder() + PathSeparator + std::string(prefix) + "XXXXXX";
+    if (!::mkdtemp(name.data())) // mkdtemp makes the folder with mode 0700
+        return false;
+    Folder = name + PathSeparator;
+    return true;
+}
+
+void TWorkFolder::Remove() {
+    if (Folder.empty())
+        return;
+    ::rmdir(Folder.substr(0, Folder.size() - 1).c_str());
+    Folder.clear();
+}
+
+bool IsTerminal(std::FILE* stream) {
+    return ::isatty(::fileno(stream)) == 1;
+}
+
+int TerminalWidth(std::FILE* stream) {
+    winsize ws{};
+    if (::ioctl(::fileno(stream), TIOCGWINSZ, &ws) == 0)
+        return ws.ws_col;
+    return 0;
+}
+
+void InstallInterruptHandler(const char* note, int exitStatus) {
+    InterruptNote = note;
+    InterruptNoteLength = std::char_traits<char>::length(note);
+    InterruptExitStatus = exitStatus;
+    struct sigaction sa {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    // No SA_RESTART: a question being read is given up on Ctrl-C.
+    sa.sa_flags = 0;
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
+int InterruptCount() {
+    return Interrupts.load();
+}
+
+TLocalTime LocalTimeNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    TLocalTime t;
+    t.Year = local.tm_year + 1900;
+    t.Month = local.tm_mon + 1;
+    t.Day = local.tm_mday;
+    t.Hour = local.tm_hour;
+    t.Minute = local.tm_min;
+    t.Second = local.tm_sec;
+    return t;
+}
+
+} // namespace vellimor::platform

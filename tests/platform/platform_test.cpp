@@ -1,0 +1,191 @@
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace vellimor::platform {
+namespace {
+
+using test::Names;
+using test::ReadText;
+using test::TempDir;
+using test::WriteText;
+
+TMode ModeOf(const fs::path& p) {
+    std::optional<TFileStatus> s = StatusOf(p.string());
+    return s ? s->Mode : 0xFFFF;
+}
+
+TEST(AtomicFile, AWriteThatFailsBeforeCommitKeepsTheOldFile) {
+    TempDir dir;
+    const std::string target = (dir / "plan.jww").string();
+    WriteText(target, "the previous drawing");
+    const std::string big(64 * 1024, 'x');
+    {
+        TAtomicFile file;
+        ASSERT_TRUE(file.Create(target, true));
+        EXPECT_TRUE(file.Replaces());
+        test::TFileSizeLimit limit(4096);
+        EXPECT_FALSE(file.Write(big.data(), big.size()));
+        EXPECT_EQ(file.FailedStep(), TAtomicFile::TStep::Write);
+        EXPECT_EQ(file.FailedText(), "File too large");
+        EXPECT_FALSE(file.Commit(true));
+    }
+    EXPECT_EQ(ReadText(target), "the previous drawing");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"plan.jww"});
+}
+
+TEST(AtomicFile, CommitMovesTheFileIntoPlaceWithTheChosenMode) {
+    struct Case {
+        bool Existing;  // a file of mode 0604 is at the target before
+        bool KeepMode;  // Create's keepMode
+        bool Commit;    // false: the object is dropped without Commit
+        TMode Expected; // 0: NewFileMode()
+    };
+    const Case cases[] = {
+        {true, true, true, 0604},
+        {true, false, true, 0},
+        {false, true, true, 0},
+        {true, true, false, 0604},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Existing << c.KeepMode << c.Commit);
+        TempDir dir;
+        const std::string target = (dir / "図面.jww").string();
+        if (c.Existing) {
+            WriteText(target, "old");
+            ASSERT_TRUE(SetMode(target, 0604));
+        }
+        {
+            TAtomicFile file;
+            ASSERT_TRUE(file.Create(target, c.KeepMode));
+            EXPECT_EQ(file.Replaces(), c.Existing);
+            // Hidden, beside the target, named after it.
+            EXPECT_EQ(FolderPart(file.TempPath()), FolderPart(target));
+            EXPECT_EQ(NamePart(file.TempPath()).rfind(".図面.jww.vellimor-", 0), 0u);
+            ASSERT_TRUE(file.Write("new", 3));
+            if (c.Commit) {
+                ASSERT_TRUE(file.Commit(true));
+            }
+        }
+        if (!c.Commit && !c.Existing) {
+            EXPECT_TRUE(Names(dir.Path()).empty());
+            continue;
+        }
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"図面.jww"});
+        EXPECT_EQ(ReadText(target), c.Commit ? "new" : "old");
+        EXPECT_EQ(ModeOf(target), c.Expected ? c.Expected : NewFileMode());
+    }
+}
+
+TEST(NewFileMode, FollowsTheMaskTheProgramStartedWithAndNeverRereadsIt) {
+    // A fresh process, so that the mode is computed under the changed mask.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const mode_t before = umask(027);
+    EXPECT_EXIT(
+        {
+            std::string problems;
+            if (NewFileMode() != 0640)
+                problems += "mode under 027 is not 0640; ";
+            umask(077);
+            if (NewFileMode() != 0640)
+                problems += "mode was computed again; ";
+            TempDir dir;
+            TAtomicFile file;
+            if (!file.Create((dir / "new.jww").string(), true) || !file.Commit(false))
+                problems += "no file; ";
+            else if (ModeOf(dir / "new.jww") != 0640)
+                problems += "the new file did not get 0640; ";
+            if (umask(0) != 077)
+                problems += "the mask was changed; ";
+            std::fputs(problems.c_str(), stderr);
+            std::exit(problems.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "^$");
+    umask(before);
+}
+
+TEST(FileStatus, KindsAndIdentityFollowLinks) {
+    TempDir dir;
+    WriteText(dir / "a", "a");
+    WriteText(dir / "b", "a");
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "a", dir / "link-to-a");
+    fs::create_symlink(dir / "folder", dir / "link-to-folder");
+    fs::create_symlink(dir / "missing", dir / "dangling");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const struct {
+        const char* Name;
+        TPathKind Kind;
+    } cases[] = {
+        {"a", TPathKind::File},         {"folder", TPathKind::Folder},
+        {"link-to-a", TPathKind::File}, {"link-to-folder", TPathKind::Folder},
+        {"dangling", TPathKind::None},  {"missing", TPathKind::None},
+        {"fifo", TPathKind::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KindOf((dir / c.Name).string()), c.Kind) << c.Name;
+    EXPECT_EQ(KindOf(""), TPathKind::None);
+
+    std::optional<TFileStatus> a = StatusOf((dir / "a").string());
+    std::optional<TFileStatus> link = StatusOf((dir / "link-to-a").string());
+    std::optional<TFileStatus> b = StatusOf((dir / "b").string());
+    ASSERT_TRUE(a && link && b);
+    EXPECT_EQ(a->Id, link->Id);
+    EXPECT_FALSE(a->Id == b->Id);
+    EXPECT_EQ(a->Owner, uint32_t(getuid()));
+    EXPECT_EQ(a->Size, 1);
+}
+
+TEST(WorkFolder, IsPrivateAndRemovedWhenEmptied) {
+    TempDir base;
+    ASSERT_EQ(setenv("TMPDIR", base.Path().c_str(), 1), 0);
+    struct TRestore {
+        ~TRestore() { unsetenv("TMPDIR"); }
+    } restore;
+    std::string path;
+    {
+        TWorkFolder folder;
+        ASSERT_TRUE(folder.Create("vellimor-images-"));
+        path = folder.Path();
+        ASSERT_EQ(path.back(), PathSeparator);
+        EXPECT_EQ(FolderPart(path.substr(0, path.size() - 1)), base.Path().string() + "/");
+        EXPECT_EQ(KindOf(path), TPathKind::Folder);
+        EXPECT_EQ(ModeOf(path), 0700u);
+
+        // Work files are created exclusively, never through a link.
+        TFile work;
+        ASSERT_TRUE(work.CreateNew(path + "img.bmp", 0600));
+        ASSERT_TRUE(work.Close());
+        EXPECT_FALSE(TFile().CreateNew(path + "img.bmp", 0600));
+        fs::create_symlink(base / "elsewhere", path + "link.bmp");
+        EXPECT_FALSE(TFile().CreateNew(path + "link.bmp", 0600));
+        EXPECT_FALSE(fs::exists(base / "elsewhere"));
+
+        // A folder that still holds files is left where it is.
+        TWorkFolder other;
+        ASSERT_TRUE(other.Create("vellimor-images-"));
+        ASSERT_NE(other.Path(), path);
+        const std::string kept = other.Path();
+        WriteText(kept + "left", "x");
+        other.Remove();
+        EXPECT_TRUE(other.Path().empty());
+        EXPECT_EQ(KindOf(kept), TPathKind::Folder);
+
+        ASSERT_TRUE(RemoveFile(path + "img.bmp"));
+        ASSERT_TRUE(RemoveFile(path + "link.bmp"));
+    }
+    EXPECT_EQ(KindOf(path), TPathKind::None);
+}
+
+} // namespace
+} // namespace vellimor::platform
