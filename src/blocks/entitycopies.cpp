@@ -2,6 +2,8 @@
 // copy of one entity of a block definition, placed by one node of the tree.
 #include "blocks/entitycopies.h"
 
+#include "blocks/entitytransforms.h"
+
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -66,12 +68,6 @@ TMojiPlacement PlaceText(const TEntJwwMoji& t, const TPlacement& m) {
                          AlongSize(t), AcrossSize(t), t.Spacing, m);
 }
 
-// Image size rounded to 4 decimals half up and never below 1e-4.
-double ImageSize(double x) {
-    const double r = RoundDecimal(4, 2, x);
-    return r <= 1e-4 ? 1e-4 : r;
-}
-
 // The text of an image copy: "^@BM" name "," W ["," H ["," N3 "," N4 "," N5
 // "," angle]]. W is the image width carried through the matrix, H the width
 // times the image's height ratio; a turn of the baseline is added to the
@@ -108,7 +104,7 @@ std::string ImageText(std::string_view text, const TEntJwwMoji& def, const TMoji
         ratio = n2 / n1;
     }
 
-    const double w = ImageSize(PointDistance(0, 0, m.M11 * n1, m.M21 * n1));
+    const double w = RoundSize(PointDistance(0, 0, m.M11 * n1, m.M21 * n1));
     std::string out(ImageTextPrefix);
     out += name;
     const auto field = [&out](double x) {
@@ -117,7 +113,7 @@ std::string ImageText(std::string_view text, const TEntJwwMoji& def, const TMoji
     };
     field(w);
     if (form != 0) {
-        const double h = ImageSize(w * ratio);
+        const double h = RoundSize(w * ratio);
         const double turn = RoundDecimal(
             2, 2,
             BaselineDegrees(p.Start, p.End) -
