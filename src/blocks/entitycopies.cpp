@@ -284,17 +284,7 @@ TEntJwwSolid ExplodeSolid(const TEntJwwSolid& e, const TCopyPlacement& at) {
     } else if (s == 105 || s == 106) {
         const double sweep = std::fabs(e.P4X);
         const bool full = sweep <= 1e-14 || sweep >= double(TwoPi - 1e-14L);
-        double innerFlatness = e.P2Y;
-        if (s == 106) {
-            // The inner ellipse keeps the outer one's distance between the
-            // minor ends. An inner radius of 0 makes that quotient infinite
-            // or undefined; the inner ring then shrinks to the centre,
-            // where any flatness gives the same point, and the outer
-            // flatness is used.
-            const double q = 1 + e.P2X * (e.P2Y - 1) / e.P4Y;
-            if (std::isfinite(q) && q > 1e-14)
-                innerFlatness = q;
-        }
+        const double innerFlatness = s == 106 ? RingInnerFlatness(e.P2X, e.P2Y, e.P4Y) : e.P2Y;
         const TEllipseArc inner = TransformEnko(full ? 1 : 0, arc(e.P4Y, innerFlatness), at.Map);
         store(TransformEnko(full ? 1 : 0, arc(e.P2X, e.P2Y), at.Map));
         c.P4Y = inner.Radius;
