@@ -2,6 +2,8 @@
 // copy of one entity of a block definition, placed by one node of the tree.
 #include "blocks/entitycopies.h"
 
+#include "blocks/entitytransforms.h"
+
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -66,12 +68,6 @@ TMojiPlacement PlaceText(const TEntJwwMoji& t, const TPlacement& m) {
                          AlongSize(t), AcrossSize(t), t.Spacing, m);
 }
 
-// Image size rounded to 4 decimals half up and never below 1e-4.
-double ImageSize(double x) {
-    const double r = RoundDecimal(4, 2, x);
-    return r <= 1e-4 ? 1e-4 : r;
-}
-
 // The text of an image copy: "^@BM" name "," W ["," H ["," N3 "," N4 "," N5
 // "," angle]]. W is the image width carried through the matrix, H the width
 // times the image's height ratio; a turn of the baseline is added to the
@@ -108,7 +104,7 @@ std::string ImageText(std::string_view text, const TEntJwwMoji& def, const TMoji
         ratio = n2 / n1;
     }
 
-    const double w = ImageSize(PointDistance(0, 0, m.M11 * n1, m.M21 * n1));
+    const double w = RoundSize(PointDistance(0, 0, m.M11 * n1, m.M21 * n1));
     std::string out(ImageTextPrefix);
     out += name;
     const auto field = [&out](double x) {
@@ -117,7 +113,7 @@ std::string ImageText(std::string_view text, const TEntJwwMoji& def, const TMoji
     };
     field(w);
     if (form != 0) {
-        const double h = ImageSize(w * ratio);
+        const double h = RoundSize(w * ratio);
         const double turn = RoundDecimal(
             2, 2,
             BaselineDegrees(p.Start, p.End) -
@@ -288,17 +284,7 @@ TEntJwwSolid ExplodeSolid(const TEntJwwSolid& e, const TCopyPlacement& at) {
     } else if (s == 105 || s == 106) {
         const double sweep = std::fabs(e.P4X);
         const bool full = sweep <= 1e-14 || sweep >= double(TwoPi - 1e-14L);
-        double innerFlatness = e.P2Y;
-        if (s == 106) {
-            // The inner ellipse keeps the outer one's distance between the
-            // minor ends. An inner radius of 0 makes that quotient infinite
-            // or undefined; the inner ring then shrinks to the centre,
-            // where any flatness gives the same point, and the outer
-            // flatness is used.
-            const double q = 1 + e.P2X * (e.P2Y - 1) / e.P4Y;
-            if (std::isfinite(q) && q > 1e-14)
-                innerFlatness = q;
-        }
+        const double innerFlatness = s == 106 ? RingInnerFlatness(e.P2X, e.P2Y, e.P4Y) : e.P2Y;
         const TEllipseArc inner = TransformEnko(full ? 1 : 0, arc(e.P4Y, innerFlatness), at.Map);
         store(TransformEnko(full ? 1 : 0, arc(e.P2X, e.P2Y), at.Map));
         c.P4Y = inner.Radius;

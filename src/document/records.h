@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -118,6 +119,16 @@ struct TEntJwwSolid {
     double P1X = 0, P1Y = 0, P2X = 0, P2Y = 0, P3X = 0, P3Y = 0, P4X = 0, P4Y = 0;
     int32_t Color = 0;
 };
+
+// The flatness of a ring solid's (style 106) inner ellipse, which keeps the
+// distance between the two ellipses' minor ends. An inner radius of 0 makes
+// that quotient infinite or undefined, and a flatness of 1e-14 or less is no
+// ellipse; the inner ring then shrinks to the centre, where any flatness
+// gives the same point, and the outer flatness stands in.
+inline double RingInnerFlatness(double outerRadius, double outerFlatness, double innerRadius) {
+    const double q = 1 + outerRadius * (outerFlatness - 1) / innerRadius;
+    return std::isfinite(q) && q > 1e-14 ? q : outerFlatness;
+}
 
 // "CDataBlock": a block insert.
 constexpr uint8_t PenStyleKeepOwnLayers = 0x40;

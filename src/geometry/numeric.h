@@ -41,4 +41,12 @@ double PointDistance(double x1, double y1, double x2, double y2);
 // but the last adds its share of the spacing.
 double TextWidth(std::string_view text, double w, double g);
 
+// General decimal form: at most 15 significant digits, no trailing zeros, "."
+// as point whatever the process locale.
+std::string FormatGeneral(double x);
+
+// Removes trailing "0"s, stopping at the first other character, which stays
+// (so "12.00" becomes "12.").
+void DropTrailingZeros(std::string& t);
+
 } // namespace vellimor

@@ -5,6 +5,7 @@
 
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
+#include "geometry/planar.h"
 
 namespace vellimor {
 
@@ -17,38 +18,6 @@ constexpr Real MatrixTolerance = 1e-14L;
 bool IsSimilarMatrix(const TPlacement& m) {
     return fabsl(fabsl(m.M11) - fabsl(m.M22)) <= MatrixTolerance &&
            fabsl(m.M12) <= MatrixTolerance && fabsl(m.M21) <= MatrixTolerance;
-}
-
-TPoint Vector(TPoint from, TPoint to) {
-    return {double(Real(to.X) - from.X), double(Real(to.Y) - from.Y)};
-}
-
-double Length(TPoint from, TPoint to) {
-    return PointDistance(from.X, from.Y, to.X, to.Y);
-}
-
-double Angle(TPoint from, TPoint to) {
-    const TPoint v = Vector(from, to);
-    return VectorAngle(v.X, v.Y);
-}
-
-// v turned by angle about the origin.
-TPoint Rotate(TPoint v, double angle) {
-    return {RotateX(v.X, v.Y, 0, 0, angle), RotateY(v.X, v.Y, 0, 0, angle)};
-}
-
-TPoint Offset(TPoint p, TPoint v) {
-    return {double(Real(p.X) + v.X), double(Real(p.Y) + v.Y)};
-}
-
-// p + length * (cos angle, sin angle).
-TPoint Polar(TPoint p, Real length, Real angle) {
-    return {double(p.X + length * cosl(angle)), double(p.Y + length * sinl(angle))};
-}
-
-// p + length * direction.
-TPoint Step(TPoint p, Real length, TPoint direction) {
-    return {double(p.X + length * direction.X), double(p.Y + length * direction.Y)};
 }
 
 // Points of an arc's ellipse at given parameters (not polar angles). The
@@ -181,78 +150,6 @@ TEllipseArc TransformEnko(int32_t fullCircle, const TEllipseArc& arc, const TPla
         out.StartAngle = psi2;
         out.ArcAngle = AddTurnWhenNegative(double(Real(psi1) - psi2));
     }
-    return out;
-}
-
-TTenResult TransformTen(uint8_t penStyle, int32_t code, TPoint p, double angle, double scale,
-                        const TPlacement& m) {
-    TTenResult out;
-    out.P = TransformPoint(m, p);
-    if (penStyle != 100)
-        return out;
-    out.Code = code;
-    out.Scale = scale;
-    double rho = Angle(out.P, TransformPoint(m, {double(Real(p.X) + 10), p.Y}));
-    if (m.M11 < 0)
-        rho = double(rho + Pi);
-    out.Angle = double(Real(angle) + rho);
-    return out;
-}
-
-namespace {
-
-// Rounded text size: 4 decimals, half up, and never below 1e-4.
-double RoundSize(double size) {
-    const double r = RoundDecimal(4, 2, size);
-    return r < 1e-4 ? 1e-4 : r;
-}
-
-} // namespace
-
-TMojiPlacement TransformMoji(int32_t textKind, TPoint start, TPoint end, double along,
-                             double across, double spacing, const TPlacement& m) {
-    TMojiPlacement out;
-    out.Start = TransformPoint(m, start);
-    out.End = TransformPoint(m, end);
-    double newAlong = along;
-    double newAcross = across;
-    double newSpacing = spacing;
-    out.TextKind = textKind;
-    if (!IsIdentityMatrix(m)) {
-        // Each size is measured as the image of a vector from the start point,
-        // along the baseline (u) or across it (n).
-        const double theta = Angle(start, end);
-        const TPoint u{double(cosl(theta)), double(sinl(theta))};
-        const TPoint n{double(cosl(theta + HalfPi)), double(sinl(theta + HalfPi))};
-        newAlong = Length(out.Start, TransformPoint(m, Step(start, along, u)));
-        newSpacing = Length(out.Start, TransformPoint(m, Step(start, spacing, u)));
-        newAcross = DistanceFromLine(TransformPoint(m, Step(start, across, n)), out.Start, out.End);
-        // A mirroring map would make the text read backwards along its
-        // baseline; exchanging the ends keeps it readable.
-        if (Real(m.M11) * m.M22 < 0)
-            std::swap(out.Start, out.End);
-        out.TextKind = textKind / 1000 * 1000;
-    }
-    out.Along = RoundSize(newAlong);
-    out.Across = RoundSize(newAcross);
-    out.Spacing = RoundDecimal(4, 2, newSpacing);
-    return out;
-}
-
-TMojiPlacement TransformSunpouMoji(int32_t textKind, std::string_view text, TPoint start,
-                                   TPoint end, double along, double across, double spacing,
-                                   const TPlacement& m) {
-    TMojiPlacement out = TransformMoji(textKind, start, end, along, across, spacing, m);
-    if (IsIdentityMatrix(m))
-        return out;
-    // The value text is centred on the transformed baseline with its drawn
-    // width at the new sizes.
-    const TPoint mid{double((Real(out.Start.X) + out.End.X) / 2),
-                     double((Real(out.Start.Y) + out.End.Y) / 2)};
-    const double beta = Angle(out.Start, out.End);
-    const double width = TextWidth(text, out.Along, out.Spacing);
-    out.Start = Polar(mid, Real(width) / 2, Real(beta) + Pi);
-    out.End = Polar(mid, Real(width) / 2, beta);
     return out;
 }
 

@@ -158,18 +158,11 @@ int SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
         return Outside(frame, t, sp) && Outside(frame, t, ep) ? 2 : 0;
     }
 
-    // Rings. Style 106 keeps the distance between the two ellipses' minor
-    // ends; with an inner radius of 0 that flatness is infinite or undefined,
-    // while the inner ellipse is then only the centre point whatever its
-    // flatness, so the outer flatness stands in and the ring is judged by its
-    // outer arc, its centre and the two radial edges.
+    // Rings: style 106 gives the inner ellipse a flatness of its own; a
+    // ring whose inner ellipse is only its centre is judged by its outer
+    // arc, its centre and the two radial edges.
     const double inner = e.P4Y;
-    double innerFlatness = f;
-    if (s == 106) {
-        const double q = (r * f - r) / inner + 1;
-        if (std::isfinite(q))
-            innerFlatness = q;
-    }
+    const double innerFlatness = s == 106 ? RingInnerFlatness(r, f, inner) : f;
     const TEllipse innerEllipse(c, inner, innerFlatness, tilt);
     const TPoint isp = innerEllipse.At(a);
     const TPoint iep = innerEllipse.At(a + sweep);

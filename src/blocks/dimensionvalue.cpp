@@ -1,3 +1,4 @@
+// The value text of a dimension copied through a placement map.
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -5,6 +6,7 @@
 
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
+#include "blocks/entitytransforms.h"
 #include "geometry/transform.h"
 #include "text/sjis.h"
 
@@ -33,58 +35,7 @@ constexpr char MarkDiameter[] = "\x83\xD3"; // full-width Greek phi
 constexpr char UnitMetre[] = "\x82\x8D";    // full-width m
 constexpr char UnitMillimetre[] = "mm";
 
-// Removes trailing "0"s, stopping at the first other character, which stays
-// (so "12.00" becomes "12.").
-void DropTrailingZeros(std::string& t) {
-    while (!t.empty() && t.back() == '0')
-        t.pop_back();
-}
-
 } // namespace
-
-std::string FormatGeneral(double x) {
-    if (std::isnan(x))
-        return "NAN";
-    if (std::isinf(x))
-        return x < 0 ? "-INF" : "INF";
-    if (x == 0)
-        return "0";
-    // 15 significant digits decide the exponent after rounding; numbers from
-    // 1e-5 up to below 1e15 are written in positional form, any other in the
-    // form 1.5E-7 / 1E15 (mantissa without trailing zeros, no "+", no leading
-    // zeros in the exponent). The digits are those of printf's "%.14e", with
-    // "." as point whatever the process locale.
-    char buf[64];
-    const auto [sciEnd, ec] =
-        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
-    if (ec != std::errc{})
-        return {};
-    const std::string_view sci(buf, static_cast<std::size_t>(sciEnd - buf));
-    const std::size_t ePos = sci.find('e');
-    // The exponent is written "e+NN" or "e-NN"; from_chars takes no "+".
-    const char* digits = buf + ePos + 2;
-    int exponent = 0;
-    std::from_chars(digits, sciEnd, exponent);
-    if (sci[ePos + 1] == '-')
-        exponent = -exponent;
-    std::string out;
-    if (exponent >= -5 && exponent < 15) {
-        // 15 significant digits; the value is at least about 1e-5, so it
-        // never prints as zero.
-        out = FormatFixed(14 - exponent, x);
-        if (out.find('.') != std::string::npos) {
-            DropTrailingZeros(out);
-            if (out.back() == '.')
-                out.pop_back();
-        }
-        return out;
-    }
-    out = sci.substr(0, ePos);
-    DropTrailingZeros(out);
-    if (out.back() == '.')
-        out.pop_back();
-    return out + "E" + std::to_string(exponent);
-}
 
 std::string FormatSunpouValue(uint16_t settings, uint16_t textFlags, TPoint p1, TPoint p2,
                               const TPlacement& m, double scale) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geometry/numeric.h"
+#include "blocks/entitytransforms.h"
 #include "geometry/transform.h"
 #include "text/sjis.h"
 

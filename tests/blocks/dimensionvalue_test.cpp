@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "blocks/entitytransforms.h"
+#include "geometry/numeric.h"
 #include "geometry/transform.h"
 
 namespace vellimor {
