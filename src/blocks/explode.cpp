@@ -42,13 +42,16 @@ void CopyDefinition(TJwwData& doc, const TEntJwwBlockDef& def, const TCopyPlacem
 
 } // namespace
 
-TStatus ExplodeBlocks(TJwwData& doc) {
+TStatus ExplodeBlocks(TJwwData& doc, int64_t* dissolved) {
+    if (dissolved)
+        *dissolved = 0;
     std::vector<TEntJwwBlockTree> tree;
     TStatus built = BuildBlockTree(doc, tree);
     if (!built || tree.empty())
         return built;
 
     const TEntityLists::TMark before = doc.Mark();
+    int64_t copied = 0;
     try {
         for (const TEntJwwBlockTree& node : tree) {
             if (node.DefIndex < 0)
@@ -59,6 +62,7 @@ TStatus ExplodeBlocks(TJwwData& doc) {
             at.Layer = node.Base.Layer;
             at.LayerGroup = node.Base.LayerGroup;
             CopyDefinition(doc, doc.BlockDefs[std::size_t(node.DefIndex)], at);
+            ++copied;
         }
     } catch (const std::bad_alloc&) {
         doc.UndoAppends(before);
@@ -70,6 +74,8 @@ TStatus ExplodeBlocks(TJwwData& doc) {
     doc.DropInserts();
     doc.BlockDefs.clear();
     doc.BlockDefs.shrink_to_fit();
+    if (dissolved)
+        *dissolved = copied;
     return TStatus::Success();
 }
 

@@ -2,6 +2,8 @@
 // is dissolved into transformed copies of its definition's entities.
 #pragma once
 
+#include <cstdint>
+
 #include "document/status.h"
 
 namespace vellimor {
@@ -12,7 +14,9 @@ class TJwwData;
 // drawing (behind the records of their kind, in tree order), then drops the
 // inserts and the definitions. A drawing without inserts is left as it is.
 // On failure (the tree's ceilings, or running out of memory) the drawing is
-// exactly as it was before.
-TStatus ExplodeBlocks(TJwwData& doc);
+// exactly as it was before. When dissolved is given it receives the number
+// of placements (tree nodes, nested ones included) whose definition was
+// copied, 0 on failure.
+TStatus ExplodeBlocks(TJwwData& doc, int64_t* dissolved = nullptr);
 
 } // namespace vellimor
