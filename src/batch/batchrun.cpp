@@ -1,5 +1,6 @@
 #include "batch/batchrun.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "batch/backup.h"
@@ -109,6 +110,8 @@ bool TBatchRun::Validate() {
 }
 
 bool TBatchRun::ConfirmStart() {
+    if (DryRun)
+        return true; // nothing will be touched
     if (!FrontEnd.Confirm("変換開始します。よろしいですか？"))
         return false;
     if (Settings.DestMode == DestSameFolder && Settings.CollisionMode == CollisionOverwrite)
@@ -128,6 +131,7 @@ TBatchOutcome TBatchRun::Run() {
     FrontEnd.AddLogLine("変換開始：" + RunTimeStamp(), TLogColour::Navy);
     ConvertedCount = PartialCount = FailedCount = 0;
     Summary.clear();
+    Reports.clear();
     bool aborted = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (FrontEnd.AbortRequested()) {
@@ -154,29 +158,32 @@ TBatchOutcome TBatchRun::Run() {
     return aborted ? TBatchOutcome::Aborted : TBatchOutcome::Finished;
 }
 
-void TBatchRun::Fail(const std::string& line, const std::string& status) {
-    FrontEnd.ReplaceEntryLine(line, TLogColour::Red);
+void TBatchRun::Fail(TEntryReport& report, const std::string& line, const std::string& reason,
+                     const std::string& status) {
+    FrontEnd.ReplaceEntryLine(line + "..." + reason, TLogColour::Red);
     FrontEnd.SetStatus(status);
+    report.Outcome = TEntryOutcome::Failed;
+    report.Reason = reason;
     ++FailedCount;
 }
 
-bool TBatchRun::CheckEntry(const std::string& e) {
+bool TBatchRun::CheckEntry(const std::string& e, TEntryReport& report) {
     if (DeleteSpacesUtf8(e).empty()) {
-        Fail(e + "...[Error]ファイル名が無い",
+        Fail(report, e, "[Error]ファイル名が無い",
              "変換元ファイル名を入力・指定を行って下さい。：" + e);
         return false;
     }
     if (!FileExists(e)) {
-        Fail(e + "...[Error]ファイルが存在しない", "変換元ファイル名が存在しません。：" + e);
+        Fail(report, e, "[Error]ファイルが存在しない", "変換元ファイル名が存在しません。：" + e);
         return false;
     }
     if (UpperAscii(ExtensionPart(e)) != ".JWW") {
-        Fail(e + "...[Error]拡張子が.JWWではない",
+        Fail(report, e, "[Error]拡張子が.JWWではない",
              "変換元ファイル名の拡張子が「.JWW」以外になっています。：" + e);
         return false;
     }
     if (!IsJwwFile(e)) {
-        Fail(e + "...[Error]JWW形式ファイルではない",
+        Fail(report, e, "[Error]JWW形式ファイルではない",
              "変換元ファイルがJWW形式ファイルではありません。：" + e);
         return false;
     }
@@ -184,67 +191,120 @@ bool TBatchRun::CheckEntry(const std::string& e) {
 }
 
 void TBatchRun::ConvertEntry(std::size_t i) {
+    const auto started = std::chrono::steady_clock::now();
+    TEntryReport report;
+    report.Position = i;
+    report.Source = Entries[i];
+    report.DryRun = DryRun;
+    TrimmedEntries.clear();
+    ProcessEntry(i, report);
+    report.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - started)
+                              .count();
+    const TTrimmedDrawing trimmed{Doc, TrimmedEntries};
+    FrontEnd.EntryDone(report, report.Trimmed ? &trimmed : nullptr);
+    Reports.push_back(std::move(report));
+}
+
+// Writes the trimmed drawing to d, or in a dry run only into memory to learn
+// its size; answers false after reporting the failure.
+bool TBatchRun::Save(TEntryReport& report, const std::string& d) {
+    TStatus saved;
+    if (DryRun) {
+        std::vector<unsigned char> bytes;
+        saved = SaveToBytes(Doc, bytes, Doc.Header.Version);
+        report.BytesOut = int64_t(bytes.size());
+    } else {
+        saved = SaveToFile(Doc, d, Doc.Header.Version);
+        if (saved)
+            if (auto st = platform::StatusOf(d))
+                report.BytesOut = st->Size;
+    }
+    if (!saved) {
+        report.BytesOut = -1;
+        report.Cause = saved.Message;
+    }
+    return bool(saved);
+}
+
+void TBatchRun::ProcessEntry(std::size_t i, TEntryReport& report) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
     FrontEnd.AddLogLine(e, TLogColour::Black);
     FrontEnd.SetStatus("読み込み中です(" + position + ")：" + e);
-    if (!CheckEntry(e))
+    if (!CheckEntry(e, report))
         return;
 
     const std::string d = DestinationPath(Settings.DestMode, Settings.DestFolder, Entries, i);
     const std::string line = e + Arrow + d;
+    report.Destination = d;
     FrontEnd.ReplaceEntryLine(line, TLogColour::Black);
 
     ReleaseDrawing();
+    if (auto st = platform::StatusOf(e))
+        report.BytesIn = st->Size;
     const TStatus load = LoadFromFile(Doc, e);
+    report.Loaded = true;
+    report.Load = load;
     const bool loadFailed = !load;
     if (loadFailed) {
+        report.Cause = load.Message;
         // Writing a drawing of which nothing was read would put an empty
         // drawing in place of the destination (the source itself in mode 0).
         if (NothingOfDrawingRead(load)) {
             if (VersionRefused(Doc))
-                Fail(line + "...[Error]未対応の古いバージョン",
+                Fail(report, line, "[Error]未対応の古いバージョン",
                      "変換元ファイルのバージョン(" + std::to_string(Doc.Header.Version) +
                          ")は古いため変換できません：" + e);
             else
-                Fail(line + "...[Error]図面データが読めない",
-                     "変換元ファイルの図面データが読めないため変換しません(" +
-                         load.Message + ")：" + e);
+                Fail(report, line, "[Error]図面データが読めない",
+                     "変換元ファイルの図面データが読めないため変換しません(" + load.Message +
+                         ")：" + e);
             return;
         }
-        FrontEnd.ReplaceEntryLine(line + "...[注意]異常ファイル？変換続行", TLogColour::Olive);
+        report.Reason = "[注意]異常ファイル？変換続行";
+        FrontEnd.ReplaceEntryLine(line + "..." + report.Reason, TLogColour::Olive);
         FrontEnd.SetStatus(
             "変換元ファイルが正常に開けません。欠落ファイルの可能性がありますが変換を続行します：" +
             e);
     }
 
     // The previous file is kept (or knowingly overwritten) before anything
-    // is written; when keeping it fails the entry is left as it is.
-    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, Settings.MoveFolder)) {
-        Fail(line + "...[Error]以前のファイルのバックアップ失敗",
+    // is written; when keeping it fails the entry is left as it is. A dry
+    // run leaves it alone.
+    if (!DryRun && FileExists(d) &&
+        !ApplyCollisionPolicy(Settings.CollisionMode, d, Settings.MoveFolder)) {
+        Fail(report, line, "[Error]以前のファイルのバックアップ失敗",
              "以前のファイルのバックアップに失敗したため変換しません：" + e);
         return;
     }
 
-    const TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd);
+    TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd);
+    report.Figures = cut.Figures;
     if (!cut.Status) {
         // Saving now would write a drawing whose inserts lost their content.
-        Fail(line + "...[Error]メモリ不足",
+        report.Cause = cut.Status.Message;
+        Fail(report, line, "[Error]メモリ不足",
              "メモリが不足したため変換しません(" + cut.Status.Message + ")：" + e);
         return;
     }
+    report.Trimmed = true;
+    TrimmedEntries = std::move(cut.DeletedEntries);
     FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
     // SaveToFile replaces d only when the new file is complete, so after a
     // failure whatever is at d is the previous file (or the source) and stays.
-    if (!SaveToFile(Doc, d, Doc.Header.Version)) {
-        Fail(line + "...[Error]変換先ファイル作成失敗",
+    if (!Save(report, d)) {
+        Fail(report, line, "[Error]変換先ファイル作成失敗",
              "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + e);
         return;
     }
-    if (loadFailed)
+    if (loadFailed) {
+        report.Outcome = TEntryOutcome::Partial;
         ++PartialCount;
-    else
+    } else {
+        report.Outcome = TEntryOutcome::Converted;
         ++ConvertedCount;
+    }
 }
 
 } // namespace vellimor

@@ -38,6 +38,10 @@ class TBatchRun {
     TBatchSettings Settings;
     std::vector<std::string> Entries;
 
+    // A dry run loads, dissolves and trims every entry and reports all of
+    // it, but writes, renames, copies and deletes nothing, and asks nothing.
+    bool DryRun = false;
+
     // The whole run.
     TBatchOutcome Run();
 
@@ -50,17 +54,24 @@ class TBatchRun {
     int FailedCount = 0;    // refused by a check, not loadable, or not saved
     // The last run's closing status text (empty before the loop ended).
     std::string Summary;
+    // One report per entry taken up by the last run, in list order.
+    std::vector<TEntryReport> Reports;
 
   private:
     void ReadSettings();
     bool Validate();
     bool ConfirmStart();
     void ConvertEntry(std::size_t index);
-    bool CheckEntry(const std::string& entry);
-    void Fail(const std::string& line, const std::string& status);
+    void ProcessEntry(std::size_t index, TEntryReport& report);
+    bool CheckEntry(const std::string& entry, TEntryReport& report);
+    void Fail(TEntryReport& report, const std::string& line, const std::string& reason,
+              const std::string& status);
+    bool Save(TEntryReport& report, const std::string& d);
 
     TJwwData& Doc;
     TBatchFrontEnd& FrontEnd;
+    // The entries the pass deleted from the drawing in hand.
+    std::vector<TDeletedEntry> TrimmedEntries;
 };
 
 // The date and time of now as the start and closing lines show them:

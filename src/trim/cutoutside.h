@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "geometry/clip.h"
 #include "document/records.h"
 #include "document/status.h"
+#include "geometry/clip.h"
 
 namespace vellimor {
 
