@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "batch/batchrun.h"
+#include "cli/detailtext.h"
+#include "cli/jsonreport.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
 #include "document/jwwdata.h"
@@ -25,22 +27,48 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    TReportFile report;
+    std::string reportError;
+    if (!options.ReportPath.empty() && !report.Open(options.ReportPath, reportError)) {
+        std::fprintf(stderr, "vellimor: cannot write the report %s\n", reportError.c_str());
+        return 2;
+    }
+
+    const TLanguage language = DetectLanguage();
     TBindImageStore images;
     images.CreateWorkFolder();
     int status;
+    bool ran = false;
     {
         TJwwData doc(images);
-        TTerminalFrontEnd frontEnd(DetectTerminal(options.AssumeYes));
+        TTerminalSetup setup = DetectTerminal(options.AssumeYes);
+        setup.Details = !options.Quiet;
+        setup.Language = language;
+        TTerminalFrontEnd frontEnd(setup);
+        frontEnd.OnEntryDone = [&](const TEntryReport& entry, const TTrimmedDrawing*) {
+            if (!options.ReportPath.empty() && reportError.empty())
+                report.Add(entry, reportError);
+        };
         InstallInterruptHandler();
         TBatchRun run(doc, frontEnd);
         run.Settings = options.Settings;
+        run.DryRun = options.DryRun;
         run.Entries = BuildEntryList(options.Paths, options.Recursive);
         TBatchOutcome outcome = run.Run();
         frontEnd.Finish();
         if (!run.Summary.empty())
             frontEnd.PrintLine(run.Summary);
+        if (options.DryRun && !run.Summary.empty())
+            frontEnd.PrintLine(DryRunNote(language));
         status = ExitCodeFor(outcome, run, InterruptRequested());
+        ran = outcome == TBatchOutcome::Finished || outcome == TBatchOutcome::Aborted;
     }
     images.RemoveWorkFolder();
+    if (ran && !options.ReportPath.empty() &&
+        (!reportError.empty() || !report.Close(reportError))) {
+        std::fprintf(stderr, "vellimor: cannot write the report %s\n", reportError.c_str());
+        if (status == 0)
+            status = 1;
+    }
     return status;
 }

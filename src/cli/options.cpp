@@ -117,6 +117,16 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
             o.AssumeYes = noValue();
         } else if (name == "-r" || name == "--recursive") {
             o.Recursive = noValue();
+        } else if (name == "-q" || name == "--quiet") {
+            o.Quiet = noValue();
+        } else if (name == "--dry-run") {
+            o.DryRun = noValue();
+        } else if (name == "--report" || name == "--preview") {
+            if (!takeValue())
+                break;
+            if (value.empty())
+                o.Error = "option '" + name + "' needs a value";
+            (name == "--report" ? o.ReportPath : o.PreviewFolder) = AbsolutePath(value);
         } else if (name == "--dest-mode") {
             if (!takeValue())
                 break;
@@ -203,6 +213,12 @@ std::string UsageText() {
            "  --move-folder DIR      folder of --on-existing move\n"
            "  -r, --recursive        folders add the .jww files of their subfolders too\n"
            "  -y, --yes              answer yes to both confirmations\n"
+           "  -q, --quiet            no detail line (figures, reason) under each entry\n"
+           "  --dry-run              load, dissolve and trim every drawing and report it,\n"
+           "                         but write, rename, copy and delete nothing\n"
+           "  --report FILE          write one JSON object per entry into FILE (JSON Lines)\n"
+           "  --preview DIR          write a picture (SVG) of every entry into DIR, with\n"
+           "                         what the trimming deletes in its own colour\n"
            "  -h, --help             show this help and exit\n"
            "  -V, --version          show the version and exit\n"
            "  --                     every later argument is a FILE or FOLDER\n"

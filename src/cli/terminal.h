@@ -4,17 +4,21 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "batch/frontend.h"
+#include "cli/detailtext.h"
 
 namespace vellimor {
 
 struct TTerminalSetup {
-    bool Colour = false;      // ANSI colours on the log lines
-    bool Progress = false;    // the updating progress line on Err
-    bool Interactive = false; // questions are asked and answered on In
-    bool AssumeYes = false;   // both questions answered yes without asking
+    bool Colour = false;                     // ANSI colours on the log lines
+    bool Progress = false;                   // the updating progress line on Err
+    bool Interactive = false;                // questions are asked and answered on In
+    bool AssumeYes = false;                  // both questions answered yes without asking
+    bool Details = true;                     // a detail line under each entry's log line
+    TLanguage Language = TLanguage::English; // of the detail lines
     std::FILE* Out = stdout;
     std::FILE* Err = stderr;
     std::FILE* In = stdin;
@@ -38,6 +42,11 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     bool ConfirmWarning(const std::string& text) override;
     void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override;
     bool AbortRequested() override;
+    // Shows the entry's detail line, then calls OnEntryDone.
+    void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) override;
+
+    // Called for every entry done (the report file, the pictures).
+    std::function<void(const TEntryReport&, const TTrimmedDrawing*)> OnEntryDone;
 
     // Writes the last log line and removes the progress line.
     void Finish();

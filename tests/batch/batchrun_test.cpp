@@ -1,8 +1,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 #include <regex>
-#include <tuple>
 
 #include "batch/batchrun.h"
 #include "batch/filecopy.h"
@@ -404,21 +402,6 @@ TEST_F(TRunFixture, EveryEntryIsReportedWithItsFiguresAndReason) {
     }
 }
 
-// Every file and folder below root with its size, modification time and
-// bytes: a folder's time changes when anything is made, renamed or removed
-// in it, even for a moment.
-using TTree = std::map<std::string, std::tuple<fs::file_time_type, uintmax_t, std::string>>;
-TTree Snapshot(const fs::path& root) {
-    TTree tree;
-    tree[root.string()] = {fs::last_write_time(root), 0, ""};
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        const bool file = e.is_regular_file();
-        tree[e.path().string()] = {e.last_write_time(), file ? e.file_size() : 0,
-                                   file ? test::ReadText(e.path()) : ""};
-    }
-    return tree;
-}
-
 TEST_F(TRunFixture, DryRunReportsEverythingAndTouchesNothing) {
     AddReportDrawings();
     test::CopyDrawing(test::SmallDrawing(), (Dir / "out" / "good.jww"));
@@ -446,11 +429,12 @@ TEST_F(TRunFixture, DryRunReportsEverythingAndTouchesNothing) {
         Run.DryRun = true;
         Run.Settings = c.Settings;
         Run.Entries = {In("cut.jww"), In("good.jww"), In("head.jww")};
-        const TTree before = Snapshot(Dir.Path());
+        const test::TTree before = test::TreeSnapshot(Dir.Path());
         ASSERT_EQ(Run.Run(), TBatchOutcome::Finished) << "a dry run asks nothing";
         EXPECT_TRUE(FrontEnd.Questions.empty());
         EXPECT_TRUE(FrontEnd.Warnings.empty());
-        EXPECT_EQ(Snapshot(Dir.Path()), before) << c.Settings.DestMode << c.Settings.CollisionMode;
+        EXPECT_EQ(test::TreeSnapshot(Dir.Path()), before)
+            << c.Settings.DestMode << c.Settings.CollisionMode;
 
         ASSERT_EQ(Run.Reports.size(), 3u);
         EXPECT_EQ(Run.Reports[0].Outcome, TEntryOutcome::Partial);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,15 @@ void WriteFileBytes(const std::filesystem::path& p, const std::vector<unsigned c
 // The same for text.
 std::string ReadText(const std::filesystem::path& p);
 void WriteText(const std::filesystem::path& p, const std::string& text);
+
+// Every file and folder below root (root included) with its modification
+// time, size and bytes. A folder's time changes when anything is made,
+// renamed or removed in it, even for a moment, so equal snapshots show that
+// nothing was touched.
+using TTree =
+    std::map<std::string,
+             std::tuple<std::filesystem::file_time_type, uintmax_t, std::vector<unsigned char>>>;
+TTree TreeSnapshot(const std::filesystem::path& root);
 
 // A fresh temporary folder, removed with everything in it on destruction.
 class TempDir {
