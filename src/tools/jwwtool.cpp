@@ -11,26 +11,35 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "blocks/blocktree.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "jww/saveplan.h"
 #include "text/sjis.h"
-#include "tools/jsonwriter.h"
 #include "trim/cutoutside.h"
 
 using namespace vellimor;
 
 namespace {
 
-void AddHead(TJsonObject& o, const TEntJwwBase& b) {
-    o.Int("group", b.Group);
-    o.Int("penStyle", b.PenStyle);
-    o.Int("penColor", b.PenColor);
-    o.Int("penWidth", b.PenWidth);
-    o.Int("layer", b.Layer);
-    o.Int("layerGroup", b.LayerGroup);
-    o.Int("flags", b.Flags);
+using TJson = nlohmann::ordered_json;
+
+// One JSON object on a line; bytes that are not UTF-8 (a path given on the
+// command line) are replaced rather than refused.
+void PrintJson(const TJson& o) {
+    std::printf("%s\n", o.dump(-1, ' ', false, TJson::error_handler_t::replace).c_str());
+}
+
+void AddHead(TJson& o, const TEntJwwBase& b) {
+    o["group"] = b.Group;
+    o["penStyle"] = b.PenStyle;
+    o["penColor"] = b.PenColor;
+    o["penWidth"] = b.PenWidth;
+    o["layer"] = b.Layer;
+    o["layerGroup"] = b.LayerGroup;
+    o["flags"] = b.Flags;
 }
 
 int Info(const std::string& path) {
@@ -38,46 +47,46 @@ int Info(const std::string& path) {
     TJwwData doc(store);
     const TStatus load = LoadFromFile(doc, path);
     const bool ok = bool(load);
-    TJsonObject o;
-    o.Str("file", path);
-    o.Bool("loaded", ok);
+    TJson o;
+    o["file"] = path;
+    o["loaded"] = ok;
     if (!ok) {
-        o.Str("failedIn", LoadStageName(load.Stage));
-        o.Str("error", load.Message);
+        o["failedIn"] = LoadStageName(load.Stage);
+        o["error"] = load.Message;
         if (load.Offset >= 0)
-            o.Int("errorOffset", load.Offset);
+            o["errorOffset"] = load.Offset;
     }
-    o.Str("signature", SjisToUtf8(doc.Header.Signature));
-    o.Int("version", doc.Header.Version);
-    o.Int("paperSize", doc.Header.PaperSize);
-    o.Str("memo", SjisToUtf8(doc.Header.Memo));
+    o["signature"] = SjisToUtf8(doc.Header.Signature);
+    o["version"] = doc.Header.Version;
+    o["paperSize"] = doc.Header.PaperSize;
+    o["memo"] = SjisToUtf8(doc.Header.Memo);
     std::vector<std::string> groups, layers;
     for (const auto& g : doc.LayerGroups)
         groups.push_back(SjisToUtf8(g.Name));
     for (const auto& l : doc.Layers)
         layers.push_back(SjisToUtf8(l.Name));
-    o.StrArray("layerGroupNames", groups);
-    o.StrArray("layerNames", layers);
-    o.Int("objectCount", doc.ObjectCount());
-    o.Int("lines", doc.LineCount());
-    o.Int("arcs", doc.ArcCount());
-    o.Int("points", doc.PointCount());
-    o.Int("texts", doc.TextCount());
-    o.Int("dimensions", doc.DimensionCount());
-    o.Int("solids", doc.SolidCount());
-    o.Int("inserts", doc.InsertCount());
-    o.Int("blockDefinitions", doc.BlockDefCount());
+    o["layerGroupNames"] = groups;
+    o["layerNames"] = layers;
+    o["objectCount"] = doc.ObjectCount();
+    o["lines"] = doc.LineCount();
+    o["arcs"] = doc.ArcCount();
+    o["points"] = doc.PointCount();
+    o["texts"] = doc.TextCount();
+    o["dimensions"] = doc.DimensionCount();
+    o["solids"] = doc.SolidCount();
+    o["inserts"] = doc.InsertCount();
+    o["blockDefinitions"] = doc.BlockDefCount();
     const TSavePlan plan = PlanSave(doc);
-    o.Int("usedBlockDefinitions", std::count(plan.DefWritten.begin(), plan.DefWritten.end(), true));
+    o["usedBlockDefinitions"] = std::count(plan.DefWritten.begin(), plan.DefWritten.end(), true);
     int64_t defEntities = 0;
     for (const auto& d : doc.BlockDefs)
         defEntities += d.EntityCount();
-    o.Int("blockDefinitionEntities", defEntities);
+    o["blockDefinitionEntities"] = defEntities;
     std::vector<TEntJwwBlockTree> tree;
     const bool treeBuilt = bool(BuildBlockTree(doc, tree));
-    o.Int("blockTreeNodes", treeBuilt ? int64_t(tree.size()) : 0);
-    o.Int("boundImages", int64_t(doc.BoundImages.size()));
-    std::printf("%s\n", o.Text().c_str());
+    o["blockTreeNodes"] = treeBuilt ? int64_t(tree.size()) : 0;
+    o["boundImages"] = int64_t(doc.BoundImages.size());
+    PrintJson(o);
     return ok ? 0 : 1;
 }
 
@@ -90,73 +99,73 @@ int Dump(const std::string& path) {
                                   "text", "dimension", "solid", "insert"};
     for (int32_t i = 0; i < doc.ObjectCount(); ++i) {
         const TEntJwwOrder& e = doc.Orders()[std::size_t(i)];
-        TJsonObject o;
-        o.Str("kind", e.Kind >= 0 && e.Kind <= 7 ? kinds[e.Kind] : "?");
-        o.Int("index", e.Index);
+        TJson o;
+        o["kind"] = e.Kind >= 0 && e.Kind <= 7 ? kinds[e.Kind] : "?";
+        o["index"] = e.Index;
         auto idx = std::size_t(e.Index);
         switch (e.Kind) {
         case KindSen: {
             const auto& r = doc.Lines()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.StartX, r.StartY, r.EndX, r.EndY});
+            o["coords"] = std::vector<double>{r.StartX, r.StartY, r.EndX, r.EndY};
             break;
         }
         case KindEnko: {
             const auto& r = doc.Arcs()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.CenterX, r.CenterY, r.Radius, r.StartAngle, r.ArcAngle, r.Tilt,
-                                   r.Flatness});
-            o.Int("fullCircle", r.FullCircle);
+            o["coords"] = std::vector<double>{r.CenterX,  r.CenterY, r.Radius,  r.StartAngle,
+                                              r.ArcAngle, r.Tilt,    r.Flatness};
+            o["fullCircle"] = r.FullCircle;
             break;
         }
         case KindTen: {
             const auto& r = doc.Points()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.X, r.Y, r.Angle, r.Scale});
-            o.Int("code", r.Code);
+            o["coords"] = std::vector<double>{r.X, r.Y, r.Angle, r.Scale};
+            o["code"] = r.Code;
             break;
         }
         case KindMoji: {
             const auto& r = doc.Texts()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords",
-                        {r.StartX, r.StartY, r.EndX, r.EndY, r.SizeX, r.SizeY, r.Spacing, r.Angle});
-            o.Int("textKind", r.TextKind);
-            o.Str("font", SjisToUtf8(r.FontName));
-            o.Str("text", SjisToUtf8(r.Text));
+            o["coords"] = std::vector<double>{r.StartX, r.StartY, r.EndX,    r.EndY,
+                                              r.SizeX,  r.SizeY,  r.Spacing, r.Angle};
+            o["textKind"] = r.TextKind;
+            o["font"] = SjisToUtf8(r.FontName);
+            o["text"] = SjisToUtf8(r.Text);
             break;
         }
         case KindSunpou: {
             const auto& r = doc.Dimensions()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords",
-                        {r.DimLine.StartX, r.DimLine.StartY, r.DimLine.EndX, r.DimLine.EndY});
-            o.Int("sxfMode", r.SxfMode);
-            o.Str("text", SjisToUtf8(r.DimText.Text));
+            o["coords"] = std::vector<double>{r.DimLine.StartX, r.DimLine.StartY, r.DimLine.EndX,
+                                              r.DimLine.EndY};
+            o["sxfMode"] = r.SxfMode;
+            o["text"] = SjisToUtf8(r.DimText.Text);
             break;
         }
         case KindSolid: {
             const auto& r = doc.Solids()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.P1X, r.P1Y, r.P2X, r.P2Y, r.P3X, r.P3Y, r.P4X, r.P4Y});
-            o.Int("color", r.Color);
+            o["coords"] =
+                std::vector<double>{r.P1X, r.P1Y, r.P2X, r.P2Y, r.P3X, r.P3Y, r.P4X, r.P4Y};
+            o["color"] = r.Color;
             break;
         }
         case KindBlock: {
             const auto& r = doc.Inserts()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.X, r.Y, r.ScaleX, r.ScaleY, r.Angle});
-            o.Int("blockNumber", r.BlockNumber);
+            o["coords"] = std::vector<double>{r.X, r.Y, r.ScaleX, r.ScaleY, r.Angle};
+            o["blockNumber"] = r.BlockNumber;
             break;
         }
         default:
             break;
         }
-        std::printf("%s\n", o.Text().c_str());
+        PrintJson(o);
     }
     if (!ok)
-        std::fprintf(stderr, "jwwtool: %s: load failed: %s\n", path.c_str(),
-                     load.Message.c_str());
+        std::fprintf(stderr, "jwwtool: %s: load failed: %s\n", path.c_str(), load.Message.c_str());
     return ok ? 0 : 1;
 }
 
@@ -203,8 +212,8 @@ int Trim(const std::string& in, const std::string& out) {
         return 1;
     const TCutSummary s = CutOutsidePaper(doc, nullptr);
     if (!s.Status) {
-        std::fprintf(stderr, "jwwtool: %s: the block inserts cannot be dissolved: %s\n",
-                     in.c_str(), s.Status.Message.c_str());
+        std::fprintf(stderr, "jwwtool: %s: the block inserts cannot be dissolved: %s\n", in.c_str(),
+                     s.Status.Message.c_str());
         return 1;
     }
     if (!Save(doc, out, doc.Header.Version))
