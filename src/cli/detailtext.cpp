@@ -125,6 +125,22 @@ std::string DetailLine(const TEntryReport& r, TLanguage language) {
     return line.empty() ? line : "  " + line;
 }
 
+std::string PaperFrameCaption(TLanguage language) {
+    return language == TLanguage::Japanese ? "用紙枠" : "paper frame";
+}
+
+std::string DeletedCaption(TLanguage language) {
+    return language == TLanguage::Japanese ? "削除（用紙の外）" : "deleted: outside the paper";
+}
+
+std::string ReportFailedText(TLanguage language) {
+    return language == TLanguage::Japanese ? "報告を書き込めません：" : "cannot write the report ";
+}
+
+std::string PreviewFailedText(TLanguage language) {
+    return language == TLanguage::Japanese ? "図を書き込めません：" : "cannot write the picture: ";
+}
+
 std::string DryRunNote(TLanguage language) {
     return language == TLanguage::Japanese
                ? "試行のみ：ファイルの書き込み・名前の変更・コピー・削除は行っていません"

@@ -30,6 +30,18 @@ std::string ReasonText(const TEntryReport& report, TLanguage language);
 // reason, or both; empty when there is nothing to tell.
 std::string DetailLine(const TEntryReport& report, TLanguage language);
 
+// The legend of a picture: the paper frame's caption, and that of the
+// entities the trimming deletes.
+std::string PaperFrameCaption(TLanguage language);
+std::string DeletedCaption(TLanguage language);
+
+// The message when the report cannot be written (the path and the system's
+// reason after it).
+std::string ReportFailedText(TLanguage language);
+
+// The message when a picture cannot be written (the system's reason after it).
+std::string PreviewFailedText(TLanguage language);
+
 // The line after the summary of a dry run.
 std::string DryRunNote(TLanguage language);
 

@@ -3,6 +3,7 @@
 //   jwwtool dump FILE                 one JSON line per drawing-order entry
 //   jwwtool resave IN OUT [--version V]  load and save without trimming
 //   jwwtool trim IN OUT               load, delete what lies outside the paper, save
+//   jwwtool render IN OUT.svg [--trimmed]  a picture; with --trimmed what trimming deletes
 // Texts are shown in UTF-8; the drawing's own bytes are never converted.
 
 #include <algorithm>
@@ -14,9 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "blocks/blocktree.h"
+#include "blocks/explode.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "jww/saveplan.h"
+#include "picture/svgpicture.h"
 #include "text/sjis.h"
 #include "trim/cutoutside.h"
 
@@ -225,11 +228,44 @@ int Trim(const std::string& in, const std::string& out) {
     return clean ? 0 : 1;
 }
 
+// Draws in as SVG into out, its inserts dissolved; with trimmed, the
+// entities the trimming pass deletes in their own colour.
+int Render(const std::string& in, const std::string& out, bool trimmed) {
+    TBindImageStore store;
+    TJwwData doc(store);
+    const TStatus load = LoadFromFile(doc, in);
+    if (!load)
+        std::fprintf(stderr, "jwwtool: %s: load failed in the %s: %s\n", in.c_str(),
+                     LoadStageName(load.Stage), load.Message.c_str());
+    TPictureLegend legend{in, "paper frame", "deleted: outside the paper"};
+    std::string svg;
+    if (trimmed) {
+        const TCutSummary s = CutOutsidePaper(doc, nullptr);
+        if (!s.Status)
+            std::fprintf(stderr, "jwwtool: %s: the block inserts cannot be dissolved: %s\n",
+                         in.c_str(), s.Status.Message.c_str());
+        svg = DrawSvgPicture(doc, &s.DeletedEntries, legend);
+    } else {
+        const TStatus exploded = ExplodeBlocks(doc);
+        if (!exploded)
+            std::fprintf(stderr, "jwwtool: %s: the block inserts cannot be dissolved: %s\n",
+                         in.c_str(), exploded.Message.c_str());
+        svg = DrawSvgPicture(doc, nullptr, legend);
+    }
+    const TStatus written = WritePictureFile(out, svg);
+    if (!written) {
+        std::fprintf(stderr, "jwwtool: %s\n", written.Message.c_str());
+        return 1;
+    }
+    return load ? 0 : 1;
+}
+
 int Usage(FILE* f) {
     std::fprintf(f, "usage: jwwtool info FILE\n"
                     "       jwwtool dump FILE\n"
                     "       jwwtool resave IN OUT [--version V]\n"
-                    "       jwwtool trim IN OUT\n");
+                    "       jwwtool trim IN OUT\n"
+                    "       jwwtool render IN OUT.svg [--trimmed]\n");
     return f == stdout ? 0 : 2;
 }
 
@@ -261,5 +297,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == "trim" && args.size() == 3)
         return Trim(args[1], args[2]);
+    if (cmd == "render" && (args.size() == 3 || (args.size() == 4 && args[3] == "--trimmed")))
+        return Render(args[1], args[2], args.size() == 4);
     return Usage(stderr);
 }

@@ -517,5 +517,23 @@ TEST_F(TCliFixture, DryRunTouchesNothingAndSaysSo) {
     }
 }
 
+TEST_F(TCliFixture, PreviewDrawsEveryTrimmedEntry) {
+    test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
+    WriteFileBytes(In("b cut.jww"), test::CutEntitiesBytes());
+    WriteFileBytes(In("c head.jww"), test::CutHeaderBytes());
+    const test::TTree before = test::TreeSnapshot(Dir / "in");
+    TRunResult r = Vellimor({"--dry-run", "--preview", "pictures", "in"});
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    EXPECT_EQ(test::TreeSnapshot(Dir / "in"), before);
+    // The drawing refused before trimming has no picture.
+    EXPECT_EQ(Names(Dir / "pictures"), (std::vector<std::string>{"1_a.svg", "2_b cut.svg"}));
+    const std::string svg = test::ReadText(Dir / "pictures" / "1_a.svg");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_TRUE(Contains(svg, "<title>" + S(In("a.jww")) + "</title>"));
+    // The one line outside the paper, from (1000, 1000) to (1100, 1000).
+    EXPECT_TRUE(Contains(svg, "stroke=\"#ff0060\" class=\"del\" d=\"M1000 1000L1100 1000\"/>"))
+        << svg;
+}
+
 } // namespace
 } // namespace vellimor
