@@ -28,18 +28,22 @@ constexpr double Pi = std::numbers::pi;
 constexpr uint32_t DefaultPenColours[10] = {0xffffff, 0xc0c000, 0x000000, 0x00c000, 0x00c0c0,
                                             0xc000c0, 0xff0000, 0x808000, 0x8000ff, 0xc0c0c0};
 
-// Subpaths per path element: keeps each element's data well below the
-// attribute sizes XML readers accept.
-constexpr int SubpathsPerElement = 10000;
+// Subpaths per path element: keeps each element's data (some 60 kB at the
+// most) well below the attribute sizes XML readers accept.
+constexpr int SubpathsPerElement = 1000;
 
 // Entities far from the paper would shrink the paper to a dot: the view is
 // kept within this many paper sizes around the frame.
 constexpr double ViewLimitInPapers = 50;
 
 std::string Hex(uint32_t colorRef) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colorRef & 0xff, (colorRef >> 8) & 0xff,
-                  (colorRef >> 16) & 0xff);
+    static constexpr char Digits[] = "0123456789abcdef";
+    const uint32_t rgb[3] = {colorRef & 0xff, (colorRef >> 8) & 0xff, (colorRef >> 16) & 0xff};
+    std::string text = "#";
+    for (uint32_t c : rgb) {
+        text += Digits[c >> 4];
+        text += Digits[c & 15];
+    }
     return text;
 }
 
@@ -292,11 +296,13 @@ void TPictureWriter::DrawText(const TEntJwwMoji& t, const char* kind, const std:
     Num(out, t.StartX);
     out += ' ';
     Num(out, t.StartY);
-    out += ") rotate(";
-    char degrees[32];
-    std::snprintf(degrees, sizeof degrees, "%.2f", std::isfinite(angle) ? angle : 0.0);
-    out += degrees;
-    out += ") scale(1 -1)\"";
+    out += ')';
+    if (std::isfinite(angle) && std::fabs(angle) >= 0.005) {
+        char degrees[32];
+        std::snprintf(degrees, sizeof degrees, " rotate(%.2f)", angle);
+        out += degrees;
+    }
+    out += " scale(1 -1)\"";
     if (length > 0) {
         Attribute(out, "textLength", {length});
         out += " lengthAdjust=\"spacingAndGlyphs\"";

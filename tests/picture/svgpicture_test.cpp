@@ -150,7 +150,7 @@ TEST(SvgPicture, EveryKindAppearsInItsColourAndDeletedOnesInTheDeletionColour) {
     EXPECT_EQ(texts[0]->Content, "日本 &lt;&amp;&gt;");
     EXPECT_EQ(texts[0]->Attributes.at("font-size"), "5");
     EXPECT_EQ(texts[0]->Attributes.at("textLength"), "30");
-    EXPECT_EQ(texts[0]->Attributes.at("transform"), "translate(1 2) rotate(0.00) scale(1 -1)");
+    EXPECT_EQ(texts[0]->Attributes.at("transform"), "translate(1 2) scale(1 -1)");
     EXPECT_EQ(texts[1]->Attributes.at("data-kind"), "dimension");
     EXPECT_EQ(texts[1]->Content, "40");
 
