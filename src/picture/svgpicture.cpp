@@ -1,7 +1,7 @@
 // The SVG picture of a drawing. The drawing's y axis points up, SVG's down:
 // everything is drawn inside one group that flips y, so coordinates are
 // written as stored; texts flip back locally so that they read upright.
-// Strokes do not scale, so lines stay one pixel wide at any zoom.
+// Lines are one pixel wide at the picture's own size.
 #include "picture/svgpicture.h"
 
 #include <algorithm>
@@ -497,12 +497,21 @@ std::string TPictureWriter::Draw(const TPictureLegend& legend) {
     Attribute(svg, "viewBox", {b.XMin, -b.YMax, viewW, viewH});
     svg += ">\n<title>";
     AppendEscaped(svg, legend.Title);
-    svg += "</title>\n<style>\n"
-           "path{fill:none;stroke-width:1;vector-effect:non-scaling-stroke;"
-           "stroke-linecap:round;stroke-linejoin:round}\n"
-           "path[data-kind=point]{stroke-width:3}\n"
-           "path[data-kind=solid]{stroke:none}\n"
-           "path.del{stroke-dasharray:6 3}\n"
+    // Widths and dashes in pixels of the picture's own size; they grow when
+    // zoomed like the drawing does (not every reader knows non-scaling strokes).
+    const double pixel = viewW / pixelsWide;
+    auto pixels = [&](double n) {
+        std::string text;
+        Num(text, n * pixel);
+        return text;
+    };
+    svg += "</title>\n<style>\n";
+    svg += "path{fill:none;stroke-width:" + pixels(1) +
+           ";stroke-linecap:round;stroke-linejoin:round}\n";
+    svg += "path[data-kind=point]{stroke-width:" + pixels(3) + "}\n";
+    svg += "path[data-kind=paper]{stroke-dasharray:" + pixels(8) + " " + pixels(4) + "}\n";
+    svg += "path.del{stroke-dasharray:" + pixels(6) + " " + pixels(3) + "}\n";
+    svg += "path[data-kind=solid]{stroke:none}\n"
            "path[data-kind=solid].del{fill-opacity:0.5}\n"
            "text{font-family:sans-serif;white-space:pre}\n"
            "</style>\n";
@@ -512,7 +521,7 @@ std::string TPictureWriter::Draw(const TPictureLegend& legend) {
     Attribute(svg, "width", {viewW});
     Attribute(svg, "height", {viewH});
     svg += "/>\n<g transform=\"scale(1 -1)\">\n";
-    svg += "<path data-kind=\"paper\" stroke=\"#808080\" style=\"stroke-dasharray:8 4\" d=\"";
+    svg += "<path data-kind=\"paper\" stroke=\"#808080\" d=\"";
     Point(svg, 'M', -paperW / 2, -paperH / 2);
     Point(svg, 'L', paperW / 2, -paperH / 2);
     Point(svg, 'L', paperW / 2, paperH / 2);
