@@ -111,6 +111,9 @@ inline bool FolderExists(const std::string& path) {
 }
 // Sets the permission bits of the file at path.
 bool SetMode(const std::string& path, TMode mode);
+// True when this process may give its files to another owner and group
+// (root on POSIX; never on Windows, where a new file's owner is its creator).
+bool MayGiveAwayFiles();
 // The permission bits a file created with 0666 gets in this process. Computed
 // once before main from the process's file-creation mask and never changed
 // afterwards, so it is safe from any thread; no call changes the mask.
@@ -164,6 +167,8 @@ class TFile {
     int64_t Size() const;
     // Sets the permission bits of the file.
     bool SetMode(TMode mode);
+    // Gives the file to owner and group (see MayGiveAwayFiles).
+    bool SetOwner(uint32_t owner, uint32_t group);
     // Returns once everything written has reached the disk.
     bool Sync();
     // Closes the file (a borrowed one is only let go); answers whether the
@@ -197,8 +202,9 @@ class TAtomicFile {
 
     // Creates the hidden temporary file beside target (TFile::CreateTempBeside)
     // and gives it the permission bits of the file at target when keepMode
-    // and a file is there, else NewFileMode(). On failure (step Create or
-    // SetMode) nothing is left behind.
+    // and a file is there, else NewFileMode(); with keepMode a process that
+    // MayGiveAwayFiles also gives it that file's owner and group. On failure
+    // (step Create or SetMode) nothing is left behind.
     bool Create(const std::string& target, bool keepMode);
     // True when something was at target when Create ran.
     bool Replaces() const { return Replacing; }
@@ -206,9 +212,13 @@ class TAtomicFile {
     TFile& File() { return Temp; }
     // Writes all n bytes into the temporary file (step Write).
     bool Write(const void* src, std::size_t n);
-    // Syncs the temporary file to disk when syncFirst, closes it and renames
-    // it over target. On failure (step Sync, Close or Rename) the temporary
-    // file is removed and target is as it was.
+    // Syncs the temporary file to disk when syncFirst and closes it; the file
+    // stays under its temporary name until Commit or Discard. On failure
+    // (step Sync or Close) the temporary file is removed.
+    bool Complete(bool syncFirst);
+    // Completes the file (as Complete) unless that was done, then renames it
+    // over target. On failure (step Sync, Close or Rename) the temporary file
+    // is removed and target is as it was.
     bool Commit(bool syncFirst);
     // Closes and removes the temporary file (nothing once committed).
     void Discard();
@@ -226,6 +236,7 @@ class TAtomicFile {
     std::string TempName;
     std::string Target;
     bool Replacing = false;
+    bool Completed = false;
     TStep Failed = TStep::None;
     std::string FailedReason;
 };
@@ -235,6 +246,10 @@ class TAtomicFile {
 // Renames from to to. A file already at to is replaced in one step: no
 // moment exists in which neither the old nor the new file is there.
 bool RenameFile(const std::string& from, const std::string& to);
+// Gives the file at existing a second name, newPath, on the same file
+// system (a hard link); fails when anything is at newPath or the file system
+// has no such names.
+bool LinkFile(const std::string& existing, const std::string& newPath);
 // Removes the file at path; true when nothing is there afterwards (also
 // when nothing was there).
 bool RemoveFile(const std::string& path);

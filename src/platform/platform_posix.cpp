@@ -81,6 +81,10 @@ bool SetMode(const std::string& path, TMode mode) {
     return ::chmod(path.c_str(), mode_t(mode)) == 0;
 }
 
+bool MayGiveAwayFiles() {
+    return ::geteuid() == 0;
+}
+
 TMode NewFileMode() {
     static const TMode mode = ReadNewFileMode();
     return mode;
@@ -181,6 +185,10 @@ bool TFile::SetMode(TMode mode) {
     return ::fchmod(Handle, mode_t(mode)) == 0;
 }
 
+bool TFile::SetOwner(uint32_t owner, uint32_t group) {
+    return ::fchown(Handle, uid_t(owner), gid_t(group)) == 0;
+}
+
 bool TFile::Sync() {
     return ::fsync(Handle) == 0;
 }
@@ -195,6 +203,10 @@ bool TFile::Close() {
 
 bool RenameFile(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool LinkFile(const std::string& existing, const std::string& newPath) {
+    return ::link(existing.c_str(), newPath.c_str()) == 0;
 }
 
 bool RemoveFile(const std::string& path) {
