@@ -66,4 +66,22 @@ bool ApplyCollisionPolicy(int mode, const std::string& dest, const std::string& 
     }
 }
 
+std::vector<std::string> KeptPaths(int mode, const std::string& dest,
+                                   const std::string& moveFolder) {
+    switch (mode) {
+    case CollisionBak:
+        return {ChangeExtension(dest, ".BAK")};
+    case CollisionBk: {
+        std::vector<std::string> paths;
+        for (int g = 1; g <= 5; ++g)
+            paths.push_back(Generation(dest, g));
+        return paths;
+    }
+    case CollisionMove:
+        return {moveFolder + NamePart(dest)};
+    default:
+        return {};
+    }
+}
+
 } // namespace vellimor

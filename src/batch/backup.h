@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vellimor {
 
@@ -21,5 +22,10 @@ enum TCollisionMode : int {
 // or as a copy in moveFolder, which ends in its separator. Answers false when
 // a step failed; dest is never touched, whatever happens.
 bool ApplyCollisionPolicy(int mode, const std::string& dest, const std::string& moveFolder);
+
+// Every path that ApplyCollisionPolicy(mode, dest, moveFolder) may write or
+// replace (empty for overwrite).
+std::vector<std::string> KeptPaths(int mode, const std::string& dest,
+                                   const std::string& moveFolder);
 
 } // namespace vellimor
