@@ -222,6 +222,13 @@ bool TBatchRun::Planned(std::size_t i, const std::string& line) {
     case TPlanConflict::None:
         break;
     }
+    // A source that turned into a drawing after the run began was planned
+    // as writing nothing; its paths were never checked against the others.
+    if (!p.Writes) {
+        Fail(line + "...[Error]変換開始後に変わったファイル",
+             "変換元ファイルが変換開始後に作成・変更されたため変換しません：" + e);
+        return false;
+    }
     if (Locks.Busy(p)) {
         Fail(line + "...[Error]別の変換処理が使用中",
              "変換先フォルダを別の変換処理が使用中のため変換しません：" + e);

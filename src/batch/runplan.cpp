@@ -1,6 +1,8 @@
 #include "batch/runplan.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "batch/backup.h"
 #include "batch/batchrun.h"
@@ -20,9 +22,15 @@ bool Shares(const std::vector<TPathKey>& a, const std::vector<TPathKey>& b) {
     return false;
 }
 
-bool Holds(const std::vector<TPathKey>& keys, const std::optional<TPathKey>& key) {
-    return key && std::find(keys.begin(), keys.end(), *key) != keys.end();
-}
+// Orders keys so that lists of thousands of entries are matched in
+// logarithmic steps, not by comparing every pair.
+struct TKeyOrder {
+    bool operator()(const TPathKey& a, const TPathKey& b) const {
+        return std::tie(a.Exists, a.Id.Device, a.Id.Inode, a.Name) <
+               std::tie(b.Exists, b.Id.Device, b.Id.Inode, b.Name);
+    }
+};
+using TKeyOwners = std::map<TPathKey, std::size_t, TKeyOrder>;
 
 // Every key of an entry: its source's and its outputs'.
 std::vector<TPathKey> AllKeys(const TPlannedEntry& e) {
@@ -86,36 +94,49 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
     }
 
     // The first of two entries goes ahead; the later one is left alone.
+    TKeyOwners sources, outputs;
     for (std::size_t j = 0; j < Entries.size(); ++j) {
-        TPlannedEntry& later = Entries[j];
-        if (!later.Writes)
+        TPlannedEntry& e = Entries[j];
+        if (!e.Writes)
             continue;
-        for (std::size_t i = 0; i < j && later.Conflict == TPlanConflict::None; ++i) {
-            const TPlannedEntry& earlier = Entries[i];
-            if (!earlier.Writes || earlier.Conflict != TPlanConflict::None)
-                continue;
-            if (earlier.SourceKey == later.SourceKey)
-                later.Conflict = TPlanConflict::SameSource;
-            else if (Shares(earlier.OutputKeys, later.OutputKeys))
-                later.Conflict = TPlanConflict::SharedOutput;
-            if (later.Conflict != TPlanConflict::None)
-                later.ConflictWith = i;
+        if (auto it = sources.find(*e.SourceKey); it != sources.end()) {
+            e.Conflict = TPlanConflict::SameSource;
+            e.ConflictWith = it->second;
+            continue;
         }
+        for (const TPathKey& k : e.OutputKeys) {
+            if (auto it = outputs.find(k); it != outputs.end()) {
+                e.Conflict = TPlanConflict::SharedOutput;
+                e.ConflictWith = it->second;
+                break;
+            }
+        }
+        if (e.Conflict != TPlanConflict::None)
+            continue;
+        sources.emplace(*e.SourceKey, j);
+        for (const TPathKey& k : e.OutputKeys)
+            outputs.emplace(k, j);
     }
 }
 
 std::optional<TSourceOverwrite> TRunPlan::SourceOverwrite() const {
+    // Any file of the list counts, even one that fails its checks.
+    TKeyOwners sources;
+    for (std::size_t v = 0; v < Entries.size(); ++v) {
+        if (Entries[v].SourceKey)
+            sources.emplace(*Entries[v].SourceKey, v);
+    }
     for (std::size_t w = 0; w < Entries.size(); ++w) {
         const TPlannedEntry& writer = Entries[w];
         if (!writer.Writes || writer.Conflict != TPlanConflict::None)
             continue;
-        for (std::size_t v = 0; v < Entries.size(); ++v) {
-            const TPlannedEntry& victim = Entries[v];
-            // Any file of the list counts, even one that fails its checks.
-            if (v == w || !victim.SourceKey || victim.SourceKey == writer.SourceKey)
+        for (std::size_t k = 0; k < writer.OutputKeys.size(); ++k) {
+            const TPathKey& key = writer.OutputKeys[k];
+            // Writing over its own source is the in-place case, not this one.
+            if (key == *writer.SourceKey)
                 continue;
-            if (Holds(writer.OutputKeys, victim.SourceKey))
-                return TSourceOverwrite{w, v, !(writer.OutputKeys[0] == *victim.SourceKey)};
+            if (auto it = sources.find(key); it != sources.end())
+                return TSourceOverwrite{w, it->second, k > 0};
         }
     }
     return std::nullopt;

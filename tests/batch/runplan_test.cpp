@@ -1,6 +1,7 @@
 // The plan of a run: no entry destroys a file that another entry reads, or
 // that the run itself has written or kept.
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "batch/backup.h"
@@ -121,8 +122,8 @@ TEST_F(TRunFixture, NoEntryOverwritesWhatAnEarlierEntryWroteOrKept) {
             EXPECT_FALSE(fs::exists(Dir / path)) << path;
         for (std::size_t i = 0; i < c.Sources.size(); ++i) {
             if (i != c.Refused) {
-                EXPECT_TRUE(LoadsCleanly(DestinationPath(c.Settings.DestMode,
-                                                         c.Settings.DestFolder, Run.Entries, i)));
+                EXPECT_TRUE(LoadsCleanly(
+                    DestinationPath(c.Settings.DestMode, c.Settings.DestFolder, Run.Entries, i)));
             }
         }
     }
@@ -210,6 +211,30 @@ TEST_F(TRunFixture, EntriesInAFolderAnotherRunHoldsAreLeftAlone) {
     ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
     EXPECT_EQ(Run.ConvertedCount, 1);
     EXPECT_EQ(ReadFileBytes(Dir / "out" / "a.BAK"), ReadFileBytes(Drawing(1)));
+}
+
+TEST(RunPlan, ASourceThatBecomesADrawingAfterTheStartIsLeftAlone) {
+    struct TChangingFrontEnd : test::TRecordingFrontEnd {
+        std::function<void(int)> OnProgress;
+        void SetProgress(int position, int) override { OnProgress(position); }
+    };
+    test::TempDir dir;
+    fs::create_directory(dir / "out");
+    test::CopyDrawing(Drawing(0), dir / "a.jww");
+    test::WriteText(dir / "b.jww", "not a drawing yet");
+    TJwwData doc;
+    TChangingFrontEnd frontEnd;
+    frontEnd.OnProgress = [&](int position) {
+        if (position == 2)
+            test::CopyDrawing(Drawing(1), dir / "b.jww");
+    };
+    TBatchRun run(doc, frontEnd);
+    run.Entries = {S(dir / "a.jww"), S(dir / "b.jww")};
+    run.Settings = {DestNumbered, CollisionBak, S(dir / "out"), ""};
+    ASSERT_EQ(run.Run(), TBatchOutcome::Finished);
+    EXPECT_EQ(frontEnd.Log.at(2).Text, S(dir / "b.jww") + " → " + S(dir / "out") +
+                                           "/b.jww...[Error]変換開始後に変わったファイル");
+    EXPECT_EQ(test::Names(dir / "out"), std::vector<std::string>{"a.jww"});
 }
 
 TEST(RunPlan, EntriesThatShareAFileAreToldApart) {
