@@ -31,11 +31,11 @@ bool KeepAs(const std::string& from, const std::string& to) {
     platform::RemoveFile(temp);
     if (!platform::LinkFile(from, temp))
         return FileCopy(from, to);
-    if (!RenameFile(temp, to)) {
-        platform::RemoveFile(temp);
-        return false;
-    }
-    return true;
+    bool renamed = RenameFile(temp, to);
+    // A rename between two names of one file (to was already a name of the
+    // previous file) succeeds without removing temp.
+    platform::RemoveFile(temp);
+    return renamed;
 }
 
 bool RotateGenerations(const std::string& dest) {

@@ -31,6 +31,15 @@ TEST(CollisionPolicy, BakReplacesAnOlderBackupAndLeavesTheFileInPlace) {
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.BAK", "p.jww"}));
 }
 
+TEST(CollisionPolicy, ABackupThatIsAlreadyASecondNameOfTheFileLeavesNoTemporaryName) {
+    TempDir dir;
+    WriteText(dir / "p.jww", "previous");
+    fs::create_hard_link(dir / "p.jww", dir / "p.BAK");
+    ASSERT_TRUE(ApplyCollisionPolicy(CollisionBak, (dir / "p.jww").string(), ""));
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.BAK", "p.jww"}));
+    EXPECT_EQ(ReadText(dir / "p.BAK"), "previous");
+}
+
 TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
     struct Case {
         std::vector<int> Present; // generations present before
