@@ -53,21 +53,24 @@ bool RotateGenerations(const std::string& dest) {
 
 } // namespace
 
-bool ApplyCollisionPolicy(int mode, const std::string& dest, const std::string& moveFolder) {
+std::string MoveCopyPath(const std::string& moveFolder, const std::string& dest) {
+    return moveFolder + NamePart(dest);
+}
+
+bool ApplyCollisionPolicy(int mode, const std::string& dest, const std::string& moveCopy) {
     switch (mode) {
     case CollisionBak:
         return KeepAs(dest, ChangeExtension(dest, ".BAK"));
     case CollisionBk:
         return RotateGenerations(dest);
     case CollisionMove:
-        return FileCopy(dest, moveFolder + NamePart(dest));
+        return FileCopy(dest, moveCopy);
     default:
         return true;
     }
 }
 
-std::vector<std::string> KeptPaths(int mode, const std::string& dest,
-                                   const std::string& moveFolder) {
+std::vector<std::string> KeptPaths(int mode, const std::string& dest, const std::string& moveCopy) {
     switch (mode) {
     case CollisionBak:
         return {ChangeExtension(dest, ".BAK")};
@@ -78,7 +81,7 @@ std::vector<std::string> KeptPaths(int mode, const std::string& dest,
         return paths;
     }
     case CollisionMove:
-        return {moveFolder + NamePart(dest)};
+        return {moveCopy};
     default:
         return {};
     }

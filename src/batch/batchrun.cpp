@@ -293,7 +293,8 @@ void TBatchRun::ConvertEntry(std::size_t i) {
     platform::TAtomicFile out;
     if (!SaveToTemporary(Doc, out, d, Doc.Header.Version))
         return saveFailed();
-    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, Settings.MoveFolder)) {
+    const std::string& copy = Plan.Entries[i].MoveCopy;
+    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, copy)) {
         out.Discard();
         Fail(line + "...[Error]以前のファイルのバックアップ失敗",
              "以前のファイルのバックアップに失敗したため変換しません：" + e);

@@ -32,6 +32,19 @@ struct TKeyOrder {
 };
 using TKeyOwners = std::map<TPathKey, std::size_t, TKeyOrder>;
 
+// Two sources of one name both keep their previous file in the move-to
+// folder: the later copy gets "~k" before its extension, the first k whose
+// name no earlier entry writes or keeps.
+void NameCopyApart(TPlannedEntry& e, const TKeyOwners& outputs) {
+    const std::string copy = e.MoveCopy;
+    for (int k = 1; outputs.count(e.OutputKeys.back()); ++k) {
+        e.MoveCopy = FolderPart(copy) + NameWithoutExtension(copy) + "~" + std::to_string(k) +
+                     ExtensionPart(copy);
+        e.OutputKeys.back() = KeyOf(e.MoveCopy);
+    }
+    e.Kept.back() = e.MoveCopy;
+}
+
 // Every key of an entry: its source's and its outputs'.
 std::vector<TPathKey> AllKeys(const TPlannedEntry& e) {
     std::vector<TPathKey> keys = e.OutputKeys;
@@ -83,8 +96,10 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
             continue;
         const TPathKey dest = KeyOf(e.Destination);
         e.InPlace = dest == *e.SourceKey;
+        if (settings.CollisionMode == CollisionMove)
+            e.MoveCopy = MoveCopyPath(settings.MoveFolder, e.Destination);
         if (platform::StatusOf(e.Destination))
-            e.Kept = KeptPaths(settings.CollisionMode, e.Destination, settings.MoveFolder);
+            e.Kept = KeptPaths(settings.CollisionMode, e.Destination, e.MoveCopy);
         e.OutputKeys.push_back(dest);
         for (const std::string& kept : e.Kept)
             e.OutputKeys.push_back(KeyOf(kept));
@@ -104,6 +119,8 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
             e.ConflictWith = it->second;
             continue;
         }
+        if (!e.MoveCopy.empty() && !e.Kept.empty())
+            NameCopyApart(e, outputs);
         for (const TPathKey& k : e.OutputKeys) {
             if (auto it = outputs.find(k); it != outputs.end()) {
                 e.Conflict = TPlanConflict::SharedOutput;

@@ -34,13 +34,19 @@ TPathKey KeyOf(const std::string& path);
 enum class TPlanConflict {
     None,
     SameSource,   // its source is the file of an earlier entry, under another name
-    SharedOutput, // it would write or keep a file that an earlier entry writes or keeps
+    SharedOutput, // it would write or keep a file that an earlier entry writes or
+                  // keeps (a copy in the move-to folder is named apart instead)
 };
 
 // One entry of the plan.
 struct TPlannedEntry {
     std::string Source;
     std::string Destination;
+    // Where policy move copies the previous file: the move-to folder and the
+    // destination's name, or, when an earlier entry already keeps a copy of
+    // that name, the name with "~k" before its extension (k = 1, 2, ... the
+    // first one no earlier entry keeps). Empty under the other policies.
+    std::string MoveCopy;
     // The files the same-name policy writes when a file is at Destination
     // when the plan is made (empty otherwise).
     std::vector<std::string> Kept;

@@ -77,7 +77,7 @@ TEST(CollisionPolicy, MoveCopiesIntoTheMoveFolderAndKeepsTheFile) {
     WriteText(dir / "図面 1.jww", "previous");
     WriteText(dir / "old" / "図面 1.jww", "older copy");
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionMove, (dir / "図面 1.jww").string(),
-                                     (dir / "old").string() + "/"));
+                                     (dir / "old" / "図面 1.jww").string()));
     EXPECT_EQ(ReadText(dir / "図面 1.jww"), "previous");
     EXPECT_EQ(ReadText(dir / "old" / "図面 1.jww"), "previous");
 }
@@ -92,7 +92,7 @@ TEST(CollisionPolicy, AFailedStepAnswersFalseAndKeepsTheFile) {
     const std::string p = (dir / "p.jww").string();
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionBak, p, ""));
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionBk, p, ""));
-    EXPECT_FALSE(ApplyCollisionPolicy(CollisionMove, p, (dir / "old").string() + "/"));
+    EXPECT_FALSE(ApplyCollisionPolicy(CollisionMove, p, (dir / "old" / "p.jww").string()));
     EXPECT_EQ(ReadText(dir / "p.jww"), "previous");
 }
 

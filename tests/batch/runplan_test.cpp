@@ -69,7 +69,7 @@ TEST_F(TRunFixture, NoEntryOverwritesWhatAnEarlierEntryWroteOrKept) {
         std::vector<std::pair<const char*, int>> Originals; // files holding an original drawing
         std::vector<const char*> Absent;
     };
-    const std::string out = Folder("out"), old = Folder("old");
+    const std::string out = Folder("out");
     const Case cases[] = {
         {"one .BAK for two names",
          {{"in/plan.jww", 0}, {"in/plan.JWW", 1}},
@@ -83,12 +83,6 @@ TEST_F(TRunFixture, NoEntryOverwritesWhatAnEarlierEntryWroteOrKept) {
          1,
          {{"in/plan.BK1", 0}, {"in/plan.JWW", 1}},
          {"in/plan.BK2"}},
-        {"one kept copy for two folders",
-         {{"a/plan.jww", 0}, {"b/plan.jww", 1}},
-         {DestSameFolder, CollisionMove, "", old},
-         1,
-         {{"old/plan.jww", 0}, {"b/plan.jww", 1}},
-         {}},
         {"a numbered name met again",
          {{"a/plan~1.jww", 0}, {"b/plan.jww", 1}, {"c/plan.jww", 2}},
          {DestNumbered, CollisionBak, out, ""},
@@ -127,6 +121,25 @@ TEST_F(TRunFixture, NoEntryOverwritesWhatAnEarlierEntryWroteOrKept) {
             }
         }
     }
+}
+
+TEST_F(TRunFixture, SourcesOfOneNameKeepTheirCopiesInTheMoveFolderUnderNamesOfTheirOwn) {
+    for (const char* d : {"a", "b", "c"})
+        fs::create_directory(Dir / d);
+    Run.Entries.clear();
+    for (int k = 0; k < 3; ++k) {
+        const fs::path source = Dir / std::string(1, char('a' + k)) / "plan.jww";
+        test::CopyDrawing(Drawing(k), source);
+        Run.Entries.push_back(S(source));
+    }
+    Run.Settings = {DestSameFolder, CollisionMove, "", Folder("old")};
+    ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+    EXPECT_EQ(Run.ConvertedCount, 3);
+    EXPECT_EQ(test::Names(Dir / "old"),
+              (std::vector<std::string>{"plan.jww", "plan~1.jww", "plan~2.jww"}));
+    EXPECT_EQ(ReadFileBytes(Dir / "old" / "plan.jww"), ReadFileBytes(Drawing(0)));
+    EXPECT_EQ(ReadFileBytes(Dir / "old" / "plan~1.jww"), ReadFileBytes(Drawing(1)));
+    EXPECT_EQ(ReadFileBytes(Dir / "old" / "plan~2.jww"), ReadFileBytes(Drawing(2)));
 }
 
 TEST_F(TRunFixture, AnEntryThatWouldWriteOverAnotherEntrysSourceStopsTheRun) {
