@@ -14,14 +14,6 @@ namespace vellimor {
 
 namespace {
 
-bool Shares(const std::vector<TPathKey>& a, const std::vector<TPathKey>& b) {
-    for (const TPathKey& k : a) {
-        if (std::find(b.begin(), b.end(), k) != b.end())
-            return true;
-    }
-    return false;
-}
-
 // Orders keys so that lists of thousands of entries are matched in
 // logarithmic steps, not by comparing every pair.
 struct TKeyOrder {
@@ -134,6 +126,21 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
         for (const TPathKey& k : e.OutputKeys)
             outputs.emplace(k, j);
     }
+
+    // Which entries share a file, through the entries of each key.
+    std::map<TPathKey, std::vector<std::size_t>, TKeyOrder> users;
+    Earlier.resize(Entries.size());
+    for (std::size_t j = 0; j < Entries.size(); ++j) {
+        for (const TPathKey& k : AllKeys(Entries[j])) {
+            std::vector<std::size_t>& before = users[k];
+            if (!before.empty() && before.back() == j)
+                continue;
+            Earlier[j].insert(Earlier[j].end(), before.begin(), before.end());
+            before.push_back(j);
+        }
+        std::sort(Earlier[j].begin(), Earlier[j].end());
+        Earlier[j].erase(std::unique(Earlier[j].begin(), Earlier[j].end()), Earlier[j].end());
+    }
 }
 
 std::optional<TSourceOverwrite> TRunPlan::SourceOverwrite() const {
@@ -165,7 +172,10 @@ bool TRunPlan::AnyInPlace() const {
 }
 
 bool TRunPlan::Touch(std::size_t a, std::size_t b) const {
-    return Shares(AllKeys(Entries[a]), AllKeys(Entries[b]));
+    if (a == b)
+        return false;
+    const std::vector<std::size_t>& earlier = Earlier[std::max(a, b)];
+    return std::binary_search(earlier.begin(), earlier.end(), std::min(a, b));
 }
 
 } // namespace vellimor

@@ -94,6 +94,12 @@ class TRunPlan {
     // True when entries a and b share a file (source, destination or kept
     // file): such entries must run in the list's order, one after the other.
     bool Touch(std::size_t a, std::size_t b) const;
+    // The earlier entries that entry i touches, in increasing order: entry i
+    // may start once all of them are done.
+    const std::vector<std::size_t>& EarlierTouching(std::size_t i) const { return Earlier[i]; }
+
+  private:
+    std::vector<std::vector<std::size_t>> Earlier;
 };
 
 } // namespace vellimor

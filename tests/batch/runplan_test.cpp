@@ -278,6 +278,9 @@ TEST(RunPlan, EntriesThatShareAFileAreToldApart) {
     EXPECT_TRUE(inPlace.AnyInPlace());
     EXPECT_FALSE(inPlace.Touch(0, 1));
     EXPECT_TRUE(inPlace.Touch(0, 2));
+    EXPECT_TRUE(inPlace.Touch(2, 0));
+    EXPECT_EQ(inPlace.EarlierTouching(2), std::vector<std::size_t>{0});
+    EXPECT_TRUE(inPlace.EarlierTouching(1).empty());
     EXPECT_EQ(inPlace.Entries[2].Conflict, TPlanConflict::SameSource);
     EXPECT_EQ(inPlace.Entries[2].ConflictWith, 0u);
     EXPECT_EQ(inPlace.Folders.size(), 2u);
