@@ -335,6 +335,19 @@ void InstallInterruptHandler(const char* note, int exitStatus);
 // from any thread.
 int InterruptCount();
 
+// ---- Memory ---------------------------------------------------------------
+
+// Size in bytes of the blocks AllocateLargeBlock hands out: two pages of the
+// system's large page size, so that big arrays take few page faults.
+constexpr std::size_t LargeBlockBytes = std::size_t(4) << 20;
+
+// A zero-filled block of LargeBlockBytes bytes aligned to 2 MiB, whose pages
+// the system may back with large pages; null when no memory is left. The
+// block takes memory only as far as it is touched.
+void* AllocateLargeBlock();
+// Gives back a block from AllocateLargeBlock (null is allowed).
+void FreeLargeBlock(void* block);
+
 // ---- Clock ----------------------------------------------------------------
 
 // A moment in the local time zone.
