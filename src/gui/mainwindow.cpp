@@ -21,6 +21,7 @@
 #include "document/jwwdata.h"
 #include "gui/dialogs.h"
 #include "gui/logview.h"
+#include "gui/pagecontrol.h"
 #include "gui/radiogroup.h"
 #include "gui/threadfrontend.h"
 
@@ -32,6 +33,8 @@ constexpr int ClientWidth = 463;
 constexpr int ClientHeight = 364;
 constexpr int FontHeight = 13;
 constexpr int ListItemHeight = 13;
+// Low enough for the buttons at the bottom of the first page to fit.
+constexpr int TabHeight = 22;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -108,9 +111,8 @@ void TForm1::BuildControls() {
     StatusBar1->setGeometry(0, 345, 463, 19);
     StatusBar1->setSizeGripEnabled(false);
 
-    PageControl1 = new QTabWidget(client);
+    PageControl1 = new TPageControl(TabHeight, client);
     PageControl1->setGeometry(0, 0, 463, 345);
-    PageControl1->setTabPosition(QTabWidget::South);
 
     TabSheet1 = new QWidget;
     PageControl1->addTab(TabSheet1, "変換元の設定→変換開始");

@@ -128,3 +128,5 @@ class TForm1 : public QMainWindow, private TBatchFrontEnd {
 QFont WindowFont(int pixelHeight);
 
 } // namespace vellimor
+
+Q_DECLARE_METATYPE(vellimor::TBatchOutcome)
