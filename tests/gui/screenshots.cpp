@@ -34,6 +34,8 @@ bool Shoot(QWidget& window, const QString& path) {
         window.frameGeometry().height());
     if (picture.isNull())
         picture = window.grab();
+    if (qEnvironmentVariableIsSet("SHOT_SCREEN"))
+        window.screen()->grabWindow(0).save(path + ".screen.png");
     const bool saved = picture.save(path);
     std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path),
                 picture.width(), picture.height());
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
     TForm1 form(setup);
     form.show();
     form.RadioGroup1->SetItemIndex(2);
-    form.Edit1->setText(out + "/converted");
+    form.Edit1->setText(QDir(out + "/converted").absolutePath());
     bool ok = true;
     form.PageControl1->setCurrentIndex(0);
     ok &= Shoot(form, out + "/1-sources" + suffix + ".png");
