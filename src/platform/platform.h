@@ -39,6 +39,14 @@ constexpr bool IsPathSeparator(char c) {
 #endif
 }
 
+// True where the file system takes two names that differ only in the case
+// of their letters for the same file (Windows); on Linux they name two files.
+#ifdef _WIN32
+constexpr bool FileNamesIgnoreCase = true;
+#else
+constexpr bool FileNamesIgnoreCase = false;
+#endif
+
 // Where the name part of path begins: just after its last separator, or 0.
 inline std::size_t NameStart(std::string_view path) {
     for (std::size_t i = path.size(); i > 0; --i) {
