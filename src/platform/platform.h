@@ -39,6 +39,14 @@ constexpr bool IsPathSeparator(char c) {
 #endif
 }
 
+// True where the file system takes two names that differ only in the case
+// of their letters for the same file (Windows); on Linux they name two files.
+#ifdef _WIN32
+constexpr bool FileNamesIgnoreCase = true;
+#else
+constexpr bool FileNamesIgnoreCase = false;
+#endif
+
 // Where the name part of path begins: just after its last separator, or 0.
 inline std::size_t NameStart(std::string_view path) {
     for (std::size_t i = path.size(); i > 0; --i) {
@@ -334,6 +342,19 @@ void InstallInterruptHandler(const char* note, int exitStatus);
 // How many interrupts arrived since InstallInterruptHandler; safe to poll
 // from any thread.
 int InterruptCount();
+
+// ---- Memory ---------------------------------------------------------------
+
+// Size in bytes of the blocks AllocateLargeBlock hands out: two pages of the
+// system's large page size, so that big arrays take few page faults.
+constexpr std::size_t LargeBlockBytes = std::size_t(4) << 20;
+
+// A zero-filled block of LargeBlockBytes bytes aligned to 2 MiB, whose pages
+// the system may back with large pages; null when no memory is left. The
+// block takes memory only as far as it is touched.
+void* AllocateLargeBlock();
+// Gives back a block from AllocateLargeBlock (null is allowed).
+void FreeLargeBlock(void* block);
 
 // ---- Clock ----------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -306,6 +307,34 @@ void InstallInterruptHandler(const char* note, int exitStatus) {
 
 int InterruptCount() {
     return Interrupts.load();
+}
+
+void* AllocateLargeBlock() {
+    // Map one alignment more than needed and cut the ends off, so that the
+    // block covers whole large pages.
+    constexpr std::size_t align = std::size_t(2) << 20;
+    const std::size_t length = LargeBlockBytes + align;
+    void* mapped =
+        ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + align - 1) & ~std::uintptr_t(align - 1);
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    const std::uintptr_t end = start + length, blockEnd = aligned + LargeBlockBytes;
+    if (end > blockEnd)
+        ::munmap(reinterpret_cast<void*>(blockEnd), end - blockEnd);
+    void* block = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    ::madvise(block, LargeBlockBytes, MADV_HUGEPAGE); // advice only; failure is harmless
+#endif
+    return block;
+}
+
+void FreeLargeBlock(void* block) {
+    if (block)
+        ::munmap(block, LargeBlockBytes);
 }
 
 TLocalTime LocalTimeNow() {
