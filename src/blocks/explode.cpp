@@ -6,6 +6,7 @@
 #include "blocks/blocktree.h"
 #include "blocks/nodecopies.h"
 #include "document/jwwdata.h"
+#include "parallel/parallelfor.h"
 
 namespace vellimor {
 
@@ -17,7 +18,7 @@ TStatus ExplodeBlocks(TJwwData& doc) {
 
     const TEntityLists::TMark before = doc.Mark();
     try {
-        AppendNodeCopies(doc, tree, CopyThreads());
+        AppendNodeCopies(doc, tree, WorkerThreads());
     } catch (const std::bad_alloc&) {
         doc.UndoAppends(before);
         return TStatus::NoMemory();

@@ -1,6 +1,6 @@
 #include "blocks/nodecopies.h"
 
-#include <atomic>
+#include <array>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -13,8 +13,6 @@
 namespace vellimor {
 
 namespace {
-
-std::atomic<unsigned> ThreadSetting{0};
 
 // Roughly this many copies make one run of nodes handed to a worker: enough
 // to outweigh the hand-over, few enough to keep every thread busy.
@@ -262,18 +260,6 @@ void AppendNodeCopies(TJwwData& doc, const std::vector<TEntJwwBlockTree>& tree, 
     }
     for (const TEntJwwBlockTree& node : tree)
         CopyNode(doc, doc, node);
-}
-
-unsigned CopyThreads() {
-    const unsigned set = ThreadSetting.load();
-    if (set != 0)
-        return set;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores != 0 ? cores : 1;
-}
-
-void SetCopyThreads(unsigned threads) {
-    ThreadSetting.store(threads);
 }
 
 } // namespace vellimor

@@ -20,9 +20,4 @@ class TJwwData;
 // caller to undo.
 void AppendNodeCopies(TJwwData& doc, const std::vector<TEntJwwBlockTree>& tree, unsigned threads);
 
-// The number of threads the explosion uses: the processor count unless set.
-unsigned CopyThreads();
-// Sets the number of threads the explosion uses (0: the processor count).
-void SetCopyThreads(unsigned threads);
-
 } // namespace vellimor

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "blocks/explode.h"
-#include "blocks/nodecopies.h"
+#include "parallel/parallelfor.h"
 #include "fixtures.h"
 #include "records.h"
 
@@ -154,7 +154,7 @@ TEST(ExplodeBlocksOutOfMemory, FailsCleanlyOnWorkerThreads) {
     TJwwData pristine, exploded;
     build(pristine);
     build(exploded);
-    SetCopyThreads(4);
+    SetWorkerThreads(4);
     ASSERT_TRUE(ExplodeBlocks(exploded));
     int failures = 0;
     for (long budget : {0L, 3L, 40L, 400L, 2000L, 8000L, 20000L}) {
@@ -170,7 +170,7 @@ TEST(ExplodeBlocksOutOfMemory, FailsCleanlyOnWorkerThreads) {
         EXPECT_TRUE(status.OutOfMemory) << status.Message;
         ExpectSameDrawing(doc, pristine);
     }
-    SetCopyThreads(0);
+    SetWorkerThreads(0);
     EXPECT_GT(failures, 3);
 }
 

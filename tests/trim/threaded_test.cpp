@@ -1,13 +1,16 @@
-// The explosion on several threads gives the very bytes the explosion on one
-// thread gives, for a drawing big enough to be shared out among workers.
+// The explosion and the trimming on several threads give the very bytes and
+// status texts they give on one thread, for a drawing big enough to be
+// shared out among workers.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "blocks/explode.h"
-#include "blocks/nodecopies.h"
+#include "parallel/parallelfor.h"
 #include "fixtures.h"
 #include "jww/jwwfile.h"
+#include "trim/cutoutside.h"
 
 namespace vellimor {
 namespace {
@@ -18,7 +21,7 @@ using namespace vellimor::trimtest;
 // and 400 inserts of both at changing scales and turns: some 20,000 copies,
 // enough for about ten runs of nodes.
 void BuildDrawing(TJwwData& doc) {
-    StartDrawing(doc, 2);
+    StartDrawing(doc, 4); // A4: part of the copies fall outside
     for (auto& g : doc.LayerGroups)
         g.Scale = 2;
     TEntJwwBlockDef& a = AddDefinition(doc, 1, "A");
@@ -51,24 +54,42 @@ void BuildDrawing(TJwwData& doc) {
     doc.AppendSen(Line(-300, 0, 300, 0));
 }
 
-std::vector<unsigned char> ExplodedBytes(unsigned threads) {
-    SetCopyThreads(threads);
+struct TStatusList : TStatusSink {
+    void SetStatus(const std::string& text) override { Texts.push_back(text); }
+    std::vector<std::string> Texts;
+};
+
+struct TResult {
+    std::vector<unsigned char> Bytes;
+    std::vector<std::string> Statuses;
+};
+
+// The saved drawing after the explosion alone or the whole trimming pass.
+TResult RunPass(unsigned threads, bool trim) {
+    SetWorkerThreads(threads);
     TJwwData doc;
     BuildDrawing(doc);
-    const TStatus exploded = ExplodeBlocks(doc);
-    SetCopyThreads(0);
-    EXPECT_TRUE(exploded) << exploded.Message;
-    std::vector<unsigned char> bytes;
-    EXPECT_TRUE(SaveToBytes(doc, bytes, 600));
-    return bytes;
+    TResult r;
+    TStatusList statuses;
+    const TStatus done = trim ? CutOutsidePaper(doc, &statuses).Status : ExplodeBlocks(doc);
+    SetWorkerThreads(0);
+    EXPECT_TRUE(done) << done.Message;
+    EXPECT_TRUE(SaveToBytes(doc, r.Bytes, 600));
+    r.Statuses = std::move(statuses.Texts);
+    return r;
 }
 
-TEST(ThreadedExplosion, GivesTheBytesOfOneThread) {
-    const std::vector<unsigned char> one = ExplodedBytes(1);
-    ASSERT_GT(one.size(), 1'000'000u);
-    for (unsigned threads : {2u, 7u}) {
-        SCOPED_TRACE(threads);
-        EXPECT_TRUE(ExplodedBytes(threads) == one);
+TEST(Threads, GiveTheBytesAndStatusTextsOfOneThread) {
+    for (bool trim : {false, true}) {
+        SCOPED_TRACE(trim ? "trimming" : "explosion");
+        const TResult one = RunPass(1, trim);
+        ASSERT_GT(one.Bytes.size(), 1'000'000u);
+        for (unsigned threads : {2u, 7u}) {
+            SCOPED_TRACE(threads);
+            const TResult many = RunPass(threads, trim);
+            EXPECT_TRUE(many.Bytes == one.Bytes);
+            EXPECT_EQ(many.Statuses, one.Statuses);
+        }
     }
 }
 
