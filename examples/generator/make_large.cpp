@@ -87,7 +87,7 @@ template <class Lists> void AddText(Lists& l, double x, double y, double size, i
     e.SizeX = e.SizeY = size;
     e.FontName = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e"; // ＭＳ ゴシック
     e.Text = "\x95\x7e\x92\x6e ";
-    e.Text += std::to_string(n);
+    e.Text.AppendAscii(std::to_string(n));
     l.AppendMoji(e);
 }
 

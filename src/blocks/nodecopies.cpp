@@ -101,6 +101,7 @@ void CopyNode(TSink& sink, const TJwwData& doc, const TEntJwwBlockTree& node) {
     at.KeepLayers = (node.Base.PenStyle & PenStyleKeepOwnLayers) != 0;
     at.Layer = node.Base.Layer;
     at.LayerGroup = node.Base.LayerGroup;
+    at.TextForm = doc.TextForm();
     for (const TEntJwwOrder& o : def.Orders()) {
         const auto i = std::size_t(o.Index);
         switch (o.Kind) {

@@ -9,7 +9,7 @@
 #include "jww/jwwstring.h"
 #include "jww/jwwversion.h"
 #include "jww/objectstream.h"
-#include "text/sjis.h"
+#include "text/textrules.h"
 
 namespace vellimor {
 
@@ -150,10 +150,12 @@ void WriteFixed(ByteWriter& out, int32_t v, const R& e, int kind, int bytes, Fie
     fields(io, e);
 }
 
-std::string ReadMojiString(ByteReader& in) {
-    std::string s = ReadJwwName(in);
-    if (s.size() > MaxMojiBytes)
-        s.resize(MaxMojiBytes);
+// A text or font name of a text record, cut to what the record holds. No
+// text of fewer bytes can be too long in either form.
+TJwwText ReadMojiString(ByteReader& in) {
+    TJwwText s = ReadJwwName(in);
+    if (s.Bytes.size() > MaxMojiBytes)
+        s = CutToSjisBytes(s, MaxMojiBytes);
     return s;
 }
 
