@@ -11,6 +11,7 @@
 #include "blocks/explode.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
+#include "parallel/parallelfor.h"
 #include "picture/svgpicture.h"
 #include "trim/cutoutside.h"
 
@@ -172,7 +173,9 @@ void BuildDrawing(TJwwData& doc) {
     }
 }
 
+// Argument: worker threads (0: one per processor).
 void BM_ExplodeBlocks(benchmark::State& state) {
+    SetWorkerThreads(unsigned(state.range(0)));
     TJwwData doc;
     int64_t copies = 0, inserts = 0;
     for (auto _ : state) {
@@ -193,6 +196,7 @@ void BM_ExplodeBlocks(benchmark::State& state) {
     state.counters["copies/s"] = benchmark::Counter(double(copies), benchmark::Counter::kIsRate);
     state.counters["nodes/s"] = benchmark::Counter(double(inserts), benchmark::Counter::kIsRate);
     state.counters["copies"] = double(copies) / double(state.iterations());
+    SetWorkerThreads(0);
 }
 
 void BM_CutOutsidePaper(benchmark::State& state) {
@@ -228,9 +232,14 @@ void BM_DrawTrimmedPicture(benchmark::State& state) {
     state.counters["MB"] = double(bytes) / double(state.iterations()) / 1e6;
 }
 
-BENCHMARK(BM_ExplodeBlocks)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CutOutsidePaper)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DrawTrimmedPicture)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExplodeBlocks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Arg(1)
+    ->Arg(0);
+BENCHMARK(BM_CutOutsidePaper)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_DrawTrimmedPicture)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

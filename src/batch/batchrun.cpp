@@ -5,6 +5,7 @@
 
 #include "batch/backup.h"
 #include "batch/destname.h"
+#include "batch/entrycheck.h"
 #include "batch/pathname.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
@@ -34,6 +35,13 @@ const std::string InPlaceWarning = "変換元と変換先が同じで上書き�
 bool NothingOfDrawingRead(const TStatus& load) {
     return load.Stage == TLoadStage::NotStarted || load.Stage == TLoadStage::Header ||
            load.Stage == TLoadStage::BlockTree;
+}
+
+// The settings message of a list in which the entry writer would write over
+// the source of the entry victim.
+std::string SourceOverwriteMessage(const std::string& writer, const std::string& victim) {
+    return "変換元ファイル「" + victim + "」が「" + writer +
+           "」の変換で上書きされます。変換先を確認して下さい。";
 }
 
 bool VersionRefused(const TJwwData& doc) {
@@ -106,6 +114,17 @@ bool TBatchRun::Validate() {
             return false;
         }
     }
+    // Every path is planned before anything is written; no entry may write
+    // over a file that another entry has still to read or has read.
+    Plan = TRunPlan(Settings, Entries);
+    if (std::optional<TSourceOverwrite> o = Plan.SourceOverwrite()) {
+        TBatchField focus =
+            o->ByKeptFile && move ? TBatchField::MoveFolder : TBatchField::DestFolder;
+        FrontEnd.ShowMessage(
+            SourceOverwriteMessage(Plan.Entries[o->Writer].Source, Plan.Entries[o->Victim].Source),
+            dest, focus);
+        return false;
+    }
     return true;
 }
 
@@ -114,7 +133,9 @@ bool TBatchRun::ConfirmStart() {
         return true; // nothing will be touched
     if (!FrontEnd.Confirm("変換開始します。よろしいですか？"))
         return false;
-    if (Settings.DestMode == DestSameFolder && Settings.CollisionMode == CollisionOverwrite)
+    // Whenever some destination is its own source, overwrite replaces it.
+    if (Settings.CollisionMode == CollisionOverwrite &&
+        (Settings.DestMode == DestSameFolder || Plan.AnyInPlace()))
         return FrontEnd.ConfirmWarning(InPlaceWarning);
     return true;
 }
@@ -132,6 +153,9 @@ TBatchOutcome TBatchRun::Run() {
     ConvertedCount = PartialCount = FailedCount = 0;
     Summary.clear();
     Reports.clear();
+    // A dry run writes nowhere, so it keeps no other run out of a folder.
+    if (!DryRun)
+        Locks.Take(Plan);
     bool aborted = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (FrontEnd.AbortRequested()) {
@@ -141,6 +165,7 @@ TBatchOutcome TBatchRun::Run() {
         FrontEnd.SetProgress(int(i + 1), int(n));
         ConvertEntry(i);
     }
+    Locks.Release();
     ReleaseDrawing();
 
     std::string head;
@@ -158,33 +183,63 @@ TBatchOutcome TBatchRun::Run() {
     return aborted ? TBatchOutcome::Aborted : TBatchOutcome::Finished;
 }
 
-void TBatchRun::Fail(TEntryReport& report, const std::string& line, const std::string& reason,
+void TBatchRun::Fail(const std::string& line, const std::string& reason,
                      const std::string& status) {
     FrontEnd.ReplaceEntryLine(line + "..." + reason, TLogColour::Red);
     FrontEnd.SetStatus(status);
-    report.Outcome = TEntryOutcome::Failed;
-    report.Reason = reason;
+    InHand->Outcome = TEntryOutcome::Failed;
+    InHand->Reason = reason;
     ++FailedCount;
 }
 
-bool TBatchRun::CheckEntry(const std::string& e, TEntryReport& report) {
-    if (DeleteSpacesUtf8(e).empty()) {
-        Fail(report, e, "[Error]ファイル名が無い",
-             "変換元ファイル名を入力・指定を行って下さい。：" + e);
-        return false;
-    }
-    if (!FileExists(e)) {
-        Fail(report, e, "[Error]ファイルが存在しない", "変換元ファイル名が存在しません。：" + e);
-        return false;
-    }
-    if (UpperAscii(ExtensionPart(e)) != ".JWW") {
-        Fail(report, e, "[Error]拡張子が.JWWではない",
+bool TBatchRun::CheckEntry(const std::string& e) {
+    switch (CheckSourceEntry(e)) {
+    case TEntryProblem::None:
+        return true;
+    case TEntryProblem::NoName:
+        Fail(e, "[Error]ファイル名が無い", "変換元ファイル名を入力・指定を行って下さい。：" + e);
+        break;
+    case TEntryProblem::Missing:
+        Fail(e, "[Error]ファイルが存在しない", "変換元ファイル名が存在しません。：" + e);
+        break;
+    case TEntryProblem::NotJwwExtension:
+        Fail(e, "[Error]拡張子が.JWWではない",
              "変換元ファイル名の拡張子が「.JWW」以外になっています。：" + e);
+        break;
+    case TEntryProblem::NotJwwFile:
+        Fail(e, "[Error]JWW形式ファイルではない",
+             "変換元ファイルがJWW形式ファイルではありません。：" + e);
+        break;
+    }
+    return false;
+}
+
+bool TBatchRun::Planned(std::size_t i, const std::string& line) {
+    const TPlannedEntry& p = Plan.Entries[i];
+    const std::string& e = p.Source;
+    const std::string& other = Plan.Entries[p.ConflictWith].Source;
+    switch (p.Conflict) {
+    case TPlanConflict::SameSource:
+        Fail(line, "[Error]一覧の別の名前と同じファイル",
+             "変換元ファイルは一覧の「" + other + "」と同じファイルのため変換しません：" + e);
+        return false;
+    case TPlanConflict::SharedOutput:
+        Fail(line, "[Error]先の変換結果・バックアップと重なる",
+             "変換先またはバックアップ先が「" + other + "」の変換と重なるため変換しません：" + e);
+        return false;
+    case TPlanConflict::None:
+        break;
+    }
+    // A source that turned into a drawing after the run began was planned
+    // as writing nothing; its paths were never checked against the others.
+    if (!p.Writes) {
+        Fail(line, "[Error]変換開始後に変わったファイル",
+             "変換元ファイルが変換開始後に作成・変更されたため変換しません：" + e);
         return false;
     }
-    if (!IsJwwFile(e)) {
-        Fail(report, e, "[Error]JWW形式ファイルではない",
-             "変換元ファイルがJWW形式ファイルではありません。：" + e);
+    if (Locks.Busy(p)) {
+        Fail(line, "[Error]別の変換処理が使用中",
+             "変換先フォルダを別の変換処理が使用中のため変換しません：" + e);
         return false;
     }
     return true;
@@ -197,7 +252,9 @@ void TBatchRun::ConvertEntry(std::size_t i) {
     report.Source = Entries[i];
     report.DryRun = DryRun;
     TrimmedEntries.clear();
+    InHand = &report;
     ProcessEntry(i, report);
+    InHand = nullptr;
     report.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now() - started)
                               .count();
@@ -206,39 +263,20 @@ void TBatchRun::ConvertEntry(std::size_t i) {
     Reports.push_back(std::move(report));
 }
 
-// Writes the trimmed drawing to d, or in a dry run only into memory to learn
-// its size; answers false after reporting the failure.
-bool TBatchRun::Save(TEntryReport& report, const std::string& d) {
-    TStatus saved;
-    if (DryRun) {
-        std::vector<unsigned char> bytes;
-        saved = SaveToBytes(Doc, bytes, Doc.Header.Version);
-        report.BytesOut = int64_t(bytes.size());
-    } else {
-        saved = SaveToFile(Doc, d, Doc.Header.Version);
-        if (saved)
-            if (auto st = platform::StatusOf(d))
-                report.BytesOut = st->Size;
-    }
-    if (!saved) {
-        report.BytesOut = -1;
-        report.Cause = saved.Message;
-    }
-    return bool(saved);
-}
-
 void TBatchRun::ProcessEntry(std::size_t i, TEntryReport& report) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
     FrontEnd.AddLogLine(e, TLogColour::Black);
     FrontEnd.SetStatus("読み込み中です(" + position + ")：" + e);
-    if (!CheckEntry(e, report))
+    if (!CheckEntry(e))
         return;
 
-    const std::string d = DestinationPath(Settings.DestMode, Settings.DestFolder, Entries, i);
+    const std::string& d = Plan.Entries[i].Destination;
     const std::string line = e + Arrow + d;
     report.Destination = d;
     FrontEnd.ReplaceEntryLine(line, TLogColour::Black);
+    if (!Planned(i, line))
+        return;
 
     ReleaseDrawing();
     if (auto st = platform::StatusOf(e))
@@ -253,11 +291,11 @@ void TBatchRun::ProcessEntry(std::size_t i, TEntryReport& report) {
         // drawing in place of the destination (the source itself in mode 0).
         if (NothingOfDrawingRead(load)) {
             if (VersionRefused(Doc))
-                Fail(report, line, "[Error]未対応の古いバージョン",
+                Fail(line, "[Error]未対応の古いバージョン",
                      "変換元ファイルのバージョン(" + std::to_string(Doc.Header.Version) +
                          ")は古いため変換できません：" + e);
             else
-                Fail(report, line, "[Error]図面データが読めない",
+                Fail(line, "[Error]図面データが読めない",
                      "変換元ファイルの図面データが読めないため変換しません(" + load.Message +
                          ")：" + e);
             return;
@@ -269,35 +307,20 @@ void TBatchRun::ProcessEntry(std::size_t i, TEntryReport& report) {
             e);
     }
 
-    // The previous file is kept (or knowingly overwritten) before anything
-    // is written; when keeping it fails the entry is left as it is. A dry
-    // run leaves it alone.
-    if (!DryRun && FileExists(d) &&
-        !ApplyCollisionPolicy(Settings.CollisionMode, d, Settings.MoveFolder)) {
-        Fail(report, line, "[Error]以前のファイルのバックアップ失敗",
-             "以前のファイルのバックアップに失敗したため変換しません：" + e);
-        return;
-    }
-
     TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd);
     report.Figures = cut.Figures;
     if (!cut.Status) {
         // Saving now would write a drawing whose inserts lost their content.
         report.Cause = cut.Status.Message;
-        Fail(report, line, "[Error]メモリ不足",
+        Fail(line, "[Error]メモリ不足",
              "メモリが不足したため変換しません(" + cut.Status.Message + ")：" + e);
         return;
     }
     report.Trimmed = true;
     TrimmedEntries = std::move(cut.DeletedEntries);
     FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
-    // SaveToFile replaces d only when the new file is complete, so after a
-    // failure whatever is at d is the previous file (or the source) and stays.
-    if (!Save(report, d)) {
-        Fail(report, line, "[Error]変換先ファイル作成失敗",
-             "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + e);
+    if (!(DryRun ? SaveNowhere(report) : Save(i, report)))
         return;
-    }
     if (loadFailed) {
         report.Outcome = TEntryOutcome::Partial;
         ++PartialCount;
@@ -305,6 +328,52 @@ void TBatchRun::ProcessEntry(std::size_t i, TEntryReport& report) {
         report.Outcome = TEntryOutcome::Converted;
         ++ConvertedCount;
     }
+}
+
+void TBatchRun::SaveFailed(TEntryReport& report, const TStatus& saved) {
+    report.Cause = saved.Message;
+    Fail(report.Source + Arrow + report.Destination, "[Error]変換先ファイル作成失敗",
+         "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + report.Source);
+}
+
+bool TBatchRun::SaveNowhere(TEntryReport& report) {
+    std::vector<unsigned char> bytes;
+    const TStatus saved = SaveToBytes(Doc, bytes, Doc.Header.Version);
+    if (!saved) {
+        SaveFailed(report, saved);
+        return false;
+    }
+    report.BytesOut = int64_t(bytes.size());
+    return true;
+}
+
+bool TBatchRun::Save(std::size_t i, TEntryReport& report) {
+    const std::string& e = report.Source;
+    const std::string& d = report.Destination;
+    // The new drawing is written completely (and flushed to disk) beside d
+    // before the previous file is touched; then the previous file is kept
+    // while it still stands under its own name, and only then is the new one
+    // renamed over it in one step. A failure at any step leaves d as it was.
+    platform::TAtomicFile out;
+    const TStatus saved = SaveToTemporary(Doc, out, d, Doc.Header.Version);
+    if (!saved) {
+        SaveFailed(report, saved);
+        return false;
+    }
+    const std::string& copy = Plan.Entries[i].MoveCopy;
+    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, copy)) {
+        out.Discard();
+        Fail(e + Arrow + d, "[Error]以前のファイルのバックアップ失敗",
+             "以前のファイルのバックアップに失敗したため変換しません：" + e);
+        return false;
+    }
+    if (!out.Commit(false)) {
+        SaveFailed(report, TStatus::Failure(out.FailedText()));
+        return false;
+    }
+    if (auto st = platform::StatusOf(d))
+        report.BytesOut = st->Size;
+    return true;
 }
 
 } // namespace vellimor

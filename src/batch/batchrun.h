@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "batch/frontend.h"
+#include "batch/runlocks.h"
+#include "batch/runplan.h"
 
 namespace vellimor {
 
@@ -56,6 +58,9 @@ class TBatchRun {
     std::string Summary;
     // One report per entry taken up by the last run, in list order.
     std::vector<TEntryReport> Reports;
+    // The plan of the last run that passed its settings checks: every
+    // entry's source, destination and kept files, made before the first write.
+    TRunPlan Plan;
 
   private:
     void ReadSettings();
@@ -63,13 +68,19 @@ class TBatchRun {
     bool ConfirmStart();
     void ConvertEntry(std::size_t index);
     void ProcessEntry(std::size_t index, TEntryReport& report);
-    bool CheckEntry(const std::string& entry, TEntryReport& report);
-    void Fail(TEntryReport& report, const std::string& line, const std::string& reason,
-              const std::string& status);
-    bool Save(TEntryReport& report, const std::string& d);
+    bool CheckEntry(const std::string& entry);
+    bool Planned(std::size_t index, const std::string& line);
+    // Replaces the entry's line by line + "..." + reason in red, shows
+    // status and counts the entry in hand as failed.
+    void Fail(const std::string& line, const std::string& reason, const std::string& status);
+    bool Save(std::size_t index, TEntryReport& report);
+    bool SaveNowhere(TEntryReport& report);
+    void SaveFailed(TEntryReport& report, const TStatus& saved);
 
     TJwwData& Doc;
     TBatchFrontEnd& FrontEnd;
+    TRunLocks Locks;
+    TEntryReport* InHand = nullptr; // the report of the entry being converted
     // The entries the pass deleted from the drawing in hand.
     std::vector<TDeletedEntry> TrimmedEntries;
 };

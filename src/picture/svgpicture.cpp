@@ -15,7 +15,7 @@
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
 #include "platform/platform.h"
-#include "text/sjis.h"
+#include "text/jwwtext.h"
 
 namespace vellimor {
 
@@ -284,7 +284,7 @@ void TPictureWriter::DrawText(const TEntJwwMoji& t, const char* kind, const std:
     const double dx = t.EndX - t.StartX, dy = t.EndY - t.StartY;
     const double length = std::hypot(dx, dy);
     const double height = IsVertical(t) ? t.SizeX : t.SizeY;
-    if (!Finite({t.StartX, t.StartY, length, height}) || height <= 0 || t.Text.empty())
+    if (!Finite({t.StartX, t.StartY, length, height}) || height <= 0 || t.Text.IsEmpty())
         return;
     const double angle = length > 0 ? std::atan2(dy, dx) * 180 / Pi : t.Angle;
     std::string& out = Texts;
@@ -308,21 +308,21 @@ void TPictureWriter::DrawText(const TEntJwwMoji& t, const char* kind, const std:
         out += " lengthAdjust=\"spacingAndGlyphs\"";
     }
     out += '>';
-    AppendEscaped(out, SjisToUtf8(t.Text));
+    AppendEscaped(out, JwwTextToUtf8(t.Text));
     out += "</text>\n";
 }
 
 // An image text as its frame with a cross, placed as the trimming places it.
 void TPictureWriter::DrawImage(const TEntJwwMoji& t, const std::string& colour) {
-    const std::vector<std::string_view> fields = ImageTextFields(t.Text);
-    double w = fields.empty() ? 0 : ToFloat(fields[0]);
+    const std::vector<double> fields = ImageTextNumbers(t.Text);
+    double w = fields.empty() ? 0 : fields[0];
     double h = w, theta = 0;
     if (fields.size() >= 2) {
         if (std::fabs(w) <= 1e-14)
             w = 100;
-        h = w * (ToFloat(fields[1]) / w);
+        h = w * (fields[1] / w);
         if (fields.size() >= 6)
-            theta = ToFloat(fields[5]) / 180 * Pi;
+            theta = fields[5] / 180 * Pi;
     }
     const double ux = std::cos(theta), uy = std::sin(theta);
     const double x1 = t.StartX, y1 = t.StartY;

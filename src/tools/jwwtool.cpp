@@ -4,7 +4,8 @@
 //   jwwtool resave IN OUT [--version V]  load and save without trimming
 //   jwwtool trim IN OUT               load, delete what lies outside the paper, save
 //   jwwtool render IN OUT.svg [--trimmed]  a picture; with --trimmed what trimming deletes
-// Texts are shown in UTF-8; the drawing's own bytes are never converted.
+// Texts are shown in UTF-8, from either string form; the drawing's own bytes
+// are never converted. info says which form the drawing's strings use.
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "jww/jwwfile.h"
 #include "jww/saveplan.h"
 #include "picture/svgpicture.h"
+#include "text/jwwtext.h"
 #include "text/sjis.h"
 #include "trim/cutoutside.h"
 
@@ -45,6 +47,43 @@ void AddHead(TJson& o, const TEntJwwBase& b) {
     o["flags"] = b.Flags;
 }
 
+const char* FormName(TTextForm form) {
+    return form == TTextForm::Unicode ? "Unicode" : "Shift-JIS";
+}
+
+// The form of every string of the drawing, or "mixed" when they differ.
+std::string StringForm(const TJwwData& doc) {
+    const TTextForm form = doc.TextForm();
+    bool mixed = false;
+    const auto see = [&](const TJwwText& t) { mixed = mixed || t.Form != form; };
+    const auto seeTexts = [&](const TEntityLists& lists) {
+        for (const auto& t : lists.Texts()) {
+            see(t.FontName);
+            see(t.Text);
+        }
+        for (const auto& d : lists.Dimensions()) {
+            see(d.DimText.FontName);
+            see(d.DimText.Text);
+        }
+    };
+    for (const auto& g : doc.LayerGroups)
+        see(g.Name);
+    for (const auto& l : doc.Layers)
+        see(l.Name);
+    for (const auto& c : doc.ColorsEx)
+        see(c.Name);
+    for (const auto& t : doc.LineTypesEx)
+        see(t.Name);
+    seeTexts(doc);
+    for (const auto& d : doc.BlockDefs) {
+        see(d.Name);
+        seeTexts(d);
+    }
+    for (const auto& i : doc.BoundImages)
+        see(i.Name);
+    return mixed ? "mixed" : FormName(form);
+}
+
 int Info(const std::string& path) {
     TBindImageStore store;
     TJwwData doc(store);
@@ -62,12 +101,13 @@ int Info(const std::string& path) {
     o["signature"] = SjisToUtf8(doc.Header.Signature);
     o["version"] = doc.Header.Version;
     o["paperSize"] = doc.Header.PaperSize;
-    o["memo"] = SjisToUtf8(doc.Header.Memo);
+    o["stringForm"] = StringForm(doc);
+    o["memo"] = JwwTextToUtf8(doc.Header.Memo);
     std::vector<std::string> groups, layers;
     for (const auto& g : doc.LayerGroups)
-        groups.push_back(SjisToUtf8(g.Name));
+        groups.push_back(JwwTextToUtf8(g.Name));
     for (const auto& l : doc.Layers)
-        layers.push_back(SjisToUtf8(l.Name));
+        layers.push_back(JwwTextToUtf8(l.Name));
     o["layerGroupNames"] = groups;
     o["layerNames"] = layers;
     o["objectCount"] = doc.ObjectCount();
@@ -134,8 +174,9 @@ int Dump(const std::string& path) {
             o["coords"] = std::vector<double>{r.StartX, r.StartY, r.EndX,    r.EndY,
                                               r.SizeX,  r.SizeY,  r.Spacing, r.Angle};
             o["textKind"] = r.TextKind;
-            o["font"] = SjisToUtf8(r.FontName);
-            o["text"] = SjisToUtf8(r.Text);
+            o["font"] = JwwTextToUtf8(r.FontName);
+            o["text"] = JwwTextToUtf8(r.Text);
+            o["form"] = FormName(r.Text.Form);
             break;
         }
         case KindSunpou: {
@@ -144,7 +185,8 @@ int Dump(const std::string& path) {
             o["coords"] = std::vector<double>{r.DimLine.StartX, r.DimLine.StartY, r.DimLine.EndX,
                                               r.DimLine.EndY};
             o["sxfMode"] = r.SxfMode;
-            o["text"] = SjisToUtf8(r.DimText.Text);
+            o["text"] = JwwTextToUtf8(r.DimText.Text);
+            o["form"] = FormName(r.DimText.Text.Form);
             break;
         }
         case KindSolid: {

@@ -11,17 +11,32 @@ namespace fs = std::filesystem;
 namespace vellimor {
 namespace {
 
+using test::Names;
 using test::ReadFileBytes;
 using test::ReadText;
 using test::TempDir;
 using test::WriteText;
 
-TEST(CollisionPolicy, BakReplacesAnOlderBackup) {
+TEST(CollisionPolicy, BakReplacesAnOlderBackupAndLeavesTheFileInPlace) {
     TempDir dir;
     WriteText(dir / "p.jww", "previous");
     WriteText(dir / "p.BAK", "older");
+    fs::permissions(dir / "p.jww", fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionBak, (dir / "p.jww").string(), ""));
-    EXPECT_FALSE(fs::exists(dir / "p.jww"));
+    EXPECT_EQ(ReadText(dir / "p.jww"), "previous");
+    EXPECT_EQ(ReadText(dir / "p.BAK"), "previous");
+    // The backup is the previous file itself, with its permissions.
+    EXPECT_EQ(fs::status(dir / "p.BAK").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.BAK", "p.jww"}));
+}
+
+TEST(CollisionPolicy, ABackupThatIsAlreadyASecondNameOfTheFileLeavesNoTemporaryName) {
+    TempDir dir;
+    WriteText(dir / "p.jww", "previous");
+    fs::create_hard_link(dir / "p.jww", dir / "p.BAK");
+    ASSERT_TRUE(ApplyCollisionPolicy(CollisionBak, (dir / "p.jww").string(), ""));
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.BAK", "p.jww"}));
     EXPECT_EQ(ReadText(dir / "p.BAK"), "previous");
 }
 
@@ -43,7 +58,7 @@ TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
         for (int g : c.Present)
             WriteText(dir / ("p.BK" + std::to_string(g)), "gen" + std::to_string(g));
         ASSERT_TRUE(ApplyCollisionPolicy(CollisionBk, (dir / "p.jww").string(), ""));
-        EXPECT_FALSE(fs::exists(dir / "p.jww"));
+        EXPECT_EQ(ReadText(dir / "p.jww"), "gen0");
         for (int g = 1; g <= 5; ++g) {
             fs::path bk = dir / ("p.BK" + std::to_string(g));
             SCOPED_TRACE(bk.string());
@@ -62,7 +77,7 @@ TEST(CollisionPolicy, MoveCopiesIntoTheMoveFolderAndKeepsTheFile) {
     WriteText(dir / "図面 1.jww", "previous");
     WriteText(dir / "old" / "図面 1.jww", "older copy");
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionMove, (dir / "図面 1.jww").string(),
-                                     (dir / "old").string() + "/"));
+                                     (dir / "old" / "図面 1.jww").string()));
     EXPECT_EQ(ReadText(dir / "図面 1.jww"), "previous");
     EXPECT_EQ(ReadText(dir / "old" / "図面 1.jww"), "previous");
 }
@@ -77,7 +92,7 @@ TEST(CollisionPolicy, AFailedStepAnswersFalseAndKeepsTheFile) {
     const std::string p = (dir / "p.jww").string();
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionBak, p, ""));
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionBk, p, ""));
-    EXPECT_FALSE(ApplyCollisionPolicy(CollisionMove, p, (dir / "old").string() + "/"));
+    EXPECT_FALSE(ApplyCollisionPolicy(CollisionMove, p, (dir / "old" / "p.jww").string()));
     EXPECT_EQ(ReadText(dir / "p.jww"), "previous");
 }
 

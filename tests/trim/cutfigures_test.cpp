@@ -110,9 +110,9 @@ TEST(CutFigures, ImagesWhoseOnlyTextGoesAreDropped) {
     test::WriteText(dir / "b.bmp", "B");
     TJwwData doc;
     StartDrawing(doc, 4);
-    doc.BoundImages.push_back({"a.bmp", 1, (dir / "a.bmp").string()});
-    doc.BoundImages.push_back({"b.bmp", 1, (dir / "b.bmp").string()});
-    doc.BoundImages.push_back({"c.bmp", 1, (dir / "missing.bmp").string()});
+    doc.BoundImages.push_back({TJwwText("a.bmp"), 1, (dir / "a.bmp").string()});
+    doc.BoundImages.push_back({TJwwText("b.bmp"), 1, (dir / "b.bmp").string()});
+    doc.BoundImages.push_back({TJwwText("c.bmp"), 1, (dir / "missing.bmp").string()});
     doc.AppendMoji(Text("^@BM%temp%a.bmp,10,10", 0, 0, 10, 0));
     doc.AppendMoji(Text("^@BM%temp%b.bmp,10,10", 900, 0, 910, 0));
 
