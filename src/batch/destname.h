@@ -19,5 +19,9 @@ enum TDestMode : int {
 // position zero-padded to the number of digits of the list's size.
 std::string DestinationPath(int mode, const std::string& destFolder,
                             const std::vector<std::string>& entries, std::size_t index);
+// The destination paths of all entries, as DestinationPath gives them one by
+// one, in one pass over the list.
+std::vector<std::string> DestinationPaths(int mode, const std::string& destFolder,
+                                          const std::vector<std::string>& entries);
 
 } // namespace vellimor
