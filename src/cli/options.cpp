@@ -162,6 +162,18 @@ std::vector<std::string> BuildEntryList(const std::vector<std::string>& paths, b
     std::sort(list.begin(), list.end(), SourceOrder);
     // Names on Linux are told apart by their exact bytes.
     list.erase(std::unique(list.begin(), list.end()), list.end());
+    // One file under two names (a symbolic link, a second hard link) is
+    // listed once, under the name that sorts first.
+    std::vector<platform::TFileId> seen;
+    std::erase_if(list, [&](const std::string& path) {
+        std::optional<platform::TFileStatus> s = platform::StatusOf(path);
+        if (!s || s->Kind != platform::TPathKind::File)
+            return false;
+        if (std::find(seen.begin(), seen.end(), s->Id) != seen.end())
+            return true;
+        seen.push_back(s->Id);
+        return false;
+    });
     return list;
 }
 

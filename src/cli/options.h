@@ -27,7 +27,8 @@ TCliOptions ParseOptions(const std::vector<std::string>& args);
 // The run's list from the paths given: a folder adds the ".jww" files in it
 // (and in its subfolders when recursive); anything else is listed as given,
 // so that the run reports a missing or foreign file. Paths are made absolute;
-// the list is sorted without regard to letter case and holds each path once.
+// the list is sorted without regard to letter case and holds each path once
+// and each file once (the first of its names in that order).
 std::vector<std::string> BuildEntryList(const std::vector<std::string>& paths, bool recursive);
 
 // The usage text of --help.
