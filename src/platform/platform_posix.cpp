@@ -357,6 +357,9 @@ void Populate(void* block) {
 // them, and blocks given back are used again without new page faults.
 class TBlockPool {
   public:
+    // Room for every block it keeps, so that keeping one never allocates.
+    TBlockPool() { Ready.reserve(Keep); }
+
     void* Take() {
         void* block = nullptr;
         {
@@ -406,7 +409,10 @@ class TBlockPool {
             lock.lock();
             if (!block)
                 return; // out of memory: leave it to the callers
-            Ready.push_back(block);
+            if (Ready.size() < Keep)
+                Ready.push_back(block);
+            else
+                ::munmap(block, LargeBlockBytes); // a block was given back meanwhile
         }
     }
 
