@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace vellimor {
@@ -202,8 +203,17 @@ void ByteWriter::Flush() {
 
 void ByteWriter::MakeRoom(std::size_t n) {
     if (File) {
-        if (!Behind)
-            Behind = std::make_unique<TWriteBehind>(*File);
+        if (!Behind) {
+            try {
+                Behind = std::make_unique<TWriteBehind>(*File);
+            } catch (const std::system_error&) {
+                // No thread to be had: this buffer and the later ones are
+                // written here.
+                Flush();
+                Buffer.resize(std::max({Buffer.size(), n, FlushSize}));
+                return;
+            }
+        }
         Behind->Wait();
         Behind->Hand(Buffer, Used);
         Flushed += int64_t(Used);
