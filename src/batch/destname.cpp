@@ -15,7 +15,7 @@ std::string DestinationPath(int mode, const std::string& destFolder,
                 ++k;
         }
         if (k > 0)
-            name = NameWithoutExtension(entry) + "~" + std::to_string(k) + ".jww";
+            name = NameWithoutExtension(entry) + "~" + std::to_string(k) + ExtensionPart(entry);
         return destFolder + name;
     }
     if (mode == DestPrefixed) {
