@@ -94,7 +94,9 @@ void TTerminalFrontEnd::DrawProgress() {
     line.append(std::size_t(filled), '#');
     line.append(std::size_t(BarWidth - filled), '.');
     line += "] " + std::to_string(Position) + "/" + std::to_string(Total) + " ";
-    int room = TerminalColumns(Setup.Err) - 1 - DisplayWidth(line);
+    // The line keeps off the last columns: the terminal's echo of two "^C"
+    // must not wrap it, or the interrupt notes would clear the wrong line.
+    int room = TerminalColumns(Setup.Err) - 5 - DisplayWidth(line);
     line += FitStatus(Status, room > 0 ? room : 0);
     std::fputs(("\r\x1b[K" + line).c_str(), Setup.Err);
     std::fflush(Setup.Err);
