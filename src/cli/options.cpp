@@ -147,8 +147,15 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
         o.Error = Message(TMessage::UnusableArguments, {e.what()});
         return o;
     }
+    // What the parser did not take: unknown options, and the "--" it keeps
+    // among them.
+    bool onlyPaths = false;
     for (const std::string& extra : app.remaining()) {
-        if (extra.size() > 1 && extra[0] == '-') {
+        if (!onlyPaths && extra == "--") {
+            onlyPaths = true;
+            continue;
+        }
+        if (!onlyPaths && extra.size() > 1 && extra[0] == '-') {
             o.Error = UnknownOptionError(app, extra);
             return o;
         }
