@@ -7,6 +7,7 @@
 #include "cli/entrylist.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
+#include "cli/usageerror.h"
 #include "document/jwwdata.h"
 #include "messages/messages.h"
 
@@ -29,19 +30,10 @@ void ReportEmptyFolders(const TEntryList& list) {
 int main(int argc, char** argv) {
     SetLanguage(UserLanguage());
     TCliOptions options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options.Error.empty()) {
-        std::fprintf(stderr, "vellimor: %s\n%s\n", options.Error.c_str(),
-                     Message(TMessage::TryHelp, {"vellimor"}).c_str());
-        return UsageErrorStatus;
-    }
-    if (options.Help) {
-        std::fputs(Message(TMessage::VellimorUsage).c_str(), stdout);
-        return 0;
-    }
-    if (options.Version) {
-        std::printf("vellimor %s\n", VellimorVersion);
-        return 0;
-    }
+    if (int status = AnswerBeforeWork("vellimor", options.Error, options.Help,
+                                      TMessage::VellimorUsage, options.Version);
+        status >= 0)
+        return status;
 
     TBindImageStore images;
     images.CreateWorkFolder();

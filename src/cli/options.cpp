@@ -8,7 +8,7 @@
 #include "batch/backup.h"
 #include "batch/destname.h"
 #include "batch/pathname.h"
-#include "cli/suggest.h"
+#include "cli/usageerror.h"
 #include "messages/messages.h"
 
 namespace fs = std::filesystem;
@@ -46,21 +46,6 @@ std::optional<int> Choose(const std::vector<TChoice>& choices, const std::string
     return std::nullopt;
 }
 
-// The message for a word that is none of choices, with the word meant when
-// it can be guessed.
-std::string WithSuggestion(std::string message, const std::string& typed,
-                           const std::vector<std::string>& candidates) {
-    std::vector<std::string> meant = Suggest(typed, candidates);
-    if (meant.size() == 1)
-        return message + Message(TMessage::DidYouMean, {meant[0]});
-    if (meant.empty())
-        return message;
-    std::string list;
-    for (const std::string& m : meant)
-        list += (list.empty() ? "" : ", ") + m;
-    return message + Message(TMessage::DidYouMeanOneOf, {list});
-}
-
 std::string ChoiceError(TMessage id, const std::vector<TChoice>& choices,
                         const std::string& value) {
     std::vector<std::string> words;
@@ -76,39 +61,6 @@ std::string AbsoluteFolder(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::absolute(fs::path(path), ec);
     return NormaliseFolder(ec ? path : p.lexically_normal().string());
-}
-
-// Every spelling of every option of app.
-std::vector<std::string> OptionNames(const CLI::App& app) {
-    std::vector<std::string> names;
-    for (const CLI::Option* opt : app.get_options()) {
-        for (const std::string& s : opt->get_snames())
-            names.push_back("-" + s);
-        for (const std::string& l : opt->get_lnames())
-            names.push_back("--" + l);
-    }
-    return names;
-}
-
-// Our message for a value missing or given where none belongs; the parser
-// names the option at the start of its own text.
-std::string MismatchError(const CLI::App& app, const std::string& what) {
-    const std::string overrideWord = " was given a disallowed flag override";
-    if (std::size_t at = what.find(overrideWord); at != std::string::npos) {
-        std::string name = what.substr(0, at);
-        name = (name.size() == 1 ? "-" : "--") + name;
-        return Message(TMessage::TakesNoValue, {name});
-    }
-    for (const std::string& name : OptionNames(app)) {
-        if (what.rfind(name + ":", 0) == 0)
-            return Message(TMessage::NeedsValue, {name});
-    }
-    return Message(TMessage::UnusableArguments, {what});
-}
-
-std::string UnknownOptionError(const CLI::App& app, const std::string& given) {
-    std::string name = given.substr(0, given.find('='));
-    return WithSuggestion(Message(TMessage::UnknownOption, {name}), name, OptionNames(app));
 }
 
 } // namespace
@@ -140,27 +92,13 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
-    } catch (const CLI::ArgumentMismatch& e) {
-        o.Error = MismatchError(app, e.what());
-        return o;
     } catch (const CLI::ParseError& e) {
-        o.Error = Message(TMessage::UnusableArguments, {e.what()});
+        o.Error = UsageErrorText(app, e);
         return o;
     }
-    // What the parser did not take: unknown options, and the "--" it keeps
-    // among them.
-    bool onlyPaths = false;
-    for (const std::string& extra : app.remaining()) {
-        if (!onlyPaths && extra == "--") {
-            onlyPaths = true;
-            continue;
-        }
-        if (!onlyPaths && extra.size() > 1 && extra[0] == '-') {
-            o.Error = UnknownOptionError(app, extra);
-            return o;
-        }
-        o.Paths.push_back(extra);
-    }
+    o.Error = TakeLeftovers(app, o.Paths);
+    if (!o.Error.empty())
+        return o;
     if (o.Help || o.Version)
         return o;
 

@@ -8,7 +8,8 @@
 
 namespace vellimor {
 
-constexpr const char* VellimorVersion = "0.1.0";
+// The project's version, from the build.
+constexpr const char* VellimorVersion = VELLIMOR_VERSION;
 
 struct TCliOptions {
     TBatchSettings Settings;        // the window's defaults: same folder, ".BAK"

@@ -92,6 +92,15 @@ constexpr TCatalogueEntry Catalogue[] = {
     {TMessage::UnusableArguments,
      "cannot use the arguments: {1}",
      "引数を解釈できません: {1}"},
+    {TMessage::MissingArgument,
+     "{1} is missing",
+     "{1} がありません"},
+    {TMessage::ExtraArgument,
+     "too many arguments: {1}",
+     "引数が多すぎます: {1}"},
+    {TMessage::UnknownCommand,
+     "unknown command '{1}'",
+     "'{1}' というコマンドはありません"},
     {TMessage::BadDestMode,
      "--dest-mode must be same, numbered or prefixed (or 0, 1, 2), not '{1}'",
      "--dest-mode には same、numbered、prefixed（または 0、1、2）を指定してください（'{1}' は使えません）"},
@@ -139,6 +148,7 @@ constexpr TCatalogueEntry Catalogue[] = {
      "\n"
      "Options:\n"
      "  -h, --help                   show this help and exit\n"
+     "  -V, --version                show the version and exit\n"
      "\n"
      "Texts of a drawing are shown in UTF-8; its own bytes are never converted.\n"
      "Exit status: 0 done, 1 the drawing could not be read or saved completely,\n"
@@ -156,6 +166,7 @@ constexpr TCatalogueEntry Catalogue[] = {
      "\n"
      "オプション:\n"
      "  -h, --help                   この説明を表示して終了する\n"
+     "  -V, --version                バージョンを表示して終了する\n"
      "\n"
      "図面の文字は UTF-8 で表示します。図面のバイトそのものは変えません。\n"
      "終了ステータス: 0 完了、1 図面を完全には読めないか保存できなかった、\n"

@@ -23,6 +23,9 @@ enum class TMessage : int {
     NeedsValue,        // {1} option
     TakesNoValue,      // {1} option
     UnusableArguments, // {1} what the parser said
+    MissingArgument,   // {1} what is missing
+    ExtraArgument,     // {1} the arguments left over
+    UnknownCommand,    // {1} command as given
     BadDestMode,       // {1} value
     BadOnExisting,     // {1} value
     DestFolderUnusedWithSame,

@@ -98,11 +98,12 @@ TEST_F(TTerminal, CtrlCAtAQuestionAnswersNoAndSaysSo) {
 }
 
 TEST_F(TTerminal, ASecondCtrlCClearsTheProgressLineAndEndsWithANewline) {
-    Copies(test::LargeDrawing(), 200);
+    // Drawings large enough that the second Ctrl-C comes inside the first.
+    Copies(test::fixtures::Written("huge.jww", 600, 3, 300000, 0), 3);
     TChildOptions o = Options();
     o.StdoutFile = (Dir / "log.txt").string();
     TVellimorProcess p(Args({"--yes"}), o);
-    ASSERT_TRUE(p.WaitForOutput("] 2/200 ")) << p.Out;
+    ASSERT_TRUE(p.WaitForOutput("] 1/3 ")) << p.Out;
     p.Signal(SIGINT);
     ASSERT_TRUE(p.WaitForOutput("stopping after the file in hand")) << p.Out;
     p.Signal(SIGINT);
