@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "batch/pathname.h"
+#include "batch/sourcelist.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -24,30 +25,6 @@ std::string AbsolutePath(const std::string& path) {
     return p.lexically_normal().string();
 }
 
-bool IsJwwName(const fs::path& p) {
-    return UpperAscii(ExtensionPart(p.filename().string())) == ".JWW";
-}
-
-// Calls add for every drawing the walk from it meets.
-template <typename Iterator, typename Add> void ForEachDrawing(Iterator it, Add add) {
-    std::error_code ec;
-    for (; it != Iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        if (IsJwwName(it->path()) && platform::FileExists(it->path().string()))
-            add(it->path().lexically_normal().string());
-    }
-}
-
-std::size_t DrawingsBelow(const std::string& folder) {
-    std::error_code ec;
-    std::size_t count = 0;
-    ForEachDrawing(
-        fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec),
-        [&](const std::string&) { ++count; });
-    return count;
-}
-
 } // namespace
 
 TEntryList BuildEntryList(const std::vector<std::string>& paths, bool recursive) {
@@ -59,22 +36,13 @@ TEntryList BuildEntryList(const std::vector<std::string>& paths, bool recursive)
             entries.push_back(path);
             continue;
         }
-        const std::size_t before = entries.size();
-        auto add = [&](const std::string& p) { entries.push_back(p); };
-        std::error_code ec;
-        if (recursive)
-            ForEachDrawing(fs::recursive_directory_iterator(
-                               path, fs::directory_options::skip_permission_denied, ec),
-                           add);
-        else
-            ForEachDrawing(fs::directory_iterator(path, ec), add);
-        if (entries.size() == before)
-            list.EmptyFolders.push_back({path, recursive ? 0 : DrawingsBelow(path)});
+        std::vector<std::string> files = JwwFilesInFolder(path, recursive);
+        if (files.empty())
+            list.EmptyFolders.push_back(
+                {path, recursive ? 0 : JwwFilesInFolder(path, true).size()});
+        entries.insert(entries.end(), files.begin(), files.end());
     }
-    std::sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
-        int c = CompareTextAscii(a, b);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(entries.begin(), entries.end(), SourceOrder);
     // Names on Linux are told apart by their exact bytes.
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return list;
