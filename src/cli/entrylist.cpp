@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "batch/pathname.h"
 #include "batch/sourcelist.h"
@@ -45,6 +46,18 @@ TEntryList BuildEntryList(const std::vector<std::string>& paths, bool recursive)
     std::sort(entries.begin(), entries.end(), SourceOrder);
     // Names on Linux are told apart by their exact bytes.
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    // One file under two names (a symbolic link, a second hard link) is
+    // listed once, under the name that sorts first.
+    std::vector<platform::TFileId> seen;
+    std::erase_if(entries, [&](const std::string& path) {
+        std::optional<platform::TFileStatus> s = platform::StatusOf(path);
+        if (!s || s->Kind != platform::TPathKind::File)
+            return false;
+        if (std::find(seen.begin(), seen.end(), s->Id) != seen.end())
+            return true;
+        seen.push_back(s->Id);
+        return false;
+    });
     return list;
 }
 

@@ -21,7 +21,8 @@ struct TEntryList {
 // A folder adds the ".jww" files in it (and in its subfolders when
 // recursive); anything else is listed as given, so that the run reports a
 // missing or foreign file. Paths are made absolute; the list is sorted
-// without regard to letter case and holds each path once.
+// without regard to letter case and holds each path once and each file once
+// (the first of its names in that order).
 TEntryList BuildEntryList(const std::vector<std::string>& paths, bool recursive);
 
 } // namespace vellimor

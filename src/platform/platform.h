@@ -295,8 +295,9 @@ class TWorkFolder {
 // An advisory lock on a folder, held by this process until released: while
 // one process holds it, TryLock of the same folder fails with Busy in every
 // other process and through every other TFolderLock. Locks end with the
-// process, however it ends, so no stale lock outlives a killed run. Nothing is
-// created in the folder (POSIX: flock on the folder itself).
+// process, however it ends, so no stale lock outlives a killed run. On POSIX
+// nothing is created in the folder (flock on the folder itself); a system
+// that needs a lock file there removes it when the lock ends.
 class TFolderLock {
   public:
     // The outcome of TryLock.

@@ -125,6 +125,11 @@ TEST_F(TWindowRun, ConvertsEveryDrawingAndLogsEachInItsColour) {
               "変換終了しました。(変換:4、欠落:0、未変換:2　／計:6)");
     EXPECT_EQ(Names(Dir / "out"), (std::vector<std::string>{"1_blocks-a3.jww", "2_images-v700.jww",
                                                             "4_old-v300.jww", "5_plan-a4.jww"}));
+    for (const char* name : {"1_blocks-a3.jww", "2_images-v700.jww", "4_old-v300.jww"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadFileBytes(Dir / "out" / name),
+                  ConvertedInCLocale(SourceDir() / "examples" / (name + 2)));
+    }
 }
 
 TEST_F(TWindowRun, InPlaceOverwriteNeedsTheWarningAnswered) {
@@ -223,6 +228,7 @@ TEST_F(TWindowRun, RealDrawingsAreConvertedInPlaceKeepingBakFiles) {
         } else {
             ASSERT_TRUE(std::filesystem::exists(bak));
             EXPECT_EQ(ReadFileBytes(bak), original);
+            EXPECT_EQ(ReadFileBytes(entry), ConvertedInCLocale(bak));
         }
     }
     EXPECT_GT(black, 0);

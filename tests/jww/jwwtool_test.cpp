@@ -128,3 +128,27 @@ TEST(JwwTool, UsageErrorsExitWithTwoInTheUsersLanguage) {
     EXPECT_EQ(RunCommand(Tool() + " --version", out), 0);
     EXPECT_EQ(out.rfind("jwwtool ", 0), 0u) << out;
 }
+
+TEST(JwwTool, ShowsUnicodeTextsAndTheStringForm) {
+    TempDir dir;
+    TJwwData doc;
+    MakeDrawing(doc, 700);
+    UseUnicodeNames(doc);
+    doc.AppendMoji(UnicodeTextRecord(0, 0, "平面図 A-1"));
+    const std::string unicode = (dir / "unicode.jww").string();
+    ASSERT_TRUE(SaveToFile(doc, unicode, 700));
+    doc.Layers[1].Name = "L0-1"; // one Shift-JIS name among Unicode strings
+    const std::string mixed = (dir / "mixed.jww").string();
+    ASSERT_TRUE(SaveToFile(doc, mixed, 700));
+
+    std::string out;
+    ASSERT_EQ(RunCommand(Tool() + " info " + ShellQuote(unicode), out), 0) << out;
+    EXPECT_NE(out.find("\"stringForm\":\"Unicode\",\"memo\":\"memo\\r\\n\""), std::string::npos)
+        << out;
+    ASSERT_EQ(RunCommand(Tool() + " dump " + ShellQuote(unicode), out), 0) << out;
+    EXPECT_NE(out.find("\"font\":\"ＭＳ ゴシック\",\"text\":\"平面図 A-1\",\"form\":\"Unicode\""),
+              std::string::npos)
+        << out;
+    ASSERT_EQ(RunCommand(Tool() + " info " + ShellQuote(mixed), out), 0) << out;
+    EXPECT_NE(out.find("\"stringForm\":\"mixed\""), std::string::npos) << out;
+}

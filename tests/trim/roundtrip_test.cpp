@@ -101,18 +101,16 @@ TEST(TrimRoundTrip, CorpusDrawingsKeepWhatTheyKeepUnchanged) {
         SCOPED_TRACE(file.filename().string());
         TJwwData doc;
         const TStatus loaded = LoadFromFile(doc, file.string());
-        if (!loaded) {
-            // Drawings whose strings use the Unicode form stop in the header.
-            ASSERT_LE(int(loaded.Stage), int(TLoadStage::Header)) << loaded.Message;
-            continue;
-        }
+        ASSERT_TRUE(loaded) << loaded.Message;
         const int32_t version = doc.Header.Version;
         const int32_t before = doc.ObjectCount();
         const TEntityLists original = doc;
         const int64_t liveBefore = doc.EntityCount() - doc.InsertCount();
 
+        const bool hasInserts = doc.InsertCount() > 0;
         const TCutSummary s = CutOutsidePaper(doc, nullptr);
         ASSERT_TRUE(s.Status) << s.Status.Message;
+        EXPECT_EQ(hasInserts, s.Copies > 0);
         EXPECT_EQ(s.Kept, doc.EntityCount());
         EXPECT_EQ(s.Kept, liveBefore + s.Copies - s.Deleted);
         EXPECT_EQ(doc.InsertCount(), 0);
@@ -142,7 +140,7 @@ TEST(TrimRoundTrip, CorpusDrawingsKeepWhatTheyKeepUnchanged) {
         ExpectSameEntities(expected, LiveEntities(again, again.ObjectCount()));
         ++trimmed;
     }
-    EXPECT_GE(trimmed, 10);
+    EXPECT_EQ(trimmed, int(CorpusFiles().size()));
 }
 
 TEST(TrimRoundTrip, DrawingWithManyOutsideLinesLosesThem) {
