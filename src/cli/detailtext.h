@@ -1,6 +1,5 @@
-// The texts vellimor adds to the run's own log: the detail line under each
-// entry and the dry-run note, in the user's language (Japanese when the
-// locale says so, English otherwise). One function per text.
+// The detail line vellimor shows under each entry's log line, in the
+// current language of the message catalogue.
 #pragma once
 
 #include <string>
@@ -9,40 +8,19 @@
 
 namespace vellimor {
 
-enum class TLanguage { English, Japanese };
-
-// Japanese when the first of LC_ALL, LC_MESSAGES and LANG that is set begins
-// with "ja"; English otherwise.
-TLanguage DetectLanguage();
-
 // The figures of a pass: what was deleted, by kind, what was kept and how
 // many inserts were dissolved, e.g. "削除 562（線 556・文字 6）、保持 62、
-// 分解したブロック 0" or "deleted 562 (556 lines, 6 texts), kept 62, 0
-// blocks dissolved"; dropped bound images are named when there are any.
-std::string FiguresText(const TCutFigures& figures, TLanguage language);
+// 分解したブロック 0" or "deleted 562 (lines 556, texts 6), kept 62, blocks
+// dissolved 0"; dropped bound images are named when there are any.
+std::string FiguresText(const TCutFigures& figures);
 
 // Why an entry failed or was only partly read, e.g. "理由：entity list cut
 // off inside entity 104 of 2,539 at offset 0x4DEE"; empty in Japanese when
 // the log line's own reason text says all there is.
-std::string ReasonText(const TEntryReport& report, TLanguage language);
+std::string ReasonText(const TEntryReport& report);
 
 // The indented line shown under an entry's log line: its figures, its
 // reason, or both; empty when there is nothing to tell.
-std::string DetailLine(const TEntryReport& report, TLanguage language);
-
-// The legend of a picture: the paper frame's caption, and that of the
-// entities the trimming deletes.
-std::string PaperFrameCaption(TLanguage language);
-std::string DeletedCaption(TLanguage language);
-
-// The message when the report cannot be written (the path and the system's
-// reason after it).
-std::string ReportFailedText(TLanguage language);
-
-// The message when a picture cannot be written (the system's reason after it).
-std::string PreviewFailedText(TLanguage language);
-
-// The line after the summary of a dry run.
-std::string DryRunNote(TLanguage language);
+std::string DetailLine(const TEntryReport& report);
 
 } // namespace vellimor

@@ -5,48 +5,54 @@
 
 #include "batch/batchrun.h"
 #include "batch/pathname.h"
-#include "cli/detailtext.h"
+#include "cli/entrylist.h"
 #include "cli/jsonreport.h"
 #include "cli/options.h"
 #include "cli/preview.h"
 #include "cli/terminal.h"
+#include "cli/usageerror.h"
 #include "document/jwwdata.h"
+#include "messages/messages.h"
 #include "platform/platform.h"
 
 using namespace vellimor;
 
-int main(int argc, char** argv) {
-    TCliOptions options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options.Error.empty()) {
-        std::fprintf(stderr, "vellimor: %s\nTry 'vellimor --help'.\n", options.Error.c_str());
-        return 2;
-    }
-    if (options.Help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    }
-    if (options.Version) {
-        std::printf("vellimor %s\n", VellimorVersion);
-        return 0;
-    }
+namespace {
 
-    const TLanguage language = DetectLanguage();
+// Says, for every folder argument that brought no drawing, whether -r would.
+void ReportEmptyFolders(const TEntryList& list) {
+    for (const TEmptyFolder& f : list.EmptyFolders) {
+        std::string note =
+            f.Deeper ? Message(TMessage::FolderDrawingsDeeper, {f.Path, std::to_string(f.Deeper)})
+                     : Message(TMessage::FolderWithoutDrawings, {f.Path});
+        std::fprintf(stderr, "%s\n", note.c_str());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SetLanguage(UserLanguage());
+    TCliOptions options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (int status = AnswerBeforeWork("vellimor", options.Error, options.Help,
+                                      TMessage::VellimorUsage, options.Version);
+        status >= 0)
+        return status;
+
     TReportFile report;
     std::string reportError;
     if (!options.ReportPath.empty() && !report.Open(options.ReportPath, reportError)) {
-        std::fprintf(stderr, "vellimor: %s%s\n", ReportFailedText(language).c_str(),
-                     reportError.c_str());
+        std::fprintf(stderr, "%s\n", Message(TMessage::ReportNotWritten, {reportError}).c_str());
+        return 2;
+    }
+    const std::string& previewFolder = options.PreviewFolder;
+    if (!previewFolder.empty() && !platform::FolderExists(previewFolder) &&
+        !platform::MakeFolder(previewFolder)) {
+        const std::string why = previewFolder + ": " + platform::LastErrorText();
+        std::fprintf(stderr, "%s\n", Message(TMessage::PictureNotWritten, {why}).c_str());
         return 2;
     }
 
-    if (!options.PreviewFolder.empty() && !platform::FolderExists(options.PreviewFolder) &&
-        !platform::MakeFolder(options.PreviewFolder)) {
-        std::fprintf(stderr, "vellimor: %s%s: %s\n", PreviewFailedText(language).c_str(),
-                     options.PreviewFolder.c_str(), platform::LastErrorText().c_str());
-        return 2;
-    }
-    const std::string previewFolder =
-        options.PreviewFolder.empty() ? "" : NormaliseFolder(options.PreviewFolder);
     TBindImageStore images;
     images.CreateWorkFolder();
     int status;
@@ -55,32 +61,33 @@ int main(int argc, char** argv) {
         TJwwData doc(images);
         TTerminalSetup setup = DetectTerminal(options.AssumeYes);
         setup.Details = !options.Quiet;
-        setup.Language = language;
         TTerminalFrontEnd frontEnd(setup);
+        InstallInterruptHandler(setup);
         TBatchRun run(doc, frontEnd);
+        // The report line and the picture of every entry as it is done.
         frontEnd.OnEntryDone = [&](const TEntryReport& entry, const TTrimmedDrawing* trimmed) {
             if (!options.ReportPath.empty() && reportError.empty())
                 report.Add(entry, reportError);
             if (!previewFolder.empty() && trimmed) {
-                const TStatus drawn =
-                    WritePreview(previewFolder, run.Entries, entry, *trimmed, language);
+                const TStatus drawn = WritePreview(previewFolder, run.Entries, entry, *trimmed);
                 if (!drawn) {
-                    std::fprintf(stderr, "vellimor: %s%s\n", PreviewFailedText(language).c_str(),
-                                 drawn.Message.c_str());
+                    std::fprintf(stderr, "%s\n",
+                                 Message(TMessage::PictureNotWritten, {drawn.Message}).c_str());
                     previewFailed = true;
                 }
             }
         };
-        InstallInterruptHandler();
         run.Settings = options.Settings;
         run.DryRun = options.DryRun;
-        run.Entries = BuildEntryList(options.Paths, options.Recursive);
+        TEntryList list = BuildEntryList(options.Paths, options.Recursive);
+        ReportEmptyFolders(list);
+        run.Entries = std::move(list.Entries);
         TBatchOutcome outcome = run.Run();
         frontEnd.Finish();
         if (!run.Summary.empty())
             frontEnd.PrintLine(run.Summary);
         if (options.DryRun && !run.Summary.empty())
-            frontEnd.PrintLine(DryRunNote(language));
+            frontEnd.PrintLine(Message(TMessage::DryRunNote));
         status = ExitCodeFor(outcome, run, InterruptRequested());
         ran = outcome == TBatchOutcome::Finished || outcome == TBatchOutcome::Aborted;
     }
@@ -89,8 +96,7 @@ int main(int argc, char** argv) {
         status = 1;
     if (ran && !options.ReportPath.empty() &&
         (!reportError.empty() || !report.Close(reportError))) {
-        std::fprintf(stderr, "vellimor: %s%s\n", ReportFailedText(language).c_str(),
-                     reportError.c_str());
+        std::fprintf(stderr, "%s\n", Message(TMessage::ReportNotWritten, {reportError}).c_str());
         if (status == 0)
             status = 1;
     }

@@ -2,6 +2,7 @@
 
 #include "batch/destname.h"
 #include "batch/pathname.h"
+#include "messages/messages.h"
 #include "picture/svgpicture.h"
 
 namespace vellimor {
@@ -13,10 +14,9 @@ std::string PreviewPath(const std::string& folder, const std::vector<std::string
 }
 
 TStatus WritePreview(const std::string& folder, const std::vector<std::string>& entries,
-                     const TEntryReport& report, const TTrimmedDrawing& trimmed,
-                     TLanguage language) {
-    const TPictureLegend legend{report.Source, PaperFrameCaption(language),
-                                DeletedCaption(language)};
+                     const TEntryReport& report, const TTrimmedDrawing& trimmed) {
+    const TPictureLegend legend{report.Source, Message(TMessage::PicturePaperFrame),
+                                Message(TMessage::PictureDeleted)};
     return WritePictureFile(PreviewPath(folder, entries, report.Position),
                             DrawSvgPicture(trimmed.Doc, &trimmed.Deleted, legend));
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "batch/entryreport.h"
-#include "cli/detailtext.h"
 #include "document/status.h"
 
 namespace vellimor {
@@ -18,9 +17,8 @@ std::string PreviewPath(const std::string& folder, const std::vector<std::string
                         std::size_t position);
 
 // Draws the trimmed drawing of the entry, its deleted entities in their own
-// colour, into its picture file.
+// colour and the legend in the current language, into its picture file.
 TStatus WritePreview(const std::string& folder, const std::vector<std::string>& entries,
-                     const TEntryReport& report, const TTrimmedDrawing& trimmed,
-                     TLanguage language);
+                     const TEntryReport& report, const TTrimmedDrawing& trimmed);
 
 } // namespace vellimor

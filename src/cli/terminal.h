@@ -9,24 +9,25 @@
 
 #include "batch/frontend.h"
 #include "cli/detailtext.h"
+#include "cli/textwidth.h"
 
 namespace vellimor {
 
 struct TTerminalSetup {
-    bool Colour = false;                     // ANSI colours on the log lines
-    bool Progress = false;                   // the updating progress line on Err
-    bool Interactive = false;                // questions are asked and answered on In
-    bool AssumeYes = false;                  // both questions answered yes without asking
-    bool Details = true;                     // a detail line under each entry's log line
-    TLanguage Language = TLanguage::English; // of the detail lines
+    bool Colour = false;      // ANSI colours on the log lines
+    bool Progress = false;    // the updating progress line on Err
+    bool Interactive = false; // questions are asked and answered on In
+    bool AssumeYes = false;   // both questions answered yes without asking
+    bool Details = true;      // a detail line under each entry's log line
     std::FILE* Out = stdout;
     std::FILE* Err = stderr;
     std::FILE* In = stdin;
 };
 
 // The setup for the process's own streams: colours when stdout is a
-// terminal and NO_COLOR is not set, progress when stderr is a terminal,
-// questions when stdin is one.
+// terminal and NO_COLOR is not set, questions when stdin is one, and progress
+// when stderr is a terminal and stdout is not a pipe (whatever reads the pipe
+// may show the log on the same terminal later, right into the progress line).
 TTerminalSetup DetectTerminal(bool assumeYes);
 
 class TTerminalFrontEnd : public TBatchFrontEnd {
@@ -70,14 +71,11 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     bool ProgressShown = false;
 };
 
-// Ctrl-C: the first sets the stop flag (the file in hand is finished), the
-// second ends the program at once with status 130.
-void InstallInterruptHandler();
+// Ctrl-C: the first sets the stop flag (the file in hand is finished) and
+// says so, or answers a waiting question with no; the second clears the
+// progress line, ends it with a newline and ends the program at once with
+// status 130. The notes are in the current language.
+void InstallInterruptHandler(const TTerminalSetup& setup);
 bool InterruptRequested();
-
-// Columns a UTF-8 text takes on a terminal (East Asian wide characters as 2).
-int DisplayWidth(const std::string& text);
-// The longest start of text that takes at most columns.
-std::string FitWidth(const std::string& text, int columns);
 
 } // namespace vellimor

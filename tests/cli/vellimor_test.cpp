@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <thread>
 
 #include "batch/jwwfixtures.h"
@@ -43,26 +42,6 @@ std::vector<std::string> Lines(const std::string& text, bool withDetails = false
             lines.push_back(text.substr(start, nl - start));
     return lines;
 }
-
-// Sets an environment variable for as long as it lives.
-class TEnvironment {
-  public:
-    TEnvironment(const char* name, const char* value) : Name(name) {
-        if (const char* old = std::getenv(name))
-            Old = old;
-        setenv(name, value, 1);
-    }
-    ~TEnvironment() {
-        if (Old)
-            setenv(Name, Old->c_str(), 1);
-        else
-            unsetenv(Name);
-    }
-
-  private:
-    const char* Name;
-    std::optional<std::string> Old;
-};
 
 bool LoadsCleanly(const fs::path& p) {
     TJwwData doc;
@@ -189,12 +168,12 @@ TEST_F(TCliFixture, NumberedModeNumbersRepeatedNames) {
     TRunResult r = Vellimor({"--dest-mode", "numbered", "--dest-folder", "out", "c/plan.jww", "a",
                              "b", "c", "./d/x.jww", "d"});
     EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
-    EXPECT_EQ(Names(Dir / "out"), (std::vector<std::string>{"PLAN~1.jww", "X.JWW", "plan.jww",
+    EXPECT_EQ(Names(Dir / "out"), (std::vector<std::string>{"PLAN~1.JWW", "X.JWW", "plan.jww",
                                                             "plan~2.jww", "x~1.jww"}));
     std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 8u) << r.Out;
     EXPECT_EQ(lines[1], S(Dir / "a/plan.jww") + " → " + S(Dir / "out/plan.jww"));
-    EXPECT_EQ(lines[2], S(Dir / "b/PLAN.JWW") + " → " + S(Dir / "out/PLAN~1.jww"));
+    EXPECT_EQ(lines[2], S(Dir / "b/PLAN.JWW") + " → " + S(Dir / "out/PLAN~1.JWW"));
     EXPECT_EQ(lines[3], S(Dir / "c/plan.jww") + " → " + S(Dir / "out/plan~2.jww"));
     EXPECT_EQ(lines[7], "変換終了しました。(変換:5、欠落:0、未変換:0　／計:5)");
     for (const std::string& name : Names(Dir / "out"))
@@ -414,15 +393,16 @@ TEST_F(TCliFixture, DetailLinesTellWhatWentAndWhyInTheUsersLanguage) {
     } cases[] = {
         {"ja_JP.UTF-8", "  削除 1（線 1）、保持 8、分解したブロック 0", "  削除 ",
          "。理由：entity list cut off inside entity ", "  理由：header ", ""},
-        {"C", "  deleted 1 (1 line), kept 8, 0 blocks dissolved", "  deleted ",
+        {"C", "  deleted 1 (lines 1), kept 8, blocks dissolved 0", "  deleted ",
          "; reason: entity list cut off inside entity ", "  reason: header ",
          "  reason: not a JWW drawing (no \"JwwData.\" signature)"},
     };
     for (const Case& c : cases) {
-        TEnvironment locale("LC_ALL", c.Locale);
+        TChildOptions locale;
+        locale.Environment = {std::string("LC_ALL=") + c.Locale};
         fs::remove_all(Dir / "out");
         fs::create_directory(Dir / "out");
-        TRunResult r = Vellimor(args);
+        TRunResult r = Vellimor(args, locale);
         EXPECT_EQ(r.Status, 1) << r.Err;
         const std::vector<std::string> lines = Lines(r.Out, true);
         const std::string fake = S(In("d fake.jww")) + "...[Error]JWW形式ファイルではない";
@@ -442,7 +422,7 @@ TEST_F(TCliFixture, DetailLinesTellWhatWentAndWhyInTheUsersLanguage) {
         quiet.insert(quiet.begin(), "-q");
         fs::remove_all(Dir / "out");
         fs::create_directory(Dir / "out");
-        r = Vellimor(quiet);
+        r = Vellimor(quiet, locale);
         EXPECT_EQ(Lines(r.Out, true), Lines(r.Out)) << "-q leaves the detail lines out";
         EXPECT_EQ(Lines(r.Out).size(), 7u) << r.Out;
     }
@@ -499,18 +479,19 @@ TEST_F(TCliFixture, ReportHoldsOneObjectPerEntry) {
 TEST_F(TCliFixture, DryRunTouchesNothingAndSaysSo) {
     test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
     WriteFileBytes(In("b cut.jww"), test::CutEntitiesBytes());
-    TEnvironment locale("LC_ALL", "C");
+    TChildOptions locale;
+    locale.Environment = {"LC_ALL=C"};
     for (const char* policy : {"bak", "bk", "overwrite"}) {
         const test::TTree before = test::TreeSnapshot(Dir / "in");
         TRunResult r =
-            Vellimor({"--dry-run", "--on-existing", policy, "--report", "r.jsonl", "in"});
+            Vellimor({"--dry-run", "--on-existing", policy, "--report", "r.jsonl", "in"}, locale);
         EXPECT_EQ(r.Status, 1) << r.Err; // one drawing is only partly readable
         EXPECT_EQ(test::TreeSnapshot(Dir / "in"), before) << policy;
         const std::vector<std::string> lines = Lines(r.Out);
         ASSERT_GE(lines.size(), 2u) << r.Out;
         EXPECT_EQ(lines[lines.size() - 2], "変換終了しました。(変換:1、欠落:1、未変換:0　／計:2)");
         EXPECT_EQ(lines.back(), "Dry run: no file was written, renamed, copied or deleted.");
-        EXPECT_TRUE(Contains(r.Out, "  deleted 1 (1 line), kept 8")) << r.Out;
+        EXPECT_TRUE(Contains(r.Out, "  deleted 1 (lines 1), kept 8")) << r.Out;
         const auto report = nlohmann::json::parse(Lines(test::ReadText(Dir / "r.jsonl"))[0]);
         EXPECT_EQ(report["dryRun"], true);
         EXPECT_GT(report["bytesOut"].get<int64_t>(), 0);
