@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+#include <utility>
+
 namespace vellimor::platform {
 
 TAtomicFile::~TAtomicFile() {
@@ -26,6 +28,7 @@ bool TAtomicFile::Create(const std::string& target, bool keepMode) {
         TempName.clear();
         return Fail(TStep::Create);
     }
+    ForcedExitTicket = RemoveOnForcedExit(TempName);
     std::optional<TFileStatus> replaced = StatusOf(target);
     Replacing = replaced.has_value();
     TMode mode = keepMode && replaced ? replaced->Mode : NewFileMode();
@@ -47,6 +50,7 @@ bool TAtomicFile::Commit(bool syncFirst) {
         return Fail(TStep::Close);
     if (!RenameFile(TempName, Target))
         return Fail(TStep::Rename);
+    ForgetOnForcedExit(std::exchange(ForcedExitTicket, -1));
     TempName.clear();
     return true;
 }
@@ -56,6 +60,7 @@ void TAtomicFile::Discard() {
         return;
     Temp.Close();
     RemoveFile(TempName);
+    ForgetOnForcedExit(std::exchange(ForcedExitTicket, -1));
     TempName.clear();
 }
 
