@@ -1,5 +1,6 @@
 #include "blocks/explode.h"
 
+#include <array>
 #include <new>
 #include <vector>
 
@@ -42,14 +43,23 @@ void CopyDefinition(TJwwData& doc, const TEntJwwBlockDef& def, const TCopyPlacem
 
 } // namespace
 
-TStatus ExplodeBlocks(TJwwData& doc) {
+TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit) {
     std::vector<TEntJwwBlockTree> tree;
-    TStatus built = BuildBlockTree(doc, tree);
+    TStatus built = BuildBlockTree(doc, tree, memoryLimit);
     if (!built || tree.empty())
         return built;
 
     const TEntityLists::TMark before = doc.Mark();
     try {
+        // Room for every copy at once, so the arrays never double past what
+        // the estimate allowed for.
+        std::array<std::size_t, 8> copies{};
+        for (const TEntJwwBlockTree& node : tree)
+            if (node.DefIndex >= 0)
+                for (int32_t k = KindSen; k <= KindSolid; ++k)
+                    copies[std::size_t(k)] +=
+                        std::size_t(doc.BlockDefs[std::size_t(node.DefIndex)].CountOf(k));
+        doc.ReserveRecords(copies);
         for (const TEntJwwBlockTree& node : tree) {
             if (node.DefIndex < 0)
                 continue;

@@ -45,6 +45,23 @@ std::optional<int> Choose(const TChoice (&choices)[N], const std::string& word) 
     return std::nullopt;
 }
 
+constexpr int64_t MaxMemoryLimitMiB = int64_t(1) << 30;
+
+// A count of MiB written in decimal digits, 1 to MaxMemoryLimitMiB.
+std::optional<int64_t> MebibyteCount(const std::string& text) {
+    if (text.empty() || text.size() > 10)
+        return std::nullopt;
+    int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > MaxMemoryLimitMiB)
+        return std::nullopt;
+    return n;
+}
+
 // An absolute, lexically normal form of a path the user typed; a text of
 // blanks only stays as it is, so the run can report it.
 std::string AbsolutePath(const std::string& path) {
@@ -145,6 +162,14 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             o.Settings.MoveFolder = value.empty() ? value : NormaliseFolder(AbsolutePath(value));
             moveFolderGiven = true;
+        } else if (name == "--memory-limit") {
+            if (!takeValue())
+                break;
+            if (auto mib = MebibyteCount(value))
+                o.Settings.ExplodeMemoryLimit = *mib << 20;
+            else
+                o.Error = "--memory-limit must be a number of MiB from 1 to " +
+                          std::to_string(MaxMemoryLimitMiB) + ", not '" + value + "'";
         } else {
             o.Error = "unknown option '" + name + "'";
         }
@@ -201,13 +226,19 @@ std::string UsageText() {
            "                         bak (renamed to .BAK, default), bk (rotated .BK1..BK5),\n"
            "                         move (copied into --move-folder first); or 0 to 3\n"
            "  --move-folder DIR      folder of --on-existing move\n"
+           "  --memory-limit MIB     memory the dissolving of one drawing's block inserts\n"
+           "                         may take (default " +
+           std::to_string(DefaultExplodeMemoryLimit >> 20) +
+           "); a drawing that needs more\n"
+           "                         is not converted\n"
            "  -r, --recursive        folders add the .jww files of their subfolders too\n"
            "  -y, --yes              answer yes to both confirmations\n"
            "  -h, --help             show this help and exit\n"
            "  -V, --version          show the version and exit\n"
            "  --                     every later argument is a FILE or FOLDER\n"
            "\n"
-           "Ctrl-C stops after the file in hand; a second Ctrl-C stops at once.\n"
+           "Ctrl-C (or SIGTERM, SIGHUP) stops after the file in hand; a second one stops\n"
+           "at once.\n"
            "Exit status: 0 every file converted, 1 some file failed or was only partly\n"
            "read, 2 a settings problem or a refused confirmation, 130 stopped.\n";
 }
