@@ -272,14 +272,6 @@ void TBatchRun::ConvertChecked(std::size_t i, const std::string& line, const std
         return;
     }
 
-    // The previous file is kept (or knowingly overwritten) before anything
-    // is written; when keeping it fails the entry is left as it is.
-    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, Settings.MoveFolder)) {
-        Fail(line + "...[Error]以前のファイルのバックアップ失敗",
-             "以前のファイルのバックアップに失敗したため変換しません：" + e);
-        return;
-    }
-
     const TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd, Settings.ExplodeMemoryLimit);
     if (!cut.Status) {
         // Saving now would write a drawing whose inserts lost their content.
@@ -292,18 +284,28 @@ void TBatchRun::ConvertChecked(std::size_t i, const std::string& line, const std
         return;
     }
     FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
-    // SaveToFile replaces d only when the new file is complete, so after a
-    // failure whatever is at d is the previous file (or the source) and stays.
-    const TStatus saved = SaveToFile(Doc, d, Doc.Header.Version);
-    if (saved.OutOfMemory) {
-        FailNoMemory(line, saved.Message, e);
-        return;
-    }
-    if (!saved) {
+    // The new drawing is written completely (and flushed to disk) beside d
+    // before the previous file is touched; then the previous file is kept
+    // while it still stands under its own name, and only then is the new one
+    // renamed over it in one step. A failure at any step leaves d as it was.
+    auto saveFailed = [&] {
         Fail(line + "...[Error]変換先ファイル作成失敗",
              "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + e);
+    };
+    platform::TAtomicFile out;
+    const TStatus saved = SaveToTemporary(Doc, out, d, Doc.Header.Version);
+    if (saved.OutOfMemory)
+        return FailNoMemory(line, saved.Message, e);
+    if (!saved)
+        return saveFailed();
+    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, Settings.MoveFolder)) {
+        out.Discard();
+        Fail(line + "...[Error]以前のファイルのバックアップ失敗",
+             "以前のファイルのバックアップに失敗したため変換しません：" + e);
         return;
     }
+    if (!out.Commit(false))
+        return saveFailed();
     if (loadFailed)
         ++PartialCount;
     else

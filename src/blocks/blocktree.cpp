@@ -26,9 +26,9 @@ struct TDefCost {
 };
 
 // Heap bytes a text of n bytes takes beyond its string object.
-int64_t TextBytes(const std::string& text) {
+int64_t TextBytes(const TJwwText& text) {
     constexpr std::size_t Inline = 15; // what a string holds without the heap
-    return text.size() <= Inline ? 0 : int64_t(text.size()) + 1;
+    return text.Bytes.size() <= Inline ? 0 : int64_t(text.Bytes.size()) + 1;
 }
 
 int64_t MojiBytes(const TEntJwwMoji& t) {
@@ -159,7 +159,7 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
         auto it = firstDef.find(blockNumber);
         if (it == firstDef.end()) {
             node.DefIndex = -1;
-            node.DefName.clear();
+            node.DefName = TJwwText();
             return;
         }
         node.DefIndex = it->second;
@@ -257,7 +257,7 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
                         return Fail("the block inserts nest too deeply");
                     if (tree[std::size_t(q)].DefIndex == node.DefIndex) {
                         node.DefIndex = -1;
-                        node.DefName.clear();
+                        node.DefName = TJwwText();
                         break;
                     }
                 }

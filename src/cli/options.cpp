@@ -7,6 +7,7 @@
 #include "batch/backup.h"
 #include "batch/destname.h"
 #include "batch/pathname.h"
+#include "batch/sourcelist.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -72,20 +73,6 @@ std::string AbsolutePath(const std::string& path) {
     if (ec)
         return path;
     return p.lexically_normal().string();
-}
-
-bool IsJwwName(const fs::path& p) {
-    return UpperAscii(ExtensionPart(p.filename().string())) == ".JWW";
-}
-
-template <typename Iterator> void AddFolderFiles(Iterator it, std::vector<std::string>& out) {
-    std::error_code ec;
-    for (; it != Iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        if (IsJwwName(it->path()) && platform::FileExists(it->path().string()))
-            out.push_back(it->path().lexically_normal().string());
-    }
 }
 
 } // namespace
@@ -191,21 +178,13 @@ std::vector<std::string> BuildEntryList(const std::vector<std::string>& paths, b
     for (const std::string& given : paths) {
         std::string path = AbsolutePath(given);
         if (!DeleteSpacesUtf8(path).empty() && platform::FolderExists(path)) {
-            std::error_code ec;
-            if (recursive)
-                AddFolderFiles(fs::recursive_directory_iterator(
-                                   path, fs::directory_options::skip_permission_denied, ec),
-                               list);
-            else
-                AddFolderFiles(fs::directory_iterator(path, ec), list);
+            std::vector<std::string> files = JwwFilesInFolder(path, recursive);
+            list.insert(list.end(), files.begin(), files.end());
         } else {
             list.push_back(path);
         }
     }
-    std::sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
-        int c = CompareTextAscii(a, b);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(list.begin(), list.end(), SourceOrder);
     // Names on Linux are told apart by their exact bytes.
     list.erase(std::unique(list.begin(), list.end()), list.end());
     return list;

@@ -9,7 +9,7 @@ namespace vellimor {
 
 bool AllImagesKept(const std::vector<TBindImageType>& images) {
     for (const TBindImageType& e : images)
-        if (!e.Name.empty() && e.Size > 0 && e.WorkFile.empty())
+        if (!e.Name.IsEmpty() && e.Size > 0 && e.WorkFile.empty())
             return false;
     return true;
 }

@@ -35,7 +35,7 @@ void ReadImageSection(ByteReader& in, TJwwData& doc) {
         // back: its bytes are skipped. Every other image gets a work file of
         // its own; one that cannot be made or written leaves WorkFile empty
         // (AllImagesKept) while the stream stays readable.
-        const std::string path = entry.Name.empty() ? std::string() : store.NewWorkFile();
+        const std::string path = entry.Name.IsEmpty() ? std::string() : store.NewWorkFile();
         if (path.empty()) {
             in.Skip(left);
             continue;

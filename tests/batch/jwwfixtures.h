@@ -64,7 +64,7 @@ inline std::filesystem::path ImageDrawing(int count, int size) {
             const std::string image = "img" + std::to_string(i) + ".bmp";
             const std::string file = store.NewWorkFile();
             WriteText(file, std::string(std::size_t(size), char('a' + i % 26)));
-            doc.BoundImages.push_back({image, int32_t(size), file});
+            doc.BoundImages.push_back({TJwwText(image), int32_t(size), file});
             doc.AppendMoji(Text(-80, -40 + i % 80, "^@BM%temp%" + image + ",10,10"));
         }
         EXPECT_TRUE(SaveToFile(doc, path.string(), 700));

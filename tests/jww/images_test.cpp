@@ -28,7 +28,7 @@ DrawingWithImages(const TJwwData& doc,
     ByteWriter w;
     w.WriteInt32(int32_t(images.size()));
     for (const auto& [name, data] : images) {
-        WriteJwwString(w, name);
+        WriteJwwString(w, TJwwText(name));
         w.WriteInt32(int32_t(data.size()));
         w.Write(data.data(), data.size());
     }
@@ -56,7 +56,7 @@ std::vector<std::string> SavedImageNames(const TJwwData& doc) {
     EXPECT_TRUE(Ok(LoadFromBytes(back, out.data(), out.size())));
     std::vector<std::string> names;
     for (const auto& e : back.BoundImages)
-        names.push_back(e.Name);
+        names.push_back(e.Name.Bytes);
     return names;
 }
 
@@ -210,9 +210,9 @@ TEST(BoundImages, AnImageThatCannotBeKeptFailsTheSave) {
 }
 
 TEST(BoundImages, ImageReferenceNames) {
-    std::string name;
-    EXPECT_TRUE(ImageReferenceName("^@BM%temp%p.jpg,1", name));
+    TJwwText name;
+    EXPECT_TRUE(ImageReferenceName(TJwwText("^@BM%temp%p.jpg,1"), name));
     EXPECT_EQ(name, "p.jpg");
-    EXPECT_FALSE(ImageReferenceName("^@BM%temp%", name));
-    EXPECT_FALSE(ImageReferenceName("^@BM%temp%p.jpg", name));
+    EXPECT_FALSE(ImageReferenceName(TJwwText("^@BM%temp%"), name));
+    EXPECT_FALSE(ImageReferenceName(TJwwText("^@BM%temp%p.jpg"), name));
 }

@@ -1,12 +1,15 @@
 #include "support/testsupport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +104,20 @@ TFileSizeLimit::~TFileSizeLimit() {
     lim.rlim_cur = rlim_t(OldLimit);
     setrlimit(RLIMIT_FSIZE, &lim);
     std::signal(SIGXFSZ, OldHandler);
+}
+
+TSmallFileSystem::TSmallFileSystem(unsigned long long bytes) {
+    std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("tmpfs", Folder.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) ==
+        0)
+        IsMounted = true;
+    else
+        Why = std::strerror(errno);
+}
+
+TSmallFileSystem::~TSmallFileSystem() {
+    if (IsMounted)
+        ::umount2(Folder.Path().c_str(), MNT_DETACH);
 }
 
 int RunCommand(const std::string& command, std::string& output, bool mergeStderr) {
