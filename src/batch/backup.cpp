@@ -35,6 +35,10 @@ bool KeepAs(const std::string& from, const std::string& to) {
         platform::RemoveFile(temp);
         return false;
     }
+    // When to already was a name of the same file (a run killed between
+    // keeping the previous file and putting the new one in place), the
+    // rename does nothing and leaves temp: it is only a third name.
+    platform::RemoveFile(temp);
     return true;
 }
 
