@@ -61,7 +61,7 @@ struct TInterruptFixture : ::testing::Test {
             fs::create_directory(d);
         }
         for (const auto& [name, from] : Drawings())
-            test::CopyDrawing(from, In / name);
+            fs::copy_file(from, In / name);
     }
     TChildOptions Options() const {
         TChildOptions o;

@@ -47,8 +47,9 @@ struct TSignalFixture : ::testing::Test {
     // bound images, with its work folder under tmp/.
     std::unique_ptr<TVellimorProcess> Start(int n) const {
         for (int i = 0; i < n; ++i)
-            test::CopyDrawing(test::ImageDrawing(300, 4096),
-                              Dir / "in" / ("p" + std::to_string(i) + ".jww"));
+            fs::copy_file(test::ImageDrawing(300, 4096),
+                          Dir / "in" / ("p" + std::to_string(i) + ".jww"),
+                          fs::copy_options::overwrite_existing);
         TChildOptions o;
         o.WorkDir = Dir.Path().string();
         o.TempFolder = (Dir / "tmp").string();
