@@ -16,7 +16,7 @@ std::string Destination(int mode, const std::string& destFolder,
     std::string name = NamePart(entry);
     if (mode == DestNumbered) {
         if (k > 0)
-            name = NameWithoutExtension(entry) + "~" + std::to_string(k) + ".jww";
+            name = NameWithoutExtension(entry) + "~" + std::to_string(k) + ExtensionPart(entry);
         return destFolder + name;
     }
     if (mode == DestPrefixed) {
