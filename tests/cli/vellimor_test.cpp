@@ -164,12 +164,12 @@ TEST_F(TCliFixture, NumberedModeNumbersRepeatedNames) {
     TRunResult r = Vellimor({"--dest-mode", "numbered", "--dest-folder", "out", "c/plan.jww", "a",
                              "b", "c", "./d/x.jww", "d"});
     EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
-    EXPECT_EQ(Names(Dir / "out"), (std::vector<std::string>{"PLAN~1.jww", "X.JWW", "plan.jww",
+    EXPECT_EQ(Names(Dir / "out"), (std::vector<std::string>{"PLAN~1.JWW", "X.JWW", "plan.jww",
                                                             "plan~2.jww", "x~1.jww"}));
     std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 8u) << r.Out;
     EXPECT_EQ(lines[1], S(Dir / "a/plan.jww") + " → " + S(Dir / "out/plan.jww"));
-    EXPECT_EQ(lines[2], S(Dir / "b/PLAN.JWW") + " → " + S(Dir / "out/PLAN~1.jww"));
+    EXPECT_EQ(lines[2], S(Dir / "b/PLAN.JWW") + " → " + S(Dir / "out/PLAN~1.JWW"));
     EXPECT_EQ(lines[3], S(Dir / "c/plan.jww") + " → " + S(Dir / "out/plan~2.jww"));
     EXPECT_EQ(lines[7], "変換終了しました。(変換:5、欠落:0、未変換:0　／計:5)");
     for (const std::string& name : Names(Dir / "out"))

@@ -130,6 +130,13 @@ TEST_F(TWindowRun, ConvertsEveryDrawingAndLogsEachInItsColour) {
         EXPECT_EQ(ReadFileBytes(Dir / "out" / name),
                   ConvertedInCLocale(SourceDir() / "examples" / (name + 2)));
     }
+    // The bound images went through the window's own work folder, which is
+    // empty between runs and goes when the window closes.
+    const std::string work = f.ImageFolder();
+    ASSERT_FALSE(work.empty());
+    EXPECT_TRUE(Names(work).empty());
+    f.close();
+    EXPECT_FALSE(std::filesystem::exists(work));
 }
 
 TEST_F(TWindowRun, InPlaceOverwriteNeedsTheWarningAnswered) {
