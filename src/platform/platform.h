@@ -339,11 +339,12 @@ int TerminalWidth(std::FILE* stream);
 // terminal, later and through another program (tee, less).
 bool IsPipe(std::FILE* stream);
 
-// Counts interrupt-like signals (Ctrl-C). The first writes the first note of
-// SetInterruptNotes to the standard error stream and returns, without
-// restarting an interrupted read; any later one writes the last note and ends
-// the program at once with exitStatus.
-void InstallInterruptHandler(int exitStatus);
+// Counts interrupt-like signals (Ctrl-C). The first writes note (or the first
+// note of a later SetInterruptNotes) to the standard error stream and
+// returns, without restarting an interrupted read; any later one writes the
+// last note of SetInterruptNotes (none until it is called) and ends the
+// program at once with exitStatus. note must live until the program ends.
+void InstallInterruptHandler(const char* note, int exitStatus);
 // The notes the interrupt handler writes from now on (empty texts write
 // nothing); both must live until the program ends. Safe to call at any time.
 void SetInterruptNotes(const char* first, const char* last);

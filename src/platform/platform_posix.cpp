@@ -319,7 +319,8 @@ void SetInterruptNotes(const char* first, const char* last) {
     LastInterruptNote.store(last);
 }
 
-void InstallInterruptHandler(int exitStatus) {
+void InstallInterruptHandler(const char* note, int exitStatus) {
+    FirstInterruptNote.store(note);
     InterruptExitStatus = exitStatus;
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
