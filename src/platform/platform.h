@@ -295,8 +295,9 @@ class TWorkFolder {
 // An advisory lock on a folder, held by this process until released: while
 // one process holds it, TryLock of the same folder fails with Busy in every
 // other process and through every other TFolderLock. Locks end with the
-// process, however it ends, so no stale lock outlives a killed run. Nothing is
-// created in the folder (POSIX: flock on the folder itself).
+// process, however it ends, so no stale lock outlives a killed run. On POSIX
+// nothing is created in the folder (flock on the folder itself); a system
+// that needs a lock file there removes it when the lock ends.
 class TFolderLock {
   public:
     // The outcome of TryLock.
@@ -334,11 +335,18 @@ bool IsTerminal(std::FILE* stream);
 // none or the width is unknown.
 int TerminalWidth(std::FILE* stream);
 
-// Counts interrupt-like signals (Ctrl-C). The first writes note to the
-// standard error stream and returns, without restarting an interrupted read;
-// any later one ends the program at once with exitStatus. note must live
-// until the program ends.
-void InstallInterruptHandler(const char* note, int exitStatus);
+// True when stream is a pipe or a socket: what is written may still reach a
+// terminal, later and through another program (tee, less).
+bool IsPipe(std::FILE* stream);
+
+// Counts interrupt-like signals (Ctrl-C). The first writes the first note of
+// SetInterruptNotes to the standard error stream and returns, without
+// restarting an interrupted read; any later one writes the last note and ends
+// the program at once with exitStatus.
+void InstallInterruptHandler(int exitStatus);
+// The notes the interrupt handler writes from now on (empty texts write
+// nothing); both must live until the program ends. Safe to call at any time.
+void SetInterruptNotes(const char* first, const char* last);
 // How many interrupts arrived since InstallInterruptHandler; safe to poll
 // from any thread.
 int InterruptCount();

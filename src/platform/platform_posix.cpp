@@ -46,15 +46,27 @@ TMode ReadNewFileMode() {
 
 std::atomic<int> Interrupts{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free count");
-const char* InterruptNote = "";
-std::size_t InterruptNoteLength = 0;
+std::atomic<const char*> FirstInterruptNote{""};
+std::atomic<const char*> LastInterruptNote{""};
 int InterruptExitStatus = 130;
 
+// Only calls that are safe inside a signal handler.
+void WriteNote(const char* note) {
+    std::size_t length = 0;
+    while (note[length])
+        ++length;
+    if (length) {
+        ssize_t ignored = ::write(STDERR_FILENO, note, length);
+        (void)ignored;
+    }
+}
+
 void OnInterrupt(int) {
-    if (Interrupts.fetch_add(1) > 0)
+    if (Interrupts.fetch_add(1) > 0) {
+        WriteNote(LastInterruptNote.load());
         ::_exit(InterruptExitStatus);
-    ssize_t ignored = ::write(STDERR_FILENO, InterruptNote, InterruptNoteLength);
-    (void)ignored;
+    }
+    WriteNote(FirstInterruptNote.load());
 }
 
 } // namespace
@@ -297,9 +309,17 @@ int TerminalWidth(std::FILE* stream) {
     return 0;
 }
 
-void InstallInterruptHandler(const char* note, int exitStatus) {
-    InterruptNote = note;
-    InterruptNoteLength = std::char_traits<char>::length(note);
+bool IsPipe(std::FILE* stream) {
+    struct stat st {};
+    return ::fstat(::fileno(stream), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+void SetInterruptNotes(const char* first, const char* last) {
+    FirstInterruptNote.store(first);
+    LastInterruptNote.store(last);
+}
+
+void InstallInterruptHandler(int exitStatus) {
     InterruptExitStatus = exitStatus;
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
