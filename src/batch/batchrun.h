@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "batch/frontend.h"
+#include "batch/runlocks.h"
+#include "batch/runplan.h"
 
 namespace vellimor {
 
@@ -54,6 +56,9 @@ class TBatchRun {
     int FailedCount = 0;    // refused by a check, not loadable, or not saved
     // The last run's closing status text (empty before the loop ended).
     std::string Summary;
+    // The plan of the last run that passed its settings checks: every
+    // entry's source, destination and kept files, made before the first write.
+    TRunPlan Plan;
 
   private:
     void ReadSettings();
@@ -63,11 +68,13 @@ class TBatchRun {
     void ConvertEntry(std::size_t index);
     void ConvertChecked(std::size_t index, const std::string& line, const std::string& d);
     bool CheckEntry(const std::string& entry);
+    bool Planned(std::size_t index, const std::string& line);
     void Fail(const std::string& line, const std::string& status);
     void FailNoMemory(const std::string& line, const std::string& reason, const std::string& entry);
 
     TJwwData& Doc;
     TBatchFrontEnd& FrontEnd;
+    TRunLocks Locks;
 };
 
 // The date and time of now as the start and closing lines show them:

@@ -4,37 +4,50 @@
 #include <vector>
 
 #include "batch/batchrun.h"
+#include "cli/entrylist.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
+#include "cli/usageerror.h"
 #include "document/jwwdata.h"
+#include "messages/messages.h"
 
 using namespace vellimor;
 
+namespace {
+
+// Says, for every folder argument that brought no drawing, whether -r would.
+void ReportEmptyFolders(const TEntryList& list) {
+    for (const TEmptyFolder& f : list.EmptyFolders) {
+        std::string note =
+            f.Deeper ? Message(TMessage::FolderDrawingsDeeper, {f.Path, std::to_string(f.Deeper)})
+                     : Message(TMessage::FolderWithoutDrawings, {f.Path});
+        std::fprintf(stderr, "%s\n", note.c_str());
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    SetLanguage(UserLanguage());
     TCliOptions options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options.Error.empty()) {
-        std::fprintf(stderr, "vellimor: %s\nTry 'vellimor --help'.\n", options.Error.c_str());
-        return 2;
-    }
-    if (options.Help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    }
-    if (options.Version) {
-        std::printf("vellimor %s\n", VellimorVersion);
-        return 0;
-    }
+    if (int status = AnswerBeforeWork("vellimor", options.Error, options.Help,
+                                      TMessage::VellimorUsage, options.Version);
+        status >= 0)
+        return status;
 
     TBindImageStore images;
     images.CreateWorkFolder();
     int status;
     {
         TJwwData doc(images);
-        TTerminalFrontEnd frontEnd(DetectTerminal(options.AssumeYes));
-        InstallInterruptHandler();
+        const TTerminalSetup setup = DetectTerminal(options.AssumeYes);
+        TTerminalFrontEnd frontEnd(setup);
+        InstallInterruptHandler(setup);
         TBatchRun run(doc, frontEnd);
         run.Settings = options.Settings;
-        run.Entries = BuildEntryList(options.Paths, options.Recursive);
+        TEntryList list = BuildEntryList(options.Paths, options.Recursive);
+        ReportEmptyFolders(list);
+        run.Entries = std::move(list.Entries);
         TBatchOutcome outcome = run.Run();
         frontEnd.Finish();
         if (!run.Summary.empty())

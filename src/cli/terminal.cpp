@@ -2,14 +2,21 @@
 
 #include <cstdlib>
 
+#include "messages/messages.h"
 #include "platform/platform.h"
 
 namespace vellimor {
 
 namespace {
 
-constexpr char InterruptNote[] =
-    "\nvellimor: stopping after the file in hand (Ctrl-C again stops at once)\n";
+// What the interrupt handler writes: while the run goes on, and at the end.
+// They are made once and live until the program ends.
+struct TInterruptNotes {
+    std::string Running;
+    std::string Last;
+};
+
+const TInterruptNotes* Notes = nullptr;
 
 // Readable on dark and light backgrounds; black is the terminal's own colour.
 const char* ColourCode(TLogColour colour) {
@@ -38,29 +45,6 @@ std::string WithLineFeeds(const std::string& text) {
     return out;
 }
 
-bool IsWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-           (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-// Decodes the character at text[i]; answers its byte length.
-std::size_t NextChar(const std::string& text, std::size_t i, char32_t& c) {
-    unsigned char b = (unsigned char)text[i];
-    std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    if (b >= 0x80 && b < 0xC0)
-        len = 1;
-    if (i + len > text.size())
-        len = text.size() - i;
-    c = len == 1 ? b : char32_t(b & (0x7F >> len));
-    for (std::size_t k = 1; k < len; ++k)
-        c = (c << 6) | ((unsigned char)text[i + k] & 0x3F);
-    return len;
-}
-
 int TerminalColumns(std::FILE* f) {
     int columns = platform::TerminalWidth(f);
     return columns > 0 ? columns : 80;
@@ -68,43 +52,25 @@ int TerminalColumns(std::FILE* f) {
 
 } // namespace
 
-int DisplayWidth(const std::string& text) {
-    int width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t c;
-        i += NextChar(text, i, c);
-        width += IsWide(c) ? 2 : 1;
-    }
-    return width;
-}
-
-std::string FitWidth(const std::string& text, int columns) {
-    int width = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char32_t c;
-        std::size_t len = NextChar(text, i, c);
-        int w = IsWide(c) ? 2 : 1;
-        if (width + w > columns)
-            break;
-        width += w;
-        i += len;
-    }
-    return text.substr(0, i);
-}
-
 TTerminalSetup DetectTerminal(bool assumeYes) {
     TTerminalSetup s;
     const char* noColour = std::getenv("NO_COLOR");
     s.Colour = platform::IsTerminal(stdout) && !(noColour && *noColour);
-    s.Progress = platform::IsTerminal(stderr);
+    s.Progress = platform::IsTerminal(stderr) && !platform::IsPipe(stdout);
     s.Interactive = platform::IsTerminal(stdin);
     s.AssumeYes = assumeYes;
     return s;
 }
 
-void InstallInterruptHandler() {
-    platform::InstallInterruptHandler(InterruptNote, 130);
+void InstallInterruptHandler(const TTerminalSetup& setup) {
+    // A progress line or the terminal's own "^C" may stand where the note
+    // goes: the note first clears the line, or begins a new one.
+    std::string start = setup.Progress ? "\r\x1b[K" : platform::IsTerminal(setup.Err) ? "\n" : "";
+    if (!Notes)
+        Notes = new TInterruptNotes{start + Message(TMessage::StoppingAfterFile) + "\n",
+                                    start + Message(TMessage::StoppedAtOnce) + "\n"};
+    platform::InstallInterruptHandler(Notes->Running.c_str(), 130);
+    platform::SetInterruptNotes(Notes->Running.c_str(), Notes->Last.c_str());
 }
 
 bool InterruptRequested() {
@@ -128,8 +94,10 @@ void TTerminalFrontEnd::DrawProgress() {
     line.append(std::size_t(filled), '#');
     line.append(std::size_t(BarWidth - filled), '.');
     line += "] " + std::to_string(Position) + "/" + std::to_string(Total) + " ";
-    int room = TerminalColumns(Setup.Err) - 1 - DisplayWidth(line);
-    line += FitWidth(Status, room > 0 ? room : 0);
+    // The line keeps off the last columns: the terminal's echo of two "^C"
+    // must not wrap it, or the interrupt notes would clear the wrong line.
+    int room = TerminalColumns(Setup.Err) - 5 - DisplayWidth(line);
+    line += FitStatus(Status, room > 0 ? room : 0);
     std::fputs(("\r\x1b[K" + line).c_str(), Setup.Err);
     std::fflush(Setup.Err);
     ProgressShown = true;
@@ -179,9 +147,18 @@ bool TTerminalFrontEnd::Ask(const std::string& text) {
     ClearProgress();
     std::fputs((WithLineFeeds(text) + " [y/N] ").c_str(), Setup.Err);
     std::fflush(Setup.Err);
+    // Ctrl-C while the question waits answers it; the handler stays quiet.
+    if (Notes)
+        platform::SetInterruptNotes("", Notes->Last.c_str());
     std::string answer;
     for (int c; (c = std::fgetc(Setup.In)) != EOF && c != '\n';)
         answer += char(c);
+    if (Notes)
+        platform::SetInterruptNotes(Notes->Running.c_str(), Notes->Last.c_str());
+    if (InterruptRequested()) {
+        std::fputs((Message(TMessage::AnsweredNo) + "\n").c_str(), Setup.Err);
+        return false;
+    }
     if (std::ferror(Setup.In) || std::feof(Setup.In))
         std::fputs("\n", Setup.Err);
     while (!answer.empty() && (answer.back() == ' ' || answer.back() == '\r'))
@@ -202,11 +179,10 @@ bool TTerminalFrontEnd::ConfirmWarning(const std::string& text) {
     if (Setup.Interactive)
         return Ask(text);
     ClearProgress();
-    std::fputs(("vellimor: " + WithLineFeeds(text) +
-                "\nvellimor: not confirmed; give --yes to "
-                "convert the sources in place\n")
-                   .c_str(),
-               Setup.Err);
+    std::fputs(
+        ("vellimor: " + WithLineFeeds(text) + "\n" + Message(TMessage::InPlaceNeedsYes) + "\n")
+            .c_str(),
+        Setup.Err);
     return false;
 }
 
@@ -228,6 +204,7 @@ void TTerminalFrontEnd::Finish() {
 }
 
 void TTerminalFrontEnd::PrintLine(const std::string& text) {
+    ClearProgress();
     std::fputs((text + "\n").c_str(), Setup.Out);
     std::fflush(Setup.Out);
 }

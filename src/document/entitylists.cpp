@@ -28,25 +28,11 @@ void TEntityLists::DropInserts() {
     InsertArray.shrink_to_fit();
 }
 
-void TEntityLists::ReserveRecords(const std::array<std::size_t, 8>& more) {
-    std::size_t entries = 0;
-    auto reserve = [&](auto& v, int32_t kind) {
-        v.reserve(v.size() + more[std::size_t(kind)]);
-        entries += more[std::size_t(kind)];
-    };
-    reserve(LineArray, KindSen);
-    reserve(ArcArray, KindEnko);
-    reserve(PointArray, KindTen);
-    reserve(TextArray, KindMoji);
-    reserve(DimensionArray, KindSunpou);
-    reserve(SolidArray, KindSolid);
-    OrderList.reserve(OrderList.size() + entries);
-}
-
 TEntityLists::TMark TEntityLists::Mark() const {
     TMark m;
-    m.Sizes = {OrderList.size(), LineArray.size(),      ArcArray.size(),   PointArray.size(),
-               TextArray.size(), DimensionArray.size(), SolidArray.size(), InsertArray.size()};
+    m.Sizes = {OrderList.size(),  LineArray.size(),      ArcArray.size(),
+               PointArray.size(), TextArray.size(),      DimensionArray.size(),
+               SolidArray.size(), InsertArray.size()};
     m.Counts = Counts;
     return m;
 }

@@ -62,9 +62,6 @@ class TEntityLists {
     // Room for n more entries without reallocating (an estimate; the lists
     // still grow as records arrive).
     void ReserveEntries(std::size_t n) { OrderList.reserve(OrderList.size() + n); }
-    // Room for more[k] more records of each kind k (1 to 6) and their
-    // entries, exactly; may throw std::bad_alloc, changing nothing visible.
-    void ReserveRecords(const std::array<std::size_t, 8>& more);
 
     // Where the lists stand now, so that appends made after it can be undone.
     struct TMark {

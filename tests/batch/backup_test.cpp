@@ -31,6 +31,15 @@ TEST(CollisionPolicy, BakReplacesAnOlderBackupAndLeavesTheFileInPlace) {
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.BAK", "p.jww"}));
 }
 
+TEST(CollisionPolicy, ABackupThatIsAlreadyASecondNameOfTheFileLeavesNoTemporaryName) {
+    TempDir dir;
+    WriteText(dir / "p.jww", "previous");
+    fs::create_hard_link(dir / "p.jww", dir / "p.BAK");
+    ASSERT_TRUE(ApplyCollisionPolicy(CollisionBak, (dir / "p.jww").string(), ""));
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.BAK", "p.jww"}));
+    EXPECT_EQ(ReadText(dir / "p.BAK"), "previous");
+}
+
 TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
     struct Case {
         std::vector<int> Present; // generations present before
@@ -68,7 +77,7 @@ TEST(CollisionPolicy, MoveCopiesIntoTheMoveFolderAndKeepsTheFile) {
     WriteText(dir / "図面 1.jww", "previous");
     WriteText(dir / "old" / "図面 1.jww", "older copy");
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionMove, (dir / "図面 1.jww").string(),
-                                     (dir / "old").string() + "/"));
+                                     (dir / "old" / "図面 1.jww").string()));
     EXPECT_EQ(ReadText(dir / "図面 1.jww"), "previous");
     EXPECT_EQ(ReadText(dir / "old" / "図面 1.jww"), "previous");
 }
@@ -83,7 +92,7 @@ TEST(CollisionPolicy, AFailedStepAnswersFalseAndKeepsTheFile) {
     const std::string p = (dir / "p.jww").string();
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionBak, p, ""));
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionBk, p, ""));
-    EXPECT_FALSE(ApplyCollisionPolicy(CollisionMove, p, (dir / "old").string() + "/"));
+    EXPECT_FALSE(ApplyCollisionPolicy(CollisionMove, p, (dir / "old" / "p.jww").string()));
     EXPECT_EQ(ReadText(dir / "p.jww"), "previous");
 }
 
@@ -100,6 +109,26 @@ TEST(FileCopy, CopiesEveryBlockAndReplacesAReadOnlyTarget) {
     EXPECT_NE(fs::status(dir / "dst").permissions() & fs::perms::owner_write, fs::perms::none);
     // Only the two files: no temporary file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+TEST(FileCopy, TheCopyIsNoMoreReadableThanItsSource) {
+    TempDir dir;
+    const struct {
+        fs::perms Source, Copy;
+    } cases[] = {
+        {fs::perms(0600), fs::perms(0600)},
+        {fs::perms(0640), fs::perms(0640)},
+        {fs::perms(0444), fs::perms(0644)}, // read-only: the mark is not carried over
+        {fs::perms(0666), fs::perms(0644)},
+    };
+    for (const auto& c : cases) {
+        WriteText(dir / "src", "bytes");
+        fs::permissions(dir / "src", c.Source);
+        fs::remove(dir / "dst");
+        ASSERT_TRUE(FileCopy((dir / "src").string(), (dir / "dst").string()));
+        EXPECT_EQ(fs::status(dir / "dst").permissions(), c.Copy) << int(c.Source);
+        fs::remove(dir / "src");
+    }
 }
 
 TEST(FileCopy, FailuresAnswerFalseAndLeaveTheTarget) {

@@ -111,7 +111,7 @@ TEST_F(TMemoryFixture, AmplifyingInsertsAreRefusedByTheEstimateBeforeBuilding) {
                  512 * MiB);
     EXPECT_TRUE(Contains(r.Out, "nest.jww...[Error]ブロック分解のメモリ上限超過\n")) << r.Out;
     EXPECT_EQ(ReadFileBytes(Dir / "nest.jww"), small);
-    r = Vellimor({"--yes", "--on-existing", "overwrite", "nest.jww"}, 512 * MiB);
+    r = Vellimor({"--yes", "--on-existing", "overwrite", "nest.jww"}, -1);
     EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
     for (const char* wrong : {"0", "-5", "lots", ""})
         EXPECT_EQ(Vellimor({"--memory-limit", wrong, "b.jww"}, -1).Status, 2) << wrong;

@@ -14,6 +14,13 @@ struct TChildOptions {
     long MemoryLimit = -1;   // RLIMIT_AS in bytes; -1: none
     std::string TempFolder;  // TMPDIR of the child; empty: the test's own
     bool Terminal = false;   // stdin, stdout and stderr on one pseudo-terminal
+    int Columns = 200;       // the terminal's width
+    // With Terminal: stdout into this file instead of the terminal.
+    std::string StdoutFile;
+    // With Terminal: stdout into a pipe read into Piped instead.
+    bool StdoutPipe = false;
+    // LC_ALL, LC_MESSAGES and LANG are removed; these NAME=VALUE are set.
+    std::vector<std::string> Environment;
 };
 
 class TVellimorProcess {
@@ -35,8 +42,9 @@ class TVellimorProcess {
     // or 128 + the signal that ended it.
     int Finish();
 
-    std::string Out; // stdout (with Terminal: everything the terminal showed)
-    std::string Err; // stderr (empty with Terminal)
+    std::string Out;   // stdout (with Terminal: everything the terminal showed)
+    std::string Err;   // stderr (empty with Terminal)
+    std::string Piped; // stdout with StdoutPipe
 
   private:
     bool ReadSome(int timeoutMs);
@@ -44,6 +52,7 @@ class TVellimorProcess {
     pid_t Pid = -1;
     int OutFd = -1;
     int ErrFd = -1;
+    int PipeFd = -1;
 };
 
 // Runs vellimor to its end with stdin from /dev/null.

@@ -19,21 +19,31 @@ namespace {
 
 // A version-700 drawing whose image section holds the given entries (name,
 // bytes), built by patching our own writer's empty section.
-std::vector<unsigned char>
-DrawingWithImages(const TJwwData& doc,
-                  const std::vector<std::pair<std::string, std::string>>& images) {
+using TImages = std::vector<std::pair<TJwwText, std::string>>;
+
+std::vector<unsigned char> DrawingWithNamedImages(const TJwwData& doc, const TImages& images) {
     std::vector<unsigned char> bytes;
     EXPECT_TRUE(Ok(SaveToBytes(doc, bytes, 700)));
     bytes.resize(bytes.size() - 4); // the empty count
     ByteWriter w;
     w.WriteInt32(int32_t(images.size()));
     for (const auto& [name, data] : images) {
-        WriteJwwString(w, TJwwText(name));
+        WriteJwwString(w, name);
         w.WriteInt32(int32_t(data.size()));
         w.Write(data.data(), data.size());
     }
     bytes.insert(bytes.end(), w.Bytes().begin(), w.Bytes().end());
     return bytes;
+}
+
+// The same with Shift-JIS names.
+std::vector<unsigned char>
+DrawingWithImages(const TJwwData& doc,
+                  const std::vector<std::pair<std::string, std::string>>& images) {
+    TImages named;
+    for (const auto& [name, data] : images)
+        named.emplace_back(TJwwText(name), data);
+    return DrawingWithNamedImages(doc, named);
 }
 
 std::string ImageText(const std::string& ref) {
@@ -97,6 +107,32 @@ TEST(BoundImages, ReferencedImagesAreBoundAgain) {
     EXPECT_EQ(left, 0u);
     store.RemoveWorkFolder();
     EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST(BoundImages, UnicodeNamesAndReferencesMatchAsShiftJisOnesDo) {
+    TBindImageStore store;
+    ASSERT_TRUE(store.CreateWorkFolder());
+    TJwwData doc(store);
+    MakeDrawing(doc, 700);
+    UseUnicodeNames(doc);
+    doc.AppendMoji(UnicodeTextRecord(0, 0, ImageText("PLAN.bmp"))); // ASCII case folded
+    doc.AppendMoji(UnicodeTextRecord(0, 0, ImageText("ｚ.bmp")));   // full-width: exact
+    doc.AppendMoji(Text(0, 0, SjisText(ImageText("図面")).Bytes));  // the other form
+    auto bytes = DrawingWithNamedImages(doc, {{UnicodeText("plan.bmp"), "P"},
+                                              {UnicodeText("Ｚ.bmp"), "Z"},
+                                              {UnicodeText("図面.bmp"), "D"}});
+    ASSERT_TRUE(Ok(LoadFromBytes(doc, bytes.data(), bytes.size())));
+    // A Unicode name gets a work file of its own like any other.
+    ASSERT_EQ(doc.BoundImages.size(), 3u);
+    EXPECT_EQ(platform::FolderPart(doc.BoundImages[2].WorkFile), store.WorkFolder());
+    EXPECT_EQ(ReadText(doc.BoundImages[2].WorkFile), "D");
+    std::vector<unsigned char> out;
+    ASSERT_TRUE(Ok(SaveToBytes(doc, out, 700)));
+    TJwwData back;
+    ASSERT_TRUE(Ok(LoadFromBytes(back, out.data(), out.size())));
+    ASSERT_EQ(back.BoundImages.size(), 2u);
+    EXPECT_EQ(back.BoundImages[0].Name, UnicodeText("plan.bmp"));
+    EXPECT_EQ(back.BoundImages[1].Name, UnicodeText("図面.bmp"));
 }
 
 TEST(BoundImages, DeletedReferenceDropsTheImage) {

@@ -9,8 +9,18 @@
 #include <gtest/gtest.h>
 
 #include "document/status.h"
+#include "text/jwwtext.h"
+
+namespace vellimor {
+// Shows a drawing text in failure messages: its form and its characters.
+void PrintTo(const TJwwText& text, std::ostream* os);
+} // namespace vellimor
 
 namespace vellimor::test {
+
+// A test text given in UTF-8, in the Unicode form and in the Shift-JIS form.
+TJwwText UnicodeText(std::string_view utf8);
+TJwwText SjisText(std::string_view utf8);
 
 // The folder of real JWW drawings, or empty when it is absent.
 std::filesystem::path CorpusDir();
