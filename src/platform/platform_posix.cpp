@@ -89,8 +89,9 @@ void ReleaseForcedExitPath(int ticket) {
     ForcedExitPaths[ticket].Taken.store(false);
 }
 
-// Writes folder followed by the decimal n into out; async-signal-safe.
-void NumberedPath(const char* folder, uint32_t n, char* out, std::size_t room) {
+// Writes folder followed by the decimal n into out, when it fits;
+// async-signal-safe.
+bool NumberedPath(const char* folder, uint32_t n, char* out, std::size_t room) {
     std::size_t len = std::strlen(folder);
     char digits[12];
     std::size_t d = 0;
@@ -99,11 +100,12 @@ void NumberedPath(const char* folder, uint32_t n, char* out, std::size_t room) {
         n /= 10;
     } while (n > 0);
     if (len + d + 1 > room)
-        return;
+        return false;
     std::memcpy(out, folder, len);
     while (d > 0)
         out[len++] = digits[--d];
     out[len] = '\0';
+    return true;
 }
 
 void RemoveForcedExitPaths() {
@@ -116,8 +118,8 @@ void RemoveForcedExitPaths() {
             continue;
         }
         for (uint32_t n = p.Files.load(); n > 0; --n) {
-            NumberedPath(p.Path, n, path, sizeof path);
-            ::unlink(path);
+            if (NumberedPath(p.Path, n, path, sizeof path))
+                ::unlink(path);
         }
         ::rmdir(p.Path);
     }
