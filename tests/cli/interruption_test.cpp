@@ -1,8 +1,9 @@
 // The real program killed outright (SIGKILL, which nothing can catch) at
-// random moments of a small in-place batch, a few dozen times for each
-// same-name policy: every source, backup and kept copy is at all times either
-// a file as it was before or a complete result, no source is ever missing,
-// and the next run finishes the batch and leaves no temporary file behind.
+// random moments of a small batch, a few dozen times for each same-name
+// policy in place, and once more into a folder of previous results: every
+// source, previous result, backup and kept copy is at all times either a file
+// as it was before or a complete result, no source or previous result is ever
+// missing, and the next run finishes the batch and leaves no temporary file.
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -41,11 +42,11 @@ const std::map<std::string, fs::path>& Drawings() {
 
 struct TInterruptFixture : ::testing::Test {
     TempDir Dir;
-    fs::path In = Dir / "in", Move = Dir / "move", Tmp = Dir / "tmp";
+    fs::path In = Dir / "in", Out = Dir / "out", Move = Dir / "move", Tmp = Dir / "tmp";
     std::set<TBytes> Allowed; // every original and every complete result
 
     void SetUp() override {
-        for (const fs::path& d : {In, Move, Tmp})
+        for (const fs::path& d : {In, Out, Move, Tmp})
             fs::create_directory(d);
         // The results, from one run that is not interrupted.
         Reset();
@@ -55,13 +56,16 @@ struct TInterruptFixture : ::testing::Test {
             Allowed.insert(ReadFileBytes(In / name));
         }
     }
+    // The sources, and a previous result of each in out/.
     void Reset() const {
-        for (const fs::path& d : {In, Move}) {
+        for (const fs::path& d : {In, Out, Move}) {
             fs::remove_all(d);
             fs::create_directory(d);
         }
-        for (const auto& [name, from] : Drawings())
+        for (const auto& [name, from] : Drawings()) {
             fs::copy_file(from, In / name);
+            fs::copy_file(from, Out / name);
+        }
     }
     TChildOptions Options() const {
         TChildOptions o;
@@ -79,9 +83,11 @@ struct TInterruptFixture : ::testing::Test {
     // Every source is there, and every file of ours (sources, backups, kept
     // copies) is complete; temporary files are reported as such.
     void ExpectNothingLost(bool temporariesAllowed) const {
-        for (const auto& [name, from] : Drawings())
+        for (const auto& [name, from] : Drawings()) {
             ASSERT_TRUE(fs::exists(In / name)) << name << " is missing";
-        for (const fs::path& d : {In, Move}) {
+            ASSERT_TRUE(fs::exists(Out / name)) << "out/" << name << " is missing";
+        }
+        for (const fs::path& d : {In, Out, Move}) {
             for (const std::string& name : Names(d)) {
                 SCOPED_TRACE((d / name).string());
                 if (name[0] == '.') {
@@ -101,6 +107,7 @@ TEST_F(TInterruptFixture, KilledAtAnyMomentLosesNothing) {
         {"--on-existing", "bak"},
         {"--on-existing", "bk"},
         {"--on-existing", "move", "--move-folder", "move"},
+        {"--on-existing", "bk", "--dest-mode", "numbered", "--dest-folder", "out"},
     };
     // How long an uninterrupted run takes: the kills fall anywhere in it.
     Reset();
@@ -113,7 +120,10 @@ TEST_F(TInterruptFixture, KilledAtAnyMomentLosesNothing) {
     std::uniform_int_distribution<long> moment(0, span + span / 4);
     constexpr int KillsPerPolicy = 24;
     for (const std::vector<std::string>& policy : policies) {
-        SCOPED_TRACE(policy[1]);
+        std::string given;
+        for (const std::string& word : policy)
+            given += word + " ";
+        SCOPED_TRACE(given);
         Reset();
         for (int k = 0; k < KillsPerPolicy; ++k) {
             SCOPED_TRACE(k);
