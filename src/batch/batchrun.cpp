@@ -293,8 +293,17 @@ void TBatchRun::ConvertEntry(std::size_t i) {
     platform::TAtomicFile out;
     if (!SaveToTemporary(Doc, out, d, Doc.Header.Version))
         return saveFailed();
-    const std::string& copy = Plan.Entries[i].MoveCopy;
-    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, copy)) {
+    const TPlannedEntry& planned = Plan.Entries[i];
+    const bool keeps = FileExists(d) && Settings.CollisionMode != CollisionOverwrite;
+    if (keeps && planned.Kept.empty()) {
+        // Something came to d after the plan was made, so where its backup
+        // would go was never checked against what the other entries keep.
+        out.Discard();
+        Fail(line + "...[Error]変換開始後に現れた変換先",
+             "変換先ファイルが変換開始後に作成されたため変換しません：" + e);
+        return;
+    }
+    if (keeps && !ApplyCollisionPolicy(Settings.CollisionMode, d, planned.MoveCopy)) {
         out.Discard();
         Fail(line + "...[Error]以前のファイルのバックアップ失敗",
              "以前のファイルのバックアップに失敗したため変換しません：" + e);

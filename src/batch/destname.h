@@ -21,5 +21,9 @@ enum TDestMode : int {
 // extension included.
 std::string DestinationPath(int mode, const std::string& destFolder,
                             const std::vector<std::string>& entries, std::size_t index);
+// The destination paths of all entries, as DestinationPath gives them one by
+// one, in one pass over the list.
+std::vector<std::string> DestinationPaths(int mode, const std::string& destFolder,
+                                          const std::vector<std::string>& entries);
 
 } // namespace vellimor

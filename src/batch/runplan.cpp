@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "batch/backup.h"
 #include "batch/batchrun.h"
@@ -76,11 +77,13 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
         return Folders.size() - 1;
     };
 
+    std::vector<std::string> destinations =
+        DestinationPaths(settings.DestMode, settings.DestFolder, entries);
     Entries.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         TPlannedEntry& e = Entries[i];
         e.Source = entries[i];
-        e.Destination = DestinationPath(settings.DestMode, settings.DestFolder, entries, i);
+        e.Destination = std::move(destinations[i]);
         if (FileExists(e.Source))
             e.SourceKey = KeyOf(e.Source);
         e.Writes = CheckSourceEntry(e.Source) == TEntryProblem::None;

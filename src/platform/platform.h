@@ -358,9 +358,11 @@ int InterruptCount();
 // system's large page size, so that big arrays take few page faults.
 constexpr std::size_t LargeBlockBytes = std::size_t(4) << 20;
 
-// A zero-filled block of LargeBlockBytes bytes aligned to 2 MiB, whose pages
-// the system may back with large pages; null when no memory is left. The
-// block takes memory only as far as it is touched.
+// A block of LargeBlockBytes bytes aligned to 2 MiB, whose pages the system
+// may back with large pages; its bytes are undefined; null when no memory is
+// left. A couple of blocks are kept ready ahead of need (their pages already
+// provided, on a thread of their own) and blocks given back are used again,
+// so filling big arrays takes few page faults. Safe from any thread.
 void* AllocateLargeBlock();
 // Gives back a block from AllocateLargeBlock (null is allowed).
 void FreeLargeBlock(void* block);

@@ -54,7 +54,10 @@ TEST(DestinationPath, NumberedModeCountsEarlierEntriesOfTheSameName) {
                               "/out/Plan~3.Jww", "/out/a.b.jWw"};
     for (std::size_t i = 0; i < list.size(); ++i)
         EXPECT_EQ(DestinationPath(DestNumbered, "/out/", list, i), expected[i]);
+    EXPECT_EQ(DestinationPaths(DestNumbered, "/out/", list),
+              std::vector<std::string>(std::begin(expected), std::end(expected)));
     EXPECT_EQ(DestinationPath(DestSameFolder, "/out/", list, 1), "/B/PLAN.JWW");
+    EXPECT_EQ(DestinationPaths(DestSameFolder, "/out/", list), list);
 }
 
 TEST(DestinationPath, PrefixedModePadsToTheDigitsOfTheListSize) {
@@ -69,6 +72,7 @@ TEST(DestinationPath, PrefixedModePadsToTheDigitsOfTheListSize) {
     for (const Case& c : cases) {
         std::vector<std::string> list(c.Size, c.Size == 100 ? "/in/P.Jww" : "/in/p.jww");
         EXPECT_EQ(DestinationPath(DestPrefixed, "/o/", list, c.Index), c.Expected);
+        EXPECT_EQ(DestinationPaths(DestPrefixed, "/o/", list)[c.Index], c.Expected);
     }
 }
 

@@ -189,6 +189,8 @@ TEST_F(TMainWindow, ScrollWidthFollowsTheLongestEntry) {
     TForm1& f = Open({path});
     EXPECT_EQ(f.Sources().ScrollWidth(13), 287);
     EXPECT_EQ(f.ListBox1->item(0)->sizeHint().width(), 287);
+    // Rows hold the font's whole line.
+    EXPECT_GE(f.ListBox1->item(0)->sizeHint().height(), f.ListBox1->fontMetrics().height());
     EXPECT_EQ(f.ListBox1->horizontalScrollBar()->maximum(),
               std::max(0, 287 - f.ListBox1->viewport()->width()));
 }
