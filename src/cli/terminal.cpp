@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "cli/textwidth.h"
 #include "messages/messages.h"
 #include "platform/platform.h"
 
