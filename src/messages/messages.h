@@ -31,6 +31,7 @@ enum class TMessage : int {
     DestFolderUnusedWithSame,
     DestFolderNeedsMode,
     MoveFolderNeedsMove,
+    BadMemoryLimit,          // {1} the largest value, {2} value
     AnsweredNo,              // Ctrl-C at a question
     StoppingBeforeFirstFile, // the first Ctrl-C before the run takes up a file
     StoppingAfterFile,       // the first Ctrl-C during the run
