@@ -1,7 +1,9 @@
 #include "batch/batchrun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <new>
 
 #include "batch/backup.h"
 #include "batch/destname.h"
@@ -153,9 +155,12 @@ TBatchOutcome TBatchRun::Run() {
     ConvertedCount = PartialCount = FailedCount = 0;
     Summary.clear();
     Reports.clear();
-    // A dry run writes nowhere, so it keeps no other run out of a folder.
-    if (!DryRun)
+    // A dry run writes nowhere: it keeps no other run out of a folder and
+    // removes nothing.
+    if (!DryRun) {
         Locks.Take(Plan);
+        RemoveStaleTemporaryFiles();
+    }
     bool aborted = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (FrontEnd.AbortRequested()) {
@@ -181,6 +186,31 @@ TBatchOutcome TBatchRun::Run() {
               "　／計:" + std::to_string(n) + ")";
     FrontEnd.SetStatus(Summary);
     return aborted ? TBatchOutcome::Aborted : TBatchOutcome::Finished;
+}
+
+void TBatchRun::FailNoMemory(const std::string& line, const std::string& reason,
+                             const std::string& entry) {
+    InHand->Cause = reason;
+    Fail(line, "[Error]メモリ不足", "メモリが不足したため変換しません(" + reason + ")：" + entry);
+}
+
+void TBatchRun::RemoveStaleTemporaryFiles() {
+    // A run that was killed leaves its unfinished saves beside their
+    // destinations; those of processes that no longer exist are removed.
+    std::vector<std::string> folders;
+    auto add = [&](const std::string& folder) {
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
+    if (Settings.DestMode > DestSameFolder)
+        add(Settings.DestFolder);
+    else
+        for (const std::string& e : Entries)
+            add(FolderPart(e));
+    if (Settings.CollisionMode == CollisionMove)
+        add(Settings.MoveFolder);
+    for (const std::string& folder : folders)
+        platform::RemoveStaleTempFiles(folder);
 }
 
 void TBatchRun::Fail(const std::string& line, const std::string& reason,
@@ -253,7 +283,7 @@ void TBatchRun::ConvertEntry(std::size_t i) {
     report.DryRun = DryRun;
     TrimmedEntries.clear();
     InHand = &report;
-    ProcessEntry(i, report);
+    ProcessEntry(i);
     InHand = nullptr;
     report.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now() - started)
@@ -263,7 +293,7 @@ void TBatchRun::ConvertEntry(std::size_t i) {
     Reports.push_back(std::move(report));
 }
 
-void TBatchRun::ProcessEntry(std::size_t i, TEntryReport& report) {
+void TBatchRun::ProcessEntry(std::size_t i) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
     FrontEnd.AddLogLine(e, TLogColour::Black);
@@ -273,20 +303,45 @@ void TBatchRun::ProcessEntry(std::size_t i, TEntryReport& report) {
 
     const std::string& d = Plan.Entries[i].Destination;
     const std::string line = e + Arrow + d;
-    report.Destination = d;
+    InHand->Destination = d;
     FrontEnd.ReplaceEntryLine(line, TLogColour::Black);
     if (!Planned(i, line))
         return;
 
+    try {
+        ConvertChecked(i, line);
+    } catch (const std::bad_alloc&) {
+        // Whatever step ran out of memory, nothing of this drawing has been
+        // saved (an unfinished save removes its temporary file); its memory
+        // is given back before the run goes on, and there is no drawing to
+        // show any more.
+        ReleaseDrawing();
+        InHand->Trimmed = false;
+        TrimmedEntries.clear();
+        FailNoMemory(line, "out of memory", e);
+    }
+}
+
+void TBatchRun::ConvertChecked(std::size_t i, const std::string& line) {
+    const std::string& e = Entries[i];
+    const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
+    TEntryReport& report = *InHand;
     ReleaseDrawing();
     if (auto st = platform::StatusOf(e))
         report.BytesIn = st->Size;
     const TStatus load = LoadFromFile(Doc, e);
     report.Loaded = true;
     report.Load = load;
+    if (!load)
+        report.Cause = load.Message;
+    if (load.OutOfMemory) {
+        // Saving what fitted would pass part of the drawing off as all of it.
+        ReleaseDrawing();
+        FailNoMemory(line, load.Message, e);
+        return;
+    }
     const bool loadFailed = !load;
     if (loadFailed) {
-        report.Cause = load.Message;
         // Writing a drawing of which nothing was read would put an empty
         // drawing in place of the destination (the source itself in mode 0).
         if (NothingOfDrawingRead(load)) {
@@ -306,20 +361,30 @@ void TBatchRun::ProcessEntry(std::size_t i, TEntryReport& report) {
             "変換元ファイルが正常に開けません。欠落ファイルの可能性がありますが変換を続行します：" +
             e);
     }
+    if (!AllImagesKept(Doc.BoundImages)) {
+        // The saved drawing would lack an image the source holds.
+        Fail(line, "[Error]貼付画像を保持できない",
+             "貼り付けられた画像を作業フォルダに書き込めないため変換しません：" + e);
+        return;
+    }
 
-    TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd);
+    TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd, Settings.ExplodeMemoryLimit);
     report.Figures = cut.Figures;
     if (!cut.Status) {
-        // Saving now would write a drawing whose inserts lost their content.
         report.Cause = cut.Status.Message;
-        Fail(line, "[Error]メモリ不足",
-             "メモリが不足したため変換しません(" + cut.Status.Message + ")：" + e);
+        // Saving now would write a drawing whose inserts lost their content.
+        if (cut.Status.OutOfMemory)
+            FailNoMemory(line, cut.Status.Message, e);
+        else
+            Fail(line, "[Error]ブロック分解のメモリ上限超過",
+                 "ブロック分解に必要なメモリが上限を超えるため変換しません(" + cut.Status.Message +
+                     ")：" + e);
         return;
     }
     report.Trimmed = true;
     TrimmedEntries = std::move(cut.DeletedEntries);
     FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
-    if (!(DryRun ? SaveNowhere(report) : Save(i, report)))
+    if (DryRun ? !SaveNowhere(line) : !Save(i, line))
         return;
     if (loadFailed) {
         report.Outcome = TEntryOutcome::Partial;
@@ -330,49 +395,66 @@ void TBatchRun::ProcessEntry(std::size_t i, TEntryReport& report) {
     }
 }
 
-void TBatchRun::SaveFailed(TEntryReport& report, const TStatus& saved) {
-    report.Cause = saved.Message;
-    Fail(report.Source + Arrow + report.Destination, "[Error]変換先ファイル作成失敗",
-         "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + report.Source);
+void TBatchRun::SaveFailed(const std::string& line, const TStatus& saved) {
+    InHand->Cause = saved.Message;
+    Fail(line, "[Error]変換先ファイル作成失敗",
+         "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + InHand->Source);
 }
 
-bool TBatchRun::SaveNowhere(TEntryReport& report) {
+bool TBatchRun::SaveNowhere(const std::string& line) {
     std::vector<unsigned char> bytes;
     const TStatus saved = SaveToBytes(Doc, bytes, Doc.Header.Version);
-    if (!saved) {
-        SaveFailed(report, saved);
+    if (saved.OutOfMemory) {
+        FailNoMemory(line, saved.Message, InHand->Source);
         return false;
     }
-    report.BytesOut = int64_t(bytes.size());
+    if (!saved) {
+        SaveFailed(line, saved);
+        return false;
+    }
+    InHand->BytesOut = int64_t(bytes.size());
     return true;
 }
 
-bool TBatchRun::Save(std::size_t i, TEntryReport& report) {
-    const std::string& e = report.Source;
-    const std::string& d = report.Destination;
+bool TBatchRun::Save(std::size_t i, const std::string& line) {
+    const std::string& e = InHand->Source;
+    const std::string& d = InHand->Destination;
     // The new drawing is written completely (and flushed to disk) beside d
     // before the previous file is touched; then the previous file is kept
     // while it still stands under its own name, and only then is the new one
     // renamed over it in one step. A failure at any step leaves d as it was.
     platform::TAtomicFile out;
     const TStatus saved = SaveToTemporary(Doc, out, d, Doc.Header.Version);
-    if (!saved) {
-        SaveFailed(report, saved);
+    if (saved.OutOfMemory) {
+        FailNoMemory(line, saved.Message, e);
         return false;
     }
-    const std::string& copy = Plan.Entries[i].MoveCopy;
-    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, copy)) {
+    if (!saved) {
+        SaveFailed(line, saved);
+        return false;
+    }
+    const TPlannedEntry& planned = Plan.Entries[i];
+    const bool keeps = FileExists(d) && Settings.CollisionMode != CollisionOverwrite;
+    if (keeps && planned.Kept.empty()) {
+        // Something came to d after the plan was made, so where its backup
+        // would go was never checked against what the other entries keep.
         out.Discard();
-        Fail(e + Arrow + d, "[Error]以前のファイルのバックアップ失敗",
+        Fail(line, "[Error]変換開始後に現れた変換先",
+             "変換先ファイルが変換開始後に作成されたため変換しません：" + e);
+        return false;
+    }
+    if (keeps && !ApplyCollisionPolicy(Settings.CollisionMode, d, planned.MoveCopy)) {
+        out.Discard();
+        Fail(line, "[Error]以前のファイルのバックアップ失敗",
              "以前のファイルのバックアップに失敗したため変換しません：" + e);
         return false;
     }
     if (!out.Commit(false)) {
-        SaveFailed(report, TStatus::Failure(out.FailedText()));
+        SaveFailed(line, TStatus::Failure(out.FailedText()));
         return false;
     }
     if (auto st = platform::StatusOf(d))
-        report.BytesOut = st->Size;
+        InHand->BytesOut = st->Size;
     return true;
 }
 

@@ -11,11 +11,11 @@
 
 namespace vellimor {
 
-TStatus ExplodeBlocks(TJwwData& doc, int64_t* dissolved) {
+TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit, int64_t* dissolved) {
     if (dissolved)
         *dissolved = 0;
     std::vector<TEntJwwBlockTree> tree;
-    TStatus built = BuildBlockTree(doc, tree);
+    TStatus built = BuildBlockTree(doc, tree, memoryLimit);
     if (!built || tree.empty())
         return built;
 

@@ -9,7 +9,6 @@
 
 #include "batch/frontend.h"
 #include "cli/detailtext.h"
-#include "cli/textwidth.h"
 
 namespace vellimor {
 

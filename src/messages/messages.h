@@ -31,12 +31,14 @@ enum class TMessage : int {
     DestFolderUnusedWithSame,
     DestFolderNeedsMode,
     MoveFolderNeedsMove,
-    AnsweredNo,            // Ctrl-C at a question
-    StoppingAfterFile,     // the first Ctrl-C during the run
-    StoppedAtOnce,         // the second Ctrl-C
-    InPlaceNeedsYes,       // the in-place warning without a terminal
-    FolderWithoutDrawings, // {1} folder
-    FolderDrawingsDeeper,  // {1} folder, {2} how many in its subfolders
+    BadMemoryLimit,          // {1} the largest value, {2} value
+    AnsweredNo,              // Ctrl-C at a question
+    StoppingBeforeFirstFile, // the first Ctrl-C before the run takes up a file
+    StoppingAfterFile,       // the first Ctrl-C during the run
+    StoppedAtOnce,           // the second Ctrl-C
+    InPlaceNeedsYes,         // the in-place warning without a terminal
+    FolderWithoutDrawings,   // {1} folder
+    FolderDrawingsDeeper,    // {1} folder, {2} how many in its subfolders
     // the detail line under an entry's log line
     DetailFigures,       // {1} deleted, {2} DetailDeletedKinds or nothing, {3} kept, {4} blocks
     DetailDeletedKinds,  // {1} the kinds that lost any, joined by DetailKindSeparator

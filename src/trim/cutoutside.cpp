@@ -138,7 +138,7 @@ void CloseFigures(const TJwwData& doc, TCutSummary& summary) {
 
 } // namespace
 
-TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status) {
+TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status, int64_t explodeMemoryLimit) {
     TCutSummary summary;
     TCutFigures& figures = summary.Figures;
     summary.EntitiesBefore = doc.EntityCount();
@@ -148,7 +148,7 @@ TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status) {
     const int32_t ordersBefore = doc.ObjectCount();
 
     Show(status, "ブロック分解中です");
-    summary.Status = ExplodeBlocks(doc, &figures.InsertsDissolved);
+    summary.Status = ExplodeBlocks(doc, explodeMemoryLimit, &figures.InsertsDissolved);
     if (!summary.Status) {
         CloseFigures(doc, summary);
         return summary;

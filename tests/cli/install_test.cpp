@@ -171,9 +171,9 @@ TEST(Install, CompletionsOfferTheOptionsOfHelp) {
         {"vellimor --dest-mode ''", "same numbered prefixed"},
         {"vellimor --on-existing = b", "bak bk"},
         {"vellimor --on-existing=o", "overwrite"},
-        {"vellimor -", "--dest-mode= --dest-folder= --on-existing= --move-folder= --report= "
-                       "--preview= -r --recursive -y --yes -q --quiet --dry-run -h --help -V "
-                       "--version --"},
+        {"vellimor -", "--dest-mode= --dest-folder= --on-existing= --move-folder= "
+                       "--memory-limit= --report= --preview= -r --recursive -y --yes -q --quiet "
+                       "--dry-run -h --help -V --version --"},
         {"jwwtool render a.jww b.svg --t", "--trimmed"},
         {"jwwtool ''", "info dump resave trim render -h --help -V --version"},
         {"jwwtool resave a.jww b.jww --v", "--version="},
