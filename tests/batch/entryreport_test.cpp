@@ -94,6 +94,8 @@ TEST_F(TReportRun, EveryEntryIsReportedWithItsFiguresAndReason) {
 
 TEST_F(TReportRun, DryRunReportsEverythingAndTouchesNothing) {
     test::CopyDrawing(test::SmallDrawing(), (Dir / "out" / "good.jww"));
+    // An unfinished save of a process that is gone, which a real run removes.
+    test::WriteText(Dir / "in" / ".good.jww.vellimor-999999999-AbCdEf", "stale");
     struct Case {
         TBatchSettings Settings;
     } cases[] = {
