@@ -20,6 +20,9 @@ struct TBatchSettings {
     int CollisionMode = 1; // TCollisionMode; out of range becomes 1
     std::string DestFolder;
     std::string MoveFolder;
+    // Entries converted side by side: 1 (the default) one after the other,
+    // 0 one per processor. Entries that share a file keep their list order.
+    int Jobs = 1;
 };
 
 // How a run ended.
@@ -60,15 +63,18 @@ class TBatchRun {
     void ReadSettings();
     bool Validate();
     bool ConfirmStart();
-    void ConvertEntry(std::size_t index);
-    bool CheckEntry(const std::string& entry);
-    bool Planned(std::size_t index, const std::string& line);
-    void Fail(const std::string& line, const std::string& status);
+    // Convert the entries one after the other, or up to jobs of them side
+    // by side; answer whether the user stopped the run.
+    bool ConvertInTurn();
+    bool ConvertSideBySide(unsigned jobs);
 
     TJwwData& Doc;
     TBatchFrontEnd& FrontEnd;
     TRunLocks Locks;
 };
+
+// Empties doc and deletes the work files of its bound images.
+void ReleaseDrawingOf(TJwwData& doc);
 
 // The date and time of now as the start and closing lines show them:
 // "YYYY/MM/DD HH:MM:SS" in local time.

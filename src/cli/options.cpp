@@ -67,7 +67,7 @@ std::string AbsoluteFolder(const std::string& path) {
 
 TCliOptions ParseOptions(const std::vector<std::string>& args) {
     TCliOptions o;
-    std::string destMode, onExisting, destFolder, moveFolder;
+    std::string destMode, onExisting, destFolder, moveFolder, jobs;
 
     CLI::App app("", "vellimor");
     app.set_help_flag();
@@ -86,6 +86,7 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* onExistingOption = value("--on-existing", onExisting);
     CLI::Option* destFolderOption = value("--dest-folder", destFolder);
     CLI::Option* moveFolderOption = value("--move-folder", moveFolder);
+    CLI::Option* jobsOption = value("--jobs", jobs);
     app.add_option("paths", o.Paths);
 
     // The parser takes the arguments last first.
@@ -113,6 +114,17 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
             o.Settings.CollisionMode = *v;
         else
             o.Error = ChoiceError(TMessage::BadOnExisting, CollisionChoices, onExisting);
+    }
+    // One drawing per processor at a time unless told otherwise.
+    o.Settings.Jobs = 0;
+    if (jobsOption->count() && o.Error.empty()) {
+        const bool digits = !jobs.empty() && jobs.size() <= 4 &&
+                            jobs.find_first_not_of("0123456789") == std::string::npos;
+        const int n = digits ? std::stoi(jobs) : 0;
+        if (n >= 1 && n <= 1024)
+            o.Settings.Jobs = n;
+        else
+            o.Error = Message(TMessage::BadJobs, {jobs});
     }
     if (!o.Error.empty())
         return o;
