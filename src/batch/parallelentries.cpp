@@ -161,7 +161,8 @@ bool TParallelEntries::Run(TBatchFrontEnd& frontEnd,
     }
 
     bool aborted = false;
-    std::size_t next = 0; // the next entry to report
+    std::size_t next = 0;     // the next entry to report
+    std::size_t progress = 0; // entries whose progress was shown
     try {
         while (next < Count) {
             if (!aborted && frontEnd.AbortRequested()) {
@@ -170,10 +171,18 @@ bool TParallelEntries::Run(TBatchFrontEnd& frontEnd,
                 stopping = true;
             }
             std::unique_lock lock(mutex);
+            // The progress of the next entry shows once it is taken up, as
+            // in a run in turn.
+            const bool show = progress <= next && slots[next].State != TEntrySlot::Waiting;
+            if (show) {
+                lock.unlock();
+                frontEnd.SetProgress(int(next + 1), int(Count));
+                progress = next + 1;
+                continue;
+            }
             if (slots[next].State == TEntrySlot::Done) {
                 const TEntrySlot& s = slots[next];
                 lock.unlock();
-                frontEnd.SetProgress(int(next + 1), int(Count));
                 s.Report->TellAgain(frontEnd);
                 add(s.Counts);
                 slots[next].Report.reset();

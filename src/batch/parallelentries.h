@@ -35,10 +35,11 @@ class TParallelEntries {
     TParallelEntries(std::size_t count, unsigned jobs, const TRunPlan& plan, TConvert convert)
         : Count(count), Jobs(jobs), Plan(plan), Convert(std::move(convert)) {}
 
-    // Converts the entries on up to jobs threads. Each finished entry is
-    // reported on the calling thread in list order: SetProgress, then its
-    // log lines and status texts as it made them (of status texts in a row
-    // only the last), then add with its counts. frontEnd.AbortRequested is
+    // Converts the entries on up to jobs threads. Each entry is reported on
+    // the calling thread in list order: SetProgress once it is taken up,
+    // then, when it is finished, its log lines and status texts as it made
+    // them (of status texts in a row only the last), then add with its
+    // counts. frontEnd.AbortRequested is
     // polled while entries run: once it answers true no entry starts, the
     // running ones finish and are reported, and Run answers true. An
     // exception of a conversion is thrown again once every thread stopped.
