@@ -40,8 +40,8 @@ _vellimor() {
         ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--dest-mode= --dest-folder= --on-existing= --move-folder= --jobs=
-            -r --recursive -y --yes -h --help -V --version --' -- "$cur"))
+        COMPREPLY=($(compgen -W '--dest-mode= --dest-folder= --on-existing= --move-folder=
+            --jobs= --memory-limit= -r --recursive -y --yes -h --help -V --version --' -- "$cur"))
         [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
         return
     fi

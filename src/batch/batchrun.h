@@ -3,6 +3,7 @@
 // the front end as a coloured log line, status texts and counters.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,15 @@ namespace vellimor {
 
 class TJwwData;
 
-// The four settings of a run.
+// The settings of a run.
 struct TBatchSettings {
     int DestMode = 0;      // TDestMode; out of range becomes 0
     int CollisionMode = 1; // TCollisionMode; out of range becomes 1
     std::string DestFolder;
     std::string MoveFolder;
+    // Estimated bytes the block explosion of one drawing may take; a drawing
+    // that needs more fails before anything of it is built.
+    int64_t ExplodeMemoryLimit = DefaultExplodeMemoryLimit;
     // Entries converted side by side: 1 (the default) one after the other,
     // 0 one per processor. Entries that share a file keep their list order.
     int Jobs = 1;
@@ -63,6 +67,7 @@ class TBatchRun {
     void ReadSettings();
     bool Validate();
     bool ConfirmStart();
+    void RemoveStaleTemporaryFiles();
     // Convert the entries one after the other, or up to jobs of them side
     // by side; answer whether the user stopped the run.
     bool ConvertInTurn();

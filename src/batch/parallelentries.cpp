@@ -5,7 +5,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -69,13 +71,15 @@ unsigned JobCount(int jobs, std::size_t entries) {
     unsigned n = jobs > 0 ? unsigned(jobs) : std::thread::hardware_concurrency();
     if (n == 0)
         n = 1;
+    if (n > MaxJobs)
+        n = MaxJobs;
     if (entries < n)
         n = entries > 0 ? unsigned(entries) : 1;
     return n;
 }
 
-bool TParallelEntries::Run(TBatchFrontEnd& frontEnd,
-                           const std::function<void(const TEntryCounts&)>& add) {
+std::optional<bool> TParallelEntries::Run(TBatchFrontEnd& frontEnd,
+                                          const std::function<void(const TEntryCounts&)>& add) {
     std::vector<TEntrySlot> slots(Count);
     std::mutex mutex;
     std::condition_variable changed;
@@ -152,13 +156,12 @@ bool TParallelEntries::Run(TBatchFrontEnd& frontEnd,
     try {
         for (unsigned t = 0; t < Jobs; ++t)
             threads.emplace_back(work);
-    } catch (...) {
-        if (threads.empty()) {
-            stopAll();
-            throw;
-        }
+    } catch (const std::system_error&) {
         // Fewer jobs than asked for; those that started will do.
+    } catch (const std::bad_alloc&) {
     }
+    if (threads.empty())
+        return std::nullopt;
 
     bool aborted = false;
     std::size_t next = 0;     // the next entry to report

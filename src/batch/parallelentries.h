@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 #include "batch/frontend.h"
 #include "batch/runplan.h"
@@ -21,8 +22,12 @@ struct TEntryCounts {
     int Failed = 0;
 };
 
+// The most entries converted side by side: each holds a work folder and a
+// temporary file that a forced exit must be able to remove.
+constexpr unsigned MaxJobs = 64;
+
 // The jobs a run uses: jobs when above 0, else one per processor; never
-// more than the entries, and at least 1.
+// more than MaxJobs or the entries, and at least 1.
 unsigned JobCount(int jobs, std::size_t entries);
 
 class TParallelEntries {
@@ -43,7 +48,9 @@ class TParallelEntries {
     // polled while entries run: once it answers true no entry starts, the
     // running ones finish and are reported, and Run answers true. An
     // exception of a conversion is thrown again once every thread stopped.
-    bool Run(TBatchFrontEnd& frontEnd, const std::function<void(const TEntryCounts&)>& add);
+    // Answers nothing, having converted nothing, when no thread can be had.
+    std::optional<bool> Run(TBatchFrontEnd& frontEnd,
+                            const std::function<void(const TEntryCounts&)>& add);
 
   private:
     std::size_t Count;

@@ -7,6 +7,7 @@
 
 #include "batch/backup.h"
 #include "batch/destname.h"
+#include "batch/parallelentries.h"
 #include "batch/pathname.h"
 #include "cli/usageerror.h"
 #include "messages/messages.h"
@@ -63,11 +64,28 @@ std::string AbsoluteFolder(const std::string& path) {
     return NormaliseFolder(ec ? path : p.lexically_normal().string());
 }
 
+constexpr int64_t MaxMemoryLimitMiB = int64_t(1) << 30;
+
+// A count of MiB written in decimal digits, 1 to MaxMemoryLimitMiB.
+std::optional<int64_t> MebibyteCount(const std::string& text) {
+    if (text.empty() || text.size() > 10)
+        return std::nullopt;
+    int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > MaxMemoryLimitMiB)
+        return std::nullopt;
+    return n;
+}
+
 } // namespace
 
 TCliOptions ParseOptions(const std::vector<std::string>& args) {
     TCliOptions o;
-    std::string destMode, onExisting, destFolder, moveFolder, jobs;
+    std::string destMode, onExisting, destFolder, moveFolder, jobs, memoryLimit;
 
     CLI::App app("", "vellimor");
     app.set_help_flag();
@@ -87,6 +105,7 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* destFolderOption = value("--dest-folder", destFolder);
     CLI::Option* moveFolderOption = value("--move-folder", moveFolder);
     CLI::Option* jobsOption = value("--jobs", jobs);
+    CLI::Option* memoryLimitOption = value("--memory-limit", memoryLimit);
     app.add_option("paths", o.Paths);
 
     // The parser takes the arguments last first.
@@ -121,10 +140,17 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
         const bool digits = !jobs.empty() && jobs.size() <= 4 &&
                             jobs.find_first_not_of("0123456789") == std::string::npos;
         const int n = digits ? std::stoi(jobs) : 0;
-        if (n >= 1 && n <= 1024)
+        if (n >= 1 && n <= int(MaxJobs))
             o.Settings.Jobs = n;
         else
             o.Error = Message(TMessage::BadJobs, {jobs});
+    }
+    if (memoryLimitOption->count() && o.Error.empty()) {
+        if (auto mib = MebibyteCount(memoryLimit))
+            o.Settings.ExplodeMemoryLimit = *mib << 20;
+        else
+            o.Error =
+                Message(TMessage::BadMemoryLimit, {std::to_string(MaxMemoryLimitMiB), memoryLimit});
     }
     if (!o.Error.empty())
         return o;

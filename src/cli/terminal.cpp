@@ -69,8 +69,8 @@ void InstallInterruptHandler(const TTerminalSetup& setup) {
     if (!Notes)
         Notes = new TInterruptNotes{start + Message(TMessage::StoppingAfterFile) + "\n",
                                     start + Message(TMessage::StoppedAtOnce) + "\n"};
+    platform::InstallInterruptHandler(Notes->Running.c_str(), 130);
     platform::SetInterruptNotes(Notes->Running.c_str(), Notes->Last.c_str());
-    platform::InstallInterruptHandler(130);
 }
 
 bool InterruptRequested() {

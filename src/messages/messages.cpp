@@ -32,6 +32,9 @@ constexpr TCatalogueEntry Catalogue[] = {
      "  --move-folder=DIR      folder of --on-existing=move\n"
      "  --jobs=N               drawings converted side by side (default: one per\n"
      "                         processor; 1 converts them one after the other)\n"
+     "  --memory-limit=MIB     memory that dissolving one drawing's block inserts may\n"
+     "                         take (default 1024); a drawing that needs more is not\n"
+     "                         converted\n"
      "  -r, --recursive        folders add the .jww files of their subfolders too\n"
      "  -y, --yes              answer yes to both confirmations\n"
      "  -h, --help             show this help and exit\n"
@@ -40,7 +43,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "\n"
      "Short options can be bundled (-ry); a value follows its option after '='\n"
      "or as the next argument.\n"
-     "Ctrl-C stops after the file in hand; a second Ctrl-C stops at once.\n"
+     "Ctrl-C (or SIGTERM, SIGHUP) stops after the file in hand; a second one stops\n"
+     "at once.\n"
      "Messages are in Japanese when LC_ALL, LC_MESSAGES or LANG begins with \"ja\".\n"
      "\n"
      "Exit status: 0 every file converted, 1 some file failed or was only partly\n"
@@ -62,6 +66,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "  --move-folder=DIR      --on-existing=move の移動先フォルダ\n"
      "  --jobs=N               同時に変換する図面の数（既定: プロセッサの数。\n"
      "                         1 で一つずつ変換）\n"
+     "  --memory-limit=MIB     一つの図面のブロック分解に使ってよいメモリ（既定 1024）。\n"
+     "                         これを超える図面は変換しません\n"
      "  -r, --recursive        サブフォルダの .jww ファイルも加える\n"
      "  -y, --yes              二つの確認に「はい」と答える\n"
      "  -h, --help             この説明を表示して終了する\n"
@@ -70,7 +76,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "\n"
      "短いオプションはまとめて書けます (-ry)。値はオプションの後に '=' で続けるか、\n"
      "次の引数として与えます。\n"
-     "Ctrl-C で処理中のファイルを終えてから止まり、もう一度押すとすぐに止まります。\n"
+     "Ctrl-C（または SIGTERM、SIGHUP）で処理中のファイルを終えてから止まり、\n"
+     "もう一度でただちに止まります。\n"
      "LC_ALL、LC_MESSAGES、LANG が \"ja\" で始まるとき、メッセージは日本語になります。\n"
      "\n"
      "終了ステータス: 0 全ファイル変換、1 変換できないか一部しか読めないファイルがあった、\n"
@@ -112,8 +119,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "--on-existing must be overwrite, bak, bk or move (or 0 to 3), not '{1}'",
      "--on-existing には overwrite、bak、bk、move（または 0～3）を指定してください（'{1}' は使えません）"},
     {TMessage::BadJobs,
-     "--jobs must be a whole number from 1 to 1024, not '{1}'",
-     "--jobs には 1～1024 の整数を指定してください（'{1}' は使えません）"},
+     "--jobs must be a whole number from 1 to 64, not '{1}'",
+     "--jobs には 1～64 の整数を指定してください（'{1}' は使えません）"},
     {TMessage::DestFolderUnusedWithSame,
      "--dest-folder is not used with --dest-mode same",
      "--dest-folder は --dest-mode same では使いません"},
@@ -123,6 +130,9 @@ constexpr TCatalogueEntry Catalogue[] = {
     {TMessage::MoveFolderNeedsMove,
      "--move-folder is only used with --on-existing move",
      "--move-folder は --on-existing move のときだけ使います"},
+    {TMessage::BadMemoryLimit,
+     "--memory-limit must be a number of MiB from 1 to {1}, not '{2}'",
+     "--memory-limit には 1～{1} の MiB 数を指定してください（'{2}' は使えません）"},
     {TMessage::AnsweredNo,
      "(Ctrl-C: answered no)",
      "（Ctrl-C: 「いいえ」と答えました）"},

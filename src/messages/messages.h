@@ -32,6 +32,7 @@ enum class TMessage : int {
     DestFolderUnusedWithSame,
     DestFolderNeedsMode,
     MoveFolderNeedsMove,
+    BadMemoryLimit,        // {1} the largest value, {2} value
     AnsweredNo,            // Ctrl-C at a question
     StoppingAfterFile,     // the first Ctrl-C during the run
     StoppedAtOnce,         // the second Ctrl-C

@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
@@ -48,6 +51,80 @@ std::atomic<const char*> FirstInterruptNote{""};
 std::atomic<const char*> LastInterruptNote{""};
 int InterruptExitStatus = 130;
 
+// The paths a forced exit removes. The signal handler may only make system
+// calls, so each path lives in a fixed buffer that is complete before Ready
+// is set; a folder's entry also counts the numbered files handed out in it.
+struct TForcedExitPath {
+    std::atomic<bool> Taken{false};
+    std::atomic<bool> Ready{false};
+    std::atomic<uint32_t> Files{0};
+    bool Folder = false;
+    char Path[PATH_MAX] = {};
+};
+// Room for the work folders and temporary files of drawings converted side
+// by side (two for each of up to 64), and more.
+TForcedExitPath ForcedExitPaths[160];
+
+int TakeForcedExitPath(const std::string& path, bool folder) {
+    if (path.empty() || path.size() + 12 >= PATH_MAX)
+        return -1;
+    for (int i = 0; i < int(std::size(ForcedExitPaths)); ++i) {
+        TForcedExitPath& p = ForcedExitPaths[i];
+        bool expected = false;
+        if (!p.Taken.compare_exchange_strong(expected, true))
+            continue;
+        std::memcpy(p.Path, path.c_str(), path.size() + 1);
+        p.Folder = folder;
+        p.Files.store(0);
+        p.Ready.store(true);
+        return i;
+    }
+    return -1;
+}
+
+void ReleaseForcedExitPath(int ticket) {
+    if (ticket < 0 || ticket >= int(std::size(ForcedExitPaths)))
+        return;
+    ForcedExitPaths[ticket].Ready.store(false);
+    ForcedExitPaths[ticket].Taken.store(false);
+}
+
+// Writes folder followed by the decimal n into out, when it fits;
+// async-signal-safe.
+bool NumberedPath(const char* folder, uint32_t n, char* out, std::size_t room) {
+    std::size_t len = std::strlen(folder);
+    char digits[12];
+    std::size_t d = 0;
+    do {
+        digits[d++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    if (len + d + 1 > room)
+        return false;
+    std::memcpy(out, folder, len);
+    while (d > 0)
+        out[len++] = digits[--d];
+    out[len] = '\0';
+    return true;
+}
+
+void RemoveForcedExitPaths() {
+    char path[PATH_MAX + 16];
+    for (TForcedExitPath& p : ForcedExitPaths) {
+        if (!p.Ready.load())
+            continue;
+        if (!p.Folder) {
+            ::unlink(p.Path);
+            continue;
+        }
+        for (uint32_t n = p.Files.load(); n > 0; --n) {
+            if (NumberedPath(p.Path, n, path, sizeof path))
+                ::unlink(path);
+        }
+        ::rmdir(p.Path);
+    }
+}
+
 // Only calls that are safe inside a signal handler.
 void WriteNote(const char* note) {
     std::size_t length = 0;
@@ -62,9 +139,63 @@ void WriteNote(const char* note) {
 void OnInterrupt(int) {
     if (Interrupts.fetch_add(1) > 0) {
         WriteNote(LastInterruptNote.load());
+        RemoveForcedExitPaths();
         ::_exit(InterruptExitStatus);
     }
     WriteNote(FirstInterruptNote.load());
+}
+
+// True unless the process pid is known not to exist (one of another user
+// still exists).
+bool ProcessExists(long pid) {
+    if (pid == long(::getpid()))
+        return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+}
+
+// The process id in a name "<pid>-XXXXXX" (what follows a known prefix), or
+// 0 when rest is not of that form.
+long PidOfStaleName(std::string_view rest) {
+    std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 10 || rest.size() != dash + 7)
+        return 0;
+    long pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (rest[i] < '0' || rest[i] > '9')
+            return 0;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    if (pid > long(INT_MAX))
+        return 0;
+    for (std::size_t i = dash + 1; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return 0;
+    }
+    return pid;
+}
+
+// True when rest is "<pid>-XXXXXX" and no process pid exists any more.
+bool LeftByEndedProcess(std::string_view rest) {
+    const long pid = PidOfStaleName(rest);
+    return pid > 0 && !ProcessExists(pid);
+}
+
+// The entries of folder that are of kind wanted (S_IFREG, S_IFDIR), not
+// symbolic links, and owned by this user, by name.
+template <typename F> void ForEachOwnEntry(const std::string& folder, mode_t wanted, F f) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if ((st.st_mode & S_IFMT) == wanted && st.st_uid == ::geteuid())
+            f(std::string(e->d_name));
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -155,7 +286,8 @@ bool TFile::CreateNew(const std::string& path, TMode mode) {
 
 bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
     *this = TFile();
-    tempPath = FolderPart(target) + "." + NamePart(target) + ".vellimor-XXXXXX";
+    tempPath = FolderPart(target) + "." + NamePart(target) + ".vellimor-" +
+               std::to_string(::getpid()) + "-XXXXXX";
     int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -248,18 +380,84 @@ std::string TemporaryFolder() {
 bool TWorkFolder::Create(std::string_view prefix) {
     if (!Folder.empty())
         return true;
-    std::string name = TemporaryFolder() + PathSeparator + std::string(prefix) + "XXXXXX";
+    RemoveStaleWorkFolders(prefix);
+    std::string name = TemporaryFolder() + PathSeparator + std::string(prefix) +
+                       std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(name.data())) // mkdtemp makes the folder with mode 0700
         return false;
     Folder = name + PathSeparator;
+    Slot = TakeForcedExitPath(Folder, true);
     return true;
+}
+
+std::string TWorkFolder::NewFile() {
+    if (Folder.empty())
+        return std::string();
+    // Counted before the file exists, so a forced exit meanwhile removes it.
+    uint32_t n = Slot >= 0 ? ForcedExitPaths[Slot].Files.fetch_add(1) + 1 : ++Unregistered;
+    return Folder + std::to_string(n);
+}
+
+void TWorkFolder::RemoveFiles() {
+    if (Folder.empty())
+        return;
+    uint32_t n = Slot >= 0 ? ForcedExitPaths[Slot].Files.load() : Unregistered;
+    for (; n > 0; --n)
+        ::unlink((Folder + std::to_string(n)).c_str());
+    if (Slot >= 0)
+        ForcedExitPaths[Slot].Files.store(0);
+    Unregistered = 0;
 }
 
 void TWorkFolder::Remove() {
     if (Folder.empty())
         return;
-    ::rmdir(Folder.substr(0, Folder.size() - 1).c_str());
+    RemoveFiles();
+    ReleaseForcedExitPath(std::exchange(Slot, -1));
+    ::rmdir(Folder.c_str());
     Folder.clear();
+}
+
+int RemoveStaleWorkFolders(std::string_view prefix) {
+    const std::string base = TemporaryFolder() + PathSeparator;
+    int removed = 0;
+    ForEachOwnEntry(base, S_IFDIR, [&](const std::string& name) {
+        if (name.compare(0, prefix.size(), prefix) != 0 ||
+            !LeftByEndedProcess(std::string_view(name).substr(prefix.size())))
+            return;
+        const std::string folder = base + name + PathSeparator;
+        ForEachOwnEntry(folder, S_IFREG,
+                        [&](const std::string& file) { ::unlink((folder + file).c_str()); });
+        if (::rmdir(folder.c_str()) == 0)
+            ++removed;
+    });
+    return removed;
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+    static constexpr std::string_view Mark = ".vellimor-";
+    std::string dir = folder.empty() ? std::string(".") : folder;
+    if (!IsPathSeparator(dir.back()))
+        dir += PathSeparator;
+    int removed = 0;
+    ForEachOwnEntry(dir, S_IFREG, [&](const std::string& name) {
+        const std::size_t at = name.rfind(Mark);
+        if (name[0] != '.' || at == std::string::npos || at < 2)
+            return;
+        if (!LeftByEndedProcess(std::string_view(name).substr(at + Mark.size())))
+            return;
+        if (::unlink((dir + name).c_str()) == 0)
+            ++removed;
+    });
+    return removed;
+}
+
+int RemoveOnForcedExit(const std::string& path) {
+    return TakeForcedExitPath(path, false);
+}
+
+void ForgetOnForcedExit(int ticket) {
+    ReleaseForcedExitPath(ticket);
 }
 
 TFolderLock::TFolderLock(TFolderLock&& other) noexcept : Handle(std::move(other.Handle)) {}
@@ -317,14 +515,17 @@ void SetInterruptNotes(const char* first, const char* last) {
     LastInterruptNote.store(last);
 }
 
-void InstallInterruptHandler(int exitStatus) {
+void InstallInterruptHandler(const char* note, int exitStatus) {
+    FirstInterruptNote.store(note);
     InterruptExitStatus = exitStatus;
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
     sigemptyset(&sa.sa_mask);
     // No SA_RESTART: a question being read is given up on Ctrl-C.
     sa.sa_flags = 0;
-    ::sigaction(SIGINT, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(sig, &sa, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int InterruptCount() {

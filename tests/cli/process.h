@@ -10,7 +10,9 @@ namespace vellimor::test {
 
 struct TChildOptions {
     std::string WorkDir;     // folder to run in; empty: the test's own
-    long FileSizeLimit = -1; // RLIMIT_FSIZE in bytes (SIGXFSZ ignored); -1: none
+    long FileSizeLimit = -1; // RLIMIT_FSIZE in bytes (SIGXFSZ as the system has it); -1: none
+    long MemoryLimit = -1;   // RLIMIT_AS in bytes; -1: none
+    std::string TempFolder;  // TMPDIR of the child; empty: the test's own
     bool Terminal = false;   // stdin, stdout and stderr on one pseudo-terminal
     int Columns = 200;       // the terminal's width
     // With Terminal: stdout into this file instead of the terminal.
@@ -34,6 +36,8 @@ class TVellimorProcess {
     // Writes to the child's terminal (only with Terminal).
     void Type(const std::string& text);
     void Signal(int sig);
+    // The child's process id.
+    pid_t Id() const { return Pid; }
     // Reads the rest of the output and waits for the child: its exit status,
     // or 128 + the signal that ended it.
     int Finish();

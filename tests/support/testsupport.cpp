@@ -74,10 +74,17 @@ std::vector<std::string> Names(const fs::path& dir) {
 }
 
 std::vector<unsigned char> ReadFileBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
+    // One read of the whole file: byte-wise iteration is slow in the
+    // sanitizer builds, where the tests read many drawings.
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
     if (!in)
         throw std::runtime_error("cannot read " + p.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<unsigned char> bytes(std::size_t(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!in)
+        throw std::runtime_error("cannot read " + p.string());
+    return bytes;
 }
 
 void WriteFileBytes(const fs::path& p, const std::vector<unsigned char>& bytes) {
