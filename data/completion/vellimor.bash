@@ -46,8 +46,8 @@ _vellimor() {
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--dest-mode= --dest-folder= --on-existing= --move-folder=
-            --memory-limit= --report= --preview= -r --recursive -y --yes -q --quiet
-            --dry-run -h --help -V --version --' -- "$cur"))
+            --jobs= --memory-limit= --report= --preview= -r --recursive -y --yes -q
+            --quiet --dry-run -h --help -V --version --' -- "$cur"))
         [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
         return
     fi

@@ -8,10 +8,12 @@
 #include "batch/backup.h"
 #include "batch/destname.h"
 #include "batch/entrycheck.h"
+#include "batch/parallelentries.h"
 #include "batch/pathname.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "jww/jwwversion.h"
+#include "parallel/parallelfor.h"
 #include "platform/platform.h"
 #include "trim/cutoutside.h"
 
@@ -52,6 +54,51 @@ bool VersionRefused(const TJwwData& doc) {
 
 } // namespace
 
+// One entry's conversion: its checks, load, trimming and save on doc,
+// reported to frontEnd, its outcome counted. Entries that run side by side
+// have a document and a front end each.
+class TEntryConversion {
+  public:
+    TEntryConversion(const TBatchSettings& settings, const std::vector<std::string>& entries,
+                     const TRunPlan& plan, const TRunLocks& locks, TJwwData& doc,
+                     TBatchFrontEnd& frontEnd, bool dryRun)
+        : Settings(settings), Entries(entries), Plan(plan), Locks(locks), Doc(doc),
+          FrontEnd(frontEnd), DryRun(dryRun) {}
+
+    // Converts the entry, fills Report and hands it to the front end.
+    void Convert(std::size_t index);
+
+    // The report of the last entry converted.
+    TEntryReport Report;
+
+    int ConvertedCount = 0;
+    int PartialCount = 0;
+    int FailedCount = 0;
+
+  private:
+    void ConvertListed(std::size_t index);
+    void ConvertChecked(std::size_t index, const std::string& line);
+    bool CheckEntry(const std::string& entry);
+    bool Planned(std::size_t index, const std::string& line);
+    // Replaces the entry's line by line + "..." + reason in red, shows
+    // status and counts the entry as failed.
+    void Fail(const std::string& line, const std::string& reason, const std::string& status);
+    void FailNoMemory(const std::string& line, const std::string& reason, const std::string& entry);
+    bool Save(std::size_t index, const std::string& line);
+    bool SaveNowhere(const std::string& line);
+    void SaveFailed(const std::string& line, const TStatus& saved);
+
+    const TBatchSettings& Settings;
+    const std::vector<std::string>& Entries;
+    const TRunPlan& Plan;
+    const TRunLocks& Locks;
+    TJwwData& Doc;
+    TBatchFrontEnd& FrontEnd;
+    const bool DryRun;
+    // The entries the pass deleted from the drawing in hand.
+    std::vector<TDeletedEntry> TrimmedEntries;
+};
+
 std::string RunTimeStamp() {
     platform::TLocalTime t = platform::LocalTimeNow();
     char text[32];
@@ -60,9 +107,13 @@ std::string RunTimeStamp() {
     return text;
 }
 
+void ReleaseDrawingOf(TJwwData& doc) {
+    doc.Clear();
+    doc.ImageStore().DeleteImageWorkFiles();
+}
+
 void TBatchRun::ReleaseDrawing() {
-    Doc.Clear();
-    Doc.ImageStore().DeleteImageWorkFiles();
+    ReleaseDrawingOf(Doc);
 }
 
 void TBatchRun::ReadSettings() {
@@ -161,15 +212,8 @@ TBatchOutcome TBatchRun::Run() {
         Locks.Take(Plan);
         RemoveStaleTemporaryFiles();
     }
-    bool aborted = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (FrontEnd.AbortRequested()) {
-            aborted = true;
-            break;
-        }
-        FrontEnd.SetProgress(int(i + 1), int(n));
-        ConvertEntry(i);
-    }
+    const unsigned jobs = JobCount(Settings.Jobs, n);
+    const bool aborted = jobs > 1 ? ConvertSideBySide(jobs) : ConvertInTurn();
     Locks.Release();
     ReleaseDrawing();
 
@@ -188,9 +232,53 @@ TBatchOutcome TBatchRun::Run() {
     return aborted ? TBatchOutcome::Aborted : TBatchOutcome::Finished;
 }
 
-void TBatchRun::FailNoMemory(const std::string& line, const std::string& reason,
-                             const std::string& entry) {
-    InHand->Cause = reason;
+bool TBatchRun::ConvertInTurn() {
+    const std::size_t n = Entries.size();
+    TEntryConversion conversion(Settings, Entries, Plan, Locks, Doc, FrontEnd, DryRun);
+    bool aborted = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (FrontEnd.AbortRequested()) {
+            aborted = true;
+            break;
+        }
+        FrontEnd.SetProgress(int(i + 1), int(n));
+        conversion.Convert(i);
+        Reports.push_back(std::move(conversion.Report));
+    }
+    ConvertedCount += conversion.ConvertedCount;
+    PartialCount += conversion.PartialCount;
+    FailedCount += conversion.FailedCount;
+    return aborted;
+}
+
+bool TBatchRun::ConvertSideBySide(unsigned jobs) {
+    TParallelEntries parallel(
+        Entries.size(), jobs, Plan, [this](std::size_t i, TJwwData& doc, TBatchFrontEnd& frontEnd) {
+            TEntryConversion c(Settings, Entries, Plan, Locks, doc, frontEnd, DryRun);
+            c.Convert(i);
+            ReleaseDrawingOf(doc);
+            return TEntryCounts{c.ConvertedCount, c.PartialCount, c.FailedCount,
+                                std::move(c.Report)};
+        });
+    // Each finished entry is reported in list order, as if it had run in
+    // turn; the trimming's inner threads share the processors with the jobs.
+    const unsigned before = WorkerThreadsSet();
+    SetWorkerThreads(std::max(1u, WorkerThreads() / jobs));
+    const std::optional<bool> aborted = parallel.Run(FrontEnd, [this](const TEntryCounts& c) {
+        ConvertedCount += c.Converted;
+        PartialCount += c.Partial;
+        FailedCount += c.Failed;
+        Reports.push_back(c.Report);
+    });
+    SetWorkerThreads(before);
+    // Without a thread to be had (an address-space limit, say) the entries
+    // are converted in turn.
+    return aborted ? *aborted : ConvertInTurn();
+}
+
+void TEntryConversion::FailNoMemory(const std::string& line, const std::string& reason,
+                                    const std::string& entry) {
+    Report.Cause = reason;
     Fail(line, "[Error]メモリ不足", "メモリが不足したため変換しません(" + reason + ")：" + entry);
 }
 
@@ -213,16 +301,16 @@ void TBatchRun::RemoveStaleTemporaryFiles() {
         platform::RemoveStaleTempFiles(folder);
 }
 
-void TBatchRun::Fail(const std::string& line, const std::string& reason,
-                     const std::string& status) {
+void TEntryConversion::Fail(const std::string& line, const std::string& reason,
+                            const std::string& status) {
     FrontEnd.ReplaceEntryLine(line + "..." + reason, TLogColour::Red);
     FrontEnd.SetStatus(status);
-    InHand->Outcome = TEntryOutcome::Failed;
-    InHand->Reason = reason;
+    Report.Outcome = TEntryOutcome::Failed;
+    Report.Reason = reason;
     ++FailedCount;
 }
 
-bool TBatchRun::CheckEntry(const std::string& e) {
+bool TEntryConversion::CheckEntry(const std::string& e) {
     switch (CheckSourceEntry(e)) {
     case TEntryProblem::None:
         return true;
@@ -244,7 +332,7 @@ bool TBatchRun::CheckEntry(const std::string& e) {
     return false;
 }
 
-bool TBatchRun::Planned(std::size_t i, const std::string& line) {
+bool TEntryConversion::Planned(std::size_t i, const std::string& line) {
     const TPlannedEntry& p = Plan.Entries[i];
     const std::string& e = p.Source;
     const std::string& other = Plan.Entries[p.ConflictWith].Source;
@@ -275,25 +363,22 @@ bool TBatchRun::Planned(std::size_t i, const std::string& line) {
     return true;
 }
 
-void TBatchRun::ConvertEntry(std::size_t i) {
+void TEntryConversion::Convert(std::size_t i) {
     const auto started = std::chrono::steady_clock::now();
-    TEntryReport report;
-    report.Position = i;
-    report.Source = Entries[i];
-    report.DryRun = DryRun;
+    Report = TEntryReport();
+    Report.Position = i;
+    Report.Source = Entries[i];
+    Report.DryRun = DryRun;
     TrimmedEntries.clear();
-    InHand = &report;
-    ProcessEntry(i);
-    InHand = nullptr;
-    report.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+    ConvertListed(i);
+    Report.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now() - started)
                               .count();
     const TTrimmedDrawing trimmed{Doc, TrimmedEntries};
-    FrontEnd.EntryDone(report, report.Trimmed ? &trimmed : nullptr);
-    Reports.push_back(std::move(report));
+    FrontEnd.EntryDone(Report, Report.Trimmed ? &trimmed : nullptr);
 }
 
-void TBatchRun::ProcessEntry(std::size_t i) {
+void TEntryConversion::ConvertListed(std::size_t i) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
     FrontEnd.AddLogLine(e, TLogColour::Black);
@@ -303,7 +388,7 @@ void TBatchRun::ProcessEntry(std::size_t i) {
 
     const std::string& d = Plan.Entries[i].Destination;
     const std::string line = e + Arrow + d;
-    InHand->Destination = d;
+    Report.Destination = d;
     FrontEnd.ReplaceEntryLine(line, TLogColour::Black);
     if (!Planned(i, line))
         return;
@@ -315,28 +400,27 @@ void TBatchRun::ProcessEntry(std::size_t i) {
         // saved (an unfinished save removes its temporary file); its memory
         // is given back before the run goes on, and there is no drawing to
         // show any more.
-        ReleaseDrawing();
-        InHand->Trimmed = false;
+        ReleaseDrawingOf(Doc);
+        Report.Trimmed = false;
         TrimmedEntries.clear();
         FailNoMemory(line, "out of memory", e);
     }
 }
 
-void TBatchRun::ConvertChecked(std::size_t i, const std::string& line) {
+void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
-    TEntryReport& report = *InHand;
-    ReleaseDrawing();
+    ReleaseDrawingOf(Doc);
     if (auto st = platform::StatusOf(e))
-        report.BytesIn = st->Size;
+        Report.BytesIn = st->Size;
     const TStatus load = LoadFromFile(Doc, e);
-    report.Loaded = true;
-    report.Load = load;
+    Report.Loaded = true;
+    Report.Load = load;
     if (!load)
-        report.Cause = load.Message;
+        Report.Cause = load.Message;
     if (load.OutOfMemory) {
         // Saving what fitted would pass part of the drawing off as all of it.
-        ReleaseDrawing();
+        ReleaseDrawingOf(Doc);
         FailNoMemory(line, load.Message, e);
         return;
     }
@@ -355,8 +439,8 @@ void TBatchRun::ConvertChecked(std::size_t i, const std::string& line) {
                          ")：" + e);
             return;
         }
-        report.Reason = "[注意]異常ファイル？変換続行";
-        FrontEnd.ReplaceEntryLine(line + "..." + report.Reason, TLogColour::Olive);
+        Report.Reason = "[注意]異常ファイル？変換続行";
+        FrontEnd.ReplaceEntryLine(line + "..." + Report.Reason, TLogColour::Olive);
         FrontEnd.SetStatus(
             "変換元ファイルが正常に開けません。欠落ファイルの可能性がありますが変換を続行します：" +
             e);
@@ -369,9 +453,9 @@ void TBatchRun::ConvertChecked(std::size_t i, const std::string& line) {
     }
 
     TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd, Settings.ExplodeMemoryLimit);
-    report.Figures = cut.Figures;
+    Report.Figures = cut.Figures;
     if (!cut.Status) {
-        report.Cause = cut.Status.Message;
+        Report.Cause = cut.Status.Message;
         // Saving now would write a drawing whose inserts lost their content.
         if (cut.Status.OutOfMemory)
             FailNoMemory(line, cut.Status.Message, e);
@@ -381,44 +465,46 @@ void TBatchRun::ConvertChecked(std::size_t i, const std::string& line) {
                      ")：" + e);
         return;
     }
-    report.Trimmed = true;
+    Report.Trimmed = true;
     TrimmedEntries = std::move(cut.DeletedEntries);
     FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
     if (DryRun ? !SaveNowhere(line) : !Save(i, line))
         return;
     if (loadFailed) {
-        report.Outcome = TEntryOutcome::Partial;
+        Report.Outcome = TEntryOutcome::Partial;
         ++PartialCount;
     } else {
-        report.Outcome = TEntryOutcome::Converted;
+        Report.Outcome = TEntryOutcome::Converted;
         ++ConvertedCount;
     }
 }
 
-void TBatchRun::SaveFailed(const std::string& line, const TStatus& saved) {
-    InHand->Cause = saved.Message;
+void TEntryConversion::SaveFailed(const std::string& line, const TStatus& saved) {
+    Report.Cause = saved.Message;
     Fail(line, "[Error]変換先ファイル作成失敗",
-         "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + InHand->Source);
+         "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + Report.Source);
 }
 
-bool TBatchRun::SaveNowhere(const std::string& line) {
+// Serialises the drawing in memory only, to learn what a real run would
+// write and whether it could.
+bool TEntryConversion::SaveNowhere(const std::string& line) {
     std::vector<unsigned char> bytes;
     const TStatus saved = SaveToBytes(Doc, bytes, Doc.Header.Version);
     if (saved.OutOfMemory) {
-        FailNoMemory(line, saved.Message, InHand->Source);
+        FailNoMemory(line, saved.Message, Report.Source);
         return false;
     }
     if (!saved) {
         SaveFailed(line, saved);
         return false;
     }
-    InHand->BytesOut = int64_t(bytes.size());
+    Report.BytesOut = int64_t(bytes.size());
     return true;
 }
 
-bool TBatchRun::Save(std::size_t i, const std::string& line) {
-    const std::string& e = InHand->Source;
-    const std::string& d = InHand->Destination;
+bool TEntryConversion::Save(std::size_t i, const std::string& line) {
+    const std::string& e = Report.Source;
+    const std::string& d = Report.Destination;
     // The new drawing is written completely (and flushed to disk) beside d
     // before the previous file is touched; then the previous file is kept
     // while it still stands under its own name, and only then is the new one
@@ -454,7 +540,7 @@ bool TBatchRun::Save(std::size_t i, const std::string& line) {
         return false;
     }
     if (auto st = platform::StatusOf(d))
-        InHand->BytesOut = st->Size;
+        Report.BytesOut = st->Size;
     return true;
 }
 

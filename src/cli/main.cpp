@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
         };
         run.Settings = options.Settings;
         run.DryRun = options.DryRun;
+        // A picture is drawn while its drawing is in memory, which only the
+        // run in turn hands to the front end.
+        if (!previewFolder.empty())
+            run.Settings.Jobs = 1;
         TEntryList list = BuildEntryList(options.Paths, options.Recursive);
         ReportEmptyFolders(list);
         run.Entries = std::move(list.Entries);

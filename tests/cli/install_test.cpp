@@ -171,7 +171,7 @@ TEST(Install, CompletionsOfferTheOptionsOfHelp) {
         {"vellimor --dest-mode ''", "same numbered prefixed"},
         {"vellimor --on-existing = b", "bak bk"},
         {"vellimor --on-existing=o", "overwrite"},
-        {"vellimor -", "--dest-mode= --dest-folder= --on-existing= --move-folder= "
+        {"vellimor -", "--dest-mode= --dest-folder= --on-existing= --move-folder= --jobs= "
                        "--memory-limit= --report= --preview= -r --recursive -y --yes -q --quiet "
                        "--dry-run -h --help -V --version --"},
         {"jwwtool render a.jww b.svg --t", "--trimmed"},
