@@ -138,5 +138,40 @@ TEST_F(TReportRun, DryRunReportsEverythingAndTouchesNothing) {
     }
 }
 
+TEST_F(TReportRun, SideBySideRunsReportLikeARunInTurn) {
+    Run.Entries = {In("cut.jww"), In("good.jww"), In("head.jww"), In("missing.jww")};
+    std::vector<TEntryReport> inTurn;
+    for (int jobs : {1, 3}) {
+        fs::remove_all(Dir / "out");
+        fs::create_directory(Dir / "out");
+        FrontEnd = TRecordingFrontEnd();
+        Run.Settings = {1, 1, (Dir / "out").string(), ""};
+        Run.Settings.Jobs = jobs;
+        ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+        ASSERT_EQ(Run.Reports.size(), 4u) << jobs;
+        ASSERT_EQ(FrontEnd.Done.size(), 4u) << jobs;
+        if (jobs == 1) {
+            inTurn = Run.Reports;
+            continue;
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            const TEntryReport& a = inTurn[i];
+            const TEntryReport& b = Run.Reports[i];
+            EXPECT_EQ(b.Position, i);
+            EXPECT_EQ(FrontEnd.Done[i].Source, a.Source);
+            EXPECT_EQ(b.Outcome, a.Outcome) << i;
+            EXPECT_EQ(b.Reason, a.Reason) << i;
+            EXPECT_EQ(b.Load.Offset, a.Load.Offset) << i;
+            EXPECT_EQ(b.BytesOut, a.BytesOut) << i;
+            for (int kind = KindSen; kind <= KindSolid; ++kind)
+                EXPECT_EQ(b.Figures.Kinds[size_t(kind)].Deleted,
+                          a.Figures.Kinds[size_t(kind)].Deleted)
+                    << i;
+            // Told again after the drawing is gone: no drawing to draw.
+            EXPECT_EQ(FrontEnd.DeletedShown[i], -1) << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace vellimor
