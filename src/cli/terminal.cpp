@@ -150,8 +150,10 @@ bool TTerminalFrontEnd::Ask(const std::string& text) {
     // Ctrl-C while the question waits answers it; the handler stays quiet.
     if (Notes)
         platform::SetInterruptNotes("", Notes->Last.c_str());
+    // A Ctrl-C that came after the question was shown but before the read
+    // began would leave the read waiting: it is looked for first.
     std::string answer;
-    for (int c; (c = std::fgetc(Setup.In)) != EOF && c != '\n';)
+    for (int c; !InterruptRequested() && (c = std::fgetc(Setup.In)) != EOF && c != '\n';)
         answer += char(c);
     if (Notes)
         platform::SetInterruptNotes(Notes->Running.c_str(), Notes->Last.c_str());
