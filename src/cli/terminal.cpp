@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "cli/textwidth.h"
 #include "messages/messages.h"
 #include "platform/platform.h"
 
@@ -9,14 +10,25 @@ namespace vellimor {
 
 namespace {
 
-// What the interrupt handler writes: while the run goes on, and at the end.
-// They are made once and live until the program ends.
+// What the interrupt handler writes: before the first file, while a file is
+// in hand, and at the end. They are made once and live until the program
+// ends.
 struct TInterruptNotes {
+    std::string Starting;
     std::string Running;
     std::string Last;
 };
 
 const TInterruptNotes* Notes = nullptr;
+const char* FirstNote = "";
+
+// The note the first Ctrl-C writes from now on.
+void UseFirstNote(const char* note) {
+    if (!Notes)
+        return;
+    FirstNote = note;
+    platform::SetInterruptNotes(note, Notes->Last.c_str());
+}
 
 // Readable on dark and light backgrounds; black is the terminal's own colour.
 const char* ColourCode(TLogColour colour) {
@@ -67,10 +79,11 @@ void InstallInterruptHandler(const TTerminalSetup& setup) {
     // goes: the note first clears the line, or begins a new one.
     std::string start = setup.Progress ? "\r\x1b[K" : platform::IsTerminal(setup.Err) ? "\n" : "";
     if (!Notes)
-        Notes = new TInterruptNotes{start + Message(TMessage::StoppingAfterFile) + "\n",
+        Notes = new TInterruptNotes{start + Message(TMessage::StoppingBeforeFirstFile) + "\n",
+                                    start + Message(TMessage::StoppingAfterFile) + "\n",
                                     start + Message(TMessage::StoppedAtOnce) + "\n"};
-    platform::InstallInterruptHandler(Notes->Running.c_str(), 130);
-    platform::SetInterruptNotes(Notes->Running.c_str(), Notes->Last.c_str());
+    platform::InstallInterruptHandler(Notes->Starting.c_str(), 130);
+    UseFirstNote(Notes->Starting.c_str());
 }
 
 bool InterruptRequested() {
@@ -141,6 +154,8 @@ void TTerminalFrontEnd::SetStatus(const std::string& text) {
 void TTerminalFrontEnd::SetProgress(int position, int total) {
     Position = position;
     Total = total;
+    if (position == 1 && Notes)
+        UseFirstNote(Notes->Running.c_str());
 }
 
 bool TTerminalFrontEnd::Ask(const std::string& text) {
@@ -148,15 +163,16 @@ bool TTerminalFrontEnd::Ask(const std::string& text) {
     std::fputs((WithLineFeeds(text) + " [y/N] ").c_str(), Setup.Err);
     std::fflush(Setup.Err);
     // Ctrl-C while the question waits answers it; the handler stays quiet.
-    if (Notes)
-        platform::SetInterruptNotes("", Notes->Last.c_str());
-    // A Ctrl-C that came after the question was shown but before the read
-    // began would leave the read waiting: it is looked for first.
+    const char* before = FirstNote;
+    UseFirstNote("");
+    // A Ctrl-C that came while the question was being written is an answer
+    // too; one that comes while it waits ends the read (no SA_RESTART).
     std::string answer;
-    for (int c; !InterruptRequested() && (c = std::fgetc(Setup.In)) != EOF && c != '\n';)
-        answer += char(c);
-    if (Notes)
-        platform::SetInterruptNotes(Notes->Running.c_str(), Notes->Last.c_str());
+    if (!InterruptRequested()) {
+        for (int c; (c = std::fgetc(Setup.In)) != EOF && c != '\n';)
+            answer += char(c);
+    }
+    UseFirstNote(before);
     if (InterruptRequested()) {
         std::fputs((Message(TMessage::AnsweredNo) + "\n").c_str(), Setup.Err);
         return false;

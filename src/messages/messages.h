@@ -28,16 +28,18 @@ enum class TMessage : int {
     UnknownCommand,    // {1} command as given
     BadDestMode,       // {1} value
     BadOnExisting,     // {1} value
+    BadJobs,           // {1} value
     DestFolderUnusedWithSame,
     DestFolderNeedsMode,
     MoveFolderNeedsMove,
-    BadMemoryLimit,        // {1} the largest value, {2} value
-    AnsweredNo,            // Ctrl-C at a question
-    StoppingAfterFile,     // the first Ctrl-C during the run
-    StoppedAtOnce,         // the second Ctrl-C
-    InPlaceNeedsYes,       // the in-place warning without a terminal
-    FolderWithoutDrawings, // {1} folder
-    FolderDrawingsDeeper,  // {1} folder, {2} how many in its subfolders
+    BadMemoryLimit,          // {1} the largest value, {2} value
+    AnsweredNo,              // Ctrl-C at a question
+    StoppingBeforeFirstFile, // the first Ctrl-C before the run takes up a file
+    StoppingAfterFile,       // the first Ctrl-C during the run
+    StoppedAtOnce,           // the second Ctrl-C
+    InPlaceNeedsYes,         // the in-place warning without a terminal
+    FolderWithoutDrawings,   // {1} folder
+    FolderDrawingsDeeper,    // {1} folder, {2} how many in its subfolders
     // jwwtool
     JwwtoolUsage,        // the whole --help text
     JwwtoolLoadFailed,   // {1} path, {2} why

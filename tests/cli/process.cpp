@@ -165,6 +165,9 @@ int TVellimorProcess::Finish() {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (ReadSome(100) && std::chrono::steady_clock::now() < end) {
     }
+    // A child that hangs fails its test instead of holding up the suite.
+    if (std::chrono::steady_clock::now() >= end)
+        kill(Pid, SIGKILL);
     int status = 0;
     waitpid(Pid, &status, 0);
     Pid = -1;

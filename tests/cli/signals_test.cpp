@@ -44,8 +44,11 @@ struct TSignalFixture : ::testing::Test {
             fs::create_directory(Dir / d);
     }
     // Starts a numbered run into out/ on n copies of a drawing with many
-    // bound images, with its work folder under tmp/; out/ holds a previous
-    // result of each, kept as .BAK.
+    // bound images, with its work folder under tmp/, one drawing after the
+    // other: a forced exit cannot stop drawings converted side by side on
+    // other threads from making a file after it cleaned up (the next run
+    // removes such leftovers of a process that no longer exists). out/ holds
+    // a previous result of each, kept as .BAK.
     std::unique_ptr<TVellimorProcess> Start(int n) const {
         for (int i = 0; i < n; ++i)
             for (const char* folder : {"in", "out"})
@@ -56,8 +59,8 @@ struct TSignalFixture : ::testing::Test {
         o.WorkDir = Dir.Path().string();
         o.TempFolder = (Dir / "tmp").string();
         return std::make_unique<TVellimorProcess>(
-            std::vector<std::string>{"--dest-mode", "numbered", "--dest-folder", "out",
-                                     "--on-existing", "bak", "in"},
+            std::vector<std::string>{"--jobs", "1", "--dest-mode", "numbered", "--dest-folder",
+                                     "out", "--on-existing", "bak", "in"},
             o);
     }
     // Nothing of the program is left in tmp/ or as a hidden file in out/, and
