@@ -375,6 +375,8 @@ void TEntryConversion::Convert(std::size_t i) {
                               std::chrono::steady_clock::now() - started)
                               .count();
     const TTrimmedDrawing trimmed{Doc, TrimmedEntries};
+    if (Report.Trimmed)
+        FrontEnd.DrawingInHand(Report, trimmed);
     FrontEnd.EntryDone(Report, Report.Trimmed ? &trimmed : nullptr);
 }
 

@@ -58,6 +58,14 @@ class TBatchFrontEnd : public TStatusSink {
         (void)report;
         (void)trimmed;
     }
+    // The trimmed drawing of an entry is in hand (valid during the call
+    // only), just before its report is made final. Called on the thread that
+    // converts the entry, several at once when entries run side by side, so
+    // that a front end can draw a picture of every entry.
+    virtual void DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) {
+        (void)report;
+        (void)trimmed;
+    }
 };
 
 } // namespace vellimor

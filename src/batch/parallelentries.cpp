@@ -20,6 +20,9 @@ namespace {
 // Keeps what a conversion tells its front end, to be told again later.
 class TRecordedFrontEnd : public TBatchFrontEnd {
   public:
+    // Drawings in hand go straight on to outer.
+    explicit TRecordedFrontEnd(TBatchFrontEnd& outer) : Outer(outer) {}
+
     void ClearLog() override {}
     void AddLogLine(const std::string& text, TLogColour colour) override {
         Calls.push_back({TCall::Add, text, colour});
@@ -43,6 +46,9 @@ class TRecordedFrontEnd : public TBatchFrontEnd {
     void EntryDone(const TEntryReport& report, const TTrimmedDrawing*) override {
         Calls.push_back({TCall::Done, {}, TLogColour::Black});
         Done = report;
+    }
+    void DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) override {
+        Outer.DrawingInHand(report, trimmed);
     }
 
     void TellAgain(TBatchFrontEnd& to) const {
@@ -70,6 +76,7 @@ class TRecordedFrontEnd : public TBatchFrontEnd {
         std::string Text;
         TLogColour Colour;
     };
+    TBatchFrontEnd& Outer;
     std::vector<TCall> Calls;
     TEntryReport Done;
 };
@@ -134,7 +141,7 @@ std::optional<bool> TParallelEntries::Run(TBatchFrontEnd& frontEnd,
                 return;
             slots[i].State = TEntrySlot::Running;
             lock.unlock();
-            auto report = std::make_unique<TRecordedFrontEnd>();
+            auto report = std::make_unique<TRecordedFrontEnd>(frontEnd);
             TEntryCounts counts;
             std::exception_ptr failed;
             try {

@@ -45,7 +45,8 @@ class TParallelEntries {
     // the calling thread in list order: SetProgress once it is taken up,
     // then, when it is finished, its log lines and status texts as it made
     // them (of status texts in a row only the last), then add with its
-    // counts. frontEnd.AbortRequested is
+    // counts. Drawings in hand go to frontEnd.DrawingInHand at once, on
+    // the converting thread. frontEnd.AbortRequested is
     // polled while entries run: once it answers true no entry starts, the
     // running ones finish and are reported, and Run answers true. An
     // exception of a conversion is thrown again once every thread stopped.

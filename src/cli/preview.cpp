@@ -2,7 +2,6 @@
 
 #include "batch/destname.h"
 #include "batch/pathname.h"
-#include "messages/messages.h"
 #include "picture/svgpicture.h"
 
 namespace vellimor {
@@ -15,10 +14,9 @@ std::string PreviewPath(const std::string& folder, const std::vector<std::string
 
 TStatus WritePreview(const std::string& folder, const std::vector<std::string>& entries,
                      const TEntryReport& report, const TTrimmedDrawing& trimmed) {
-    const TPictureLegend legend{report.Source, Message(TMessage::PicturePaperFrame),
-                                Message(TMessage::PictureDeleted)};
-    return WritePictureFile(PreviewPath(folder, entries, report.Position),
-                            DrawSvgPicture(trimmed.Doc, &trimmed.Deleted, legend));
+    return WritePictureFile(
+        PreviewPath(folder, entries, report.Position),
+        DrawSvgPicture(trimmed.Doc, &trimmed.Deleted, CatalogueLegend(report.Source)));
 }
 
 } // namespace vellimor

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "batch/frontend.h"
-#include "cli/detailtext.h"
+#include "batch/detailtext.h"
 
 namespace vellimor {
 

@@ -14,6 +14,7 @@
 
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
+#include "messages/messages.h"
 #include "platform/platform.h"
 #include "text/jwwtext.h"
 
@@ -569,6 +570,10 @@ std::string TPictureWriter::Draw(const TPictureLegend& legend) {
 std::string DrawSvgPicture(const TJwwData& doc, const std::vector<TDeletedEntry>* deleted,
                            const TPictureLegend& legend) {
     return TPictureWriter(doc, deleted).Draw(legend);
+}
+
+TPictureLegend CatalogueLegend(const std::string& title) {
+    return {title, Message(TMessage::PicturePaperFrame), Message(TMessage::PictureDeleted)};
 }
 
 TStatus WritePictureFile(const std::string& path, const std::string& svg) {

@@ -26,6 +26,9 @@ struct TPictureLegend {
     std::string Deleted; // caption of the deleted entities (shown with their count)
 };
 
+// A legend titled title, its captions in the message catalogue's language.
+TPictureLegend CatalogueLegend(const std::string& title);
+
 // The picture of doc. When deleted is given, the entries it names (deleted
 // from doc by the trimming pass, their records still stored) are drawn in
 // DeletedColour and the legend counts them. Every element that draws

@@ -289,8 +289,7 @@ int Render(const std::string& in, const std::string& out, bool trimmed) {
             stderr, "%s\n",
             Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message})
                 .c_str());
-    const TPictureLegend legend{in, Message(TMessage::PicturePaperFrame),
-                                Message(TMessage::PictureDeleted)};
+    const TPictureLegend legend = CatalogueLegend(in);
     TCutSummary cut;
     if (trimmed)
         cut = CutOutsidePaper(doc, nullptr);

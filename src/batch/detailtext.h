@@ -1,4 +1,4 @@
-// The detail line vellimor shows under each entry's log line, in the
+// The detail line the front ends show for each entry, in the
 // current language of the message catalogue.
 #pragma once
 

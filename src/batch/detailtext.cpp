@@ -1,4 +1,4 @@
-#include "cli/detailtext.h"
+#include "batch/detailtext.h"
 
 #include "messages/messages.h"
 
