@@ -22,6 +22,7 @@
 #include "batch/pathname.h"
 #include "document/jwwdata.h"
 #include "gui/dialogs.h"
+#include "gui/entryview.h"
 #include "gui/logview.h"
 #include "gui/pagecontrol.h"
 #include "gui/radiogroup.h"
@@ -129,6 +130,8 @@ void TForm1::BuildControls() {
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { ShowEntry(ListBox1->row(item)); });
     ButtonA = Button("追加(&A)", TabSheet1, {8, 280, 65, 33});
     ButtonR = Button("解除(&R)", TabSheet1, {80, 280, 65, 33});
     ButtonC = Button("全解除(&C)", TabSheet1, {152, 280, 73, 33});
@@ -358,9 +361,13 @@ void TForm1::Button3Click() {
     const std::vector<std::string> entries = SourceList.Entries();
 
     AbortFlag = false;
+    Reports.clear();
+    Pictures.clear();
     auto outcome = std::make_shared<TBatchOutcome>(TBatchOutcome::Invalid);
     Worker = QThread::create([this, settings, entries, outcome] {
-        TThreadFrontEnd frontEnd(*this, this);
+        TThreadFrontEnd frontEnd(*this, this, [this](std::size_t position, const std::string& svg) {
+            Pictures[position] = svg;
+        });
         TBatchRun run(*Doc, frontEnd);
         run.Settings = settings;
         run.Entries = entries;
@@ -422,6 +429,27 @@ void TForm1::AddLogLine(const std::string& text, TLogColour colour) {
 
 void TForm1::ReplaceEntryLine(const std::string& text, TLogColour colour) {
     RichEdit1->ReplaceLastLine(Q(text), LogColour(colour));
+}
+
+void TForm1::EntryDone(const TEntryReport& report, const TTrimmedDrawing*) {
+    Reports.push_back(report);
+}
+
+TEntryView* TForm1::ShowEntry(int row) {
+    if (Running() || row < 0 || std::size_t(row) >= SourceList.Entries().size())
+        return nullptr;
+    const std::string& source = SourceList.Entries()[std::size_t(row)];
+    for (const TEntryReport& report : Reports) {
+        if (report.Source != source)
+            continue;
+        const auto picture = Pictures.find(report.Position);
+        auto* view = new TEntryView(
+            report, picture == Pictures.end() ? std::string() : picture->second, this);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->show();
+        return view;
+    }
+    return nullptr;
 }
 
 void TForm1::SetProgress(int position, int total) {

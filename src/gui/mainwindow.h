@@ -7,7 +7,10 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <atomic>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "batch/batchrun.h"
 #include "batch/settingsfile.h"
@@ -25,6 +28,7 @@ class QThread;
 namespace vellimor {
 
 class TDialogs;
+class TEntryView;
 class TLogView;
 class TRadioGroup;
 
@@ -74,6 +78,11 @@ class TForm1 : public QMainWindow, private TBatchFrontEnd {
     const std::string& ImageFolder() const { return Images.WorkFolder(); }
     // The folder the open dialog starts in.
     const std::string& OpenFolder() const { return Stored.OpenFolder; }
+    // The reports of the entries the last run took up, in list order.
+    const std::vector<TEntryReport>& EntryReports() const { return Reports; }
+    // Opens the view of the list's entry at row when the last run took it
+    // up (as double-clicking it does) and answers it; else null.
+    TEntryView* ShowEntry(int row);
 
   signals:
     // The run takes up the entry at 1-based position of total.
@@ -109,6 +118,7 @@ class TForm1 : public QMainWindow, private TBatchFrontEnd {
     bool ConfirmWarning(const std::string& text) override;
     void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override;
     bool AbortRequested() override;
+    void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) override;
 
     TFormSetup Setup;
     std::unique_ptr<TDialogs> OwnDialogs;
@@ -122,6 +132,9 @@ class TForm1 : public QMainWindow, private TBatchFrontEnd {
     bool CloseAfterRun = false;
     QThread* Worker = nullptr;
     std::atomic<bool> AbortFlag{false};
+    // What the last run told of its entries; pictures by list position.
+    std::vector<TEntryReport> Reports;
+    std::map<std::size_t, std::string> Pictures;
 };
 
 // The window's font: "ＭＳ ゴシック" where it is installed, else an installed

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include "picture/svgpicture.h"
+
 namespace vellimor {
 
 namespace {
@@ -60,6 +62,19 @@ void TThreadFrontEnd::ShowMessage(const std::string& text, TBatchTab tab, TBatch
 
 bool TThreadFrontEnd::AbortRequested() {
     return Wait(Context, [&] { return Target.AbortRequested(); });
+}
+
+void TThreadFrontEnd::EntryDone(const TEntryReport& report, const TTrimmedDrawing*) {
+    Post(Context, [target = &Target, report] { target->EntryDone(report, nullptr); });
+}
+
+void TThreadFrontEnd::DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) {
+    if (!Pictures)
+        return;
+    std::string svg = DrawSvgPicture(trimmed.Doc, &trimmed.Deleted, CatalogueLegend(report.Source));
+    Post(Context, [pictures = Pictures, position = report.Position, svg = std::move(svg)] {
+        pictures(position, svg);
+    });
 }
 
 } // namespace vellimor

@@ -4,16 +4,28 @@
 // answered them, after everything reported before.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <string>
+
 #include "batch/frontend.h"
 
 class QObject;
 
 namespace vellimor {
 
+// Receives, on the window's thread, the picture of the entry at 0-based
+// position as SVG text: the trimmed drawing with its deleted entities in
+// the deletion colour.
+using TPictureSink = std::function<void(std::size_t position, const std::string& svg)>;
+
 class TThreadFrontEnd : public TBatchFrontEnd {
   public:
-    // Forwards to target, which is called only on the thread of context.
-    TThreadFrontEnd(TBatchFrontEnd& target, QObject* context) : Target(target), Context(context) {}
+    // Forwards to target, which is called only on the thread of context;
+    // with pictures, every trimmed drawing is drawn on the converting thread
+    // and handed to pictures.
+    TThreadFrontEnd(TBatchFrontEnd& target, QObject* context, TPictureSink pictures = {})
+        : Target(target), Context(context), Pictures(std::move(pictures)) {}
 
     void SetStatus(const std::string& text) override;
     void ClearLog() override;
@@ -26,10 +38,15 @@ class TThreadFrontEnd : public TBatchFrontEnd {
     // Waits for the window's thread, so that a key pressed before the poll
     // is seen by it.
     bool AbortRequested() override;
+    // The report goes on; the drawing, gone by then, does not.
+    void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) override;
+    // Safe on several threads at once.
+    void DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) override;
 
   private:
     TBatchFrontEnd& Target;
     QObject* Context;
+    TPictureSink Pictures;
 };
 
 } // namespace vellimor

@@ -1,7 +1,8 @@
 // gui_screenshots OUTDIR [FILE|FOLDER...]: shows the window with the given
 // drawings, takes a picture of each tab, runs the batch into a destination
 // folder inside OUTDIR with every question answered yes, and takes a
-// picture of the log. Started by scripts/screenshot under Xvfb.
+// picture of the log and of the view of the list's entry whose name has
+// "平面図" in it (else the first entry). Started by scripts/screenshot under Xvfb.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "gui/entryview.h"
 #include "gui/mainwindow.h"
 #include "gui/radiogroup.h"
 #include "gui/scripteddialogs.h"
@@ -76,6 +78,15 @@ int main(int argc, char** argv) {
     form.Button3Click();
     loop.exec();
     ok &= Shoot(form, out + "/3-log" + suffix + ".png");
+    const std::vector<std::string>& entries = form.Sources().Entries();
+    int row = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (QString::fromStdString(entries[i]).contains("平面図"))
+            row = int(i);
+    if (TEntryView* view = form.ShowEntry(row))
+        ok &= Shoot(*view, out + "/4-entry" + suffix + ".png");
+    else
+        ok = false;
     form.close();
     return ok ? 0 : 1;
 }

@@ -1,0 +1,98 @@
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSvgWidget>
+#include <QTest>
+
+#include "batch/detailtext.h"
+#include "gui/entryview.h"
+#include "gui/formfixture.h"
+#include "gui/radiogroup.h"
+#include "picture/svgpicture.h"
+
+namespace vellimor::test {
+namespace {
+
+class TEntryViewTest : public TFormFixture {
+  protected:
+    // Double-clicks the list's row and answers the view it opened, or null.
+    TEntryView* DoubleClick(int row) {
+        QListWidget* list = Form->ListBox1;
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        const auto views = Form->findChildren<TEntryView*>();
+        return views.isEmpty() ? nullptr : views.back();
+    }
+};
+
+// The pixels of image in the deletion colour's hue, below the legend (which
+// names the deleted entities in that colour too). Antialiasing blends thin
+// lines with the background, so the hue is what is compared.
+int DeletionPixels(const QImage& image) {
+    const int hue = QColor(DeletedColour).hue();
+    int n = 0;
+    for (int y = image.height() / 6; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.saturation() > 60 && std::abs(c.hue() - hue) < 8;
+        }
+    return n;
+}
+
+TEST_F(TEntryViewTest, DoubleClickShowsTheRunsFiguresAndPictureOfTheEntry) {
+    const QStringList sources = CopyExamples("src");
+    const QString bad = Touch("src/not-a-drawing.jww");
+    std::filesystem::create_directories(Dir / "out");
+    TForm1& f = Open({Path("src")});
+    ASSERT_EQ(f.Sources().Count(), 5);
+    EXPECT_EQ(f.ShowEntry(0), nullptr); // nothing ran yet
+    f.RadioGroup1->SetItemIndex(2);
+    f.Edit1->setText(Path("out"));
+    ASSERT_EQ(RunBatch(), TBatchOutcome::Finished);
+    ASSERT_EQ(f.EntryReports().size(), 5u);
+
+    int withDeletions = 0;
+    for (int row = 0; row < 5; ++row) {
+        const std::string source = f.Sources().Entries()[std::size_t(row)];
+        SCOPED_TRACE(source);
+        TEntryView* view = DoubleClick(row);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        EXPECT_EQ(view->windowTitle().toStdString(), source);
+        const TEntryReport& report = f.EntryReports()[std::size_t(row)];
+        EXPECT_EQ(report.Source, source);
+        // The figures are the command line's detail line of this entry.
+        EXPECT_EQ(view->Figures->text(), QString::fromStdString(DetailLine(report)).trimmed());
+        if (QString::fromStdString(source) == bad) {
+            EXPECT_EQ(report.Outcome, TEntryOutcome::Failed);
+            EXPECT_FALSE(report.Trimmed);
+            EXPECT_FALSE(view->Picture->isVisible());
+            view->close();
+            continue;
+        }
+        // ... and they are what the trimming pass does to the drawing.
+        TBindImageStore images;
+        TJwwData doc(images);
+        (void)LoadFromFile(doc, source);
+        const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+        images.RemoveWorkFolder();
+        ASSERT_TRUE(report.Trimmed);
+        EXPECT_EQ(report.Figures.Total(&TKindFigures::Deleted), cut.Deleted);
+        EXPECT_EQ(report.Figures.Total(&TKindFigures::Kept), cut.Kept);
+        EXPECT_TRUE(view->Figures->text().contains(QString::number(cut.Kept)));
+        // The picture shows the deleted entities in their colour, and only
+        // then.
+        ASSERT_TRUE(view->Picture->isVisible());
+        const int pixels = DeletionPixels(view->Picture->grab().toImage());
+        EXPECT_EQ(pixels > 0, cut.Deleted > 0)
+            << pixels << " pixels, " << cut.Deleted << " deleted";
+        withDeletions += cut.Deleted > 0;
+        view->close();
+    }
+    EXPECT_GT(withDeletions, 0);
+}
+
+} // namespace
+} // namespace vellimor::test
