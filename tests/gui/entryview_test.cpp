@@ -14,6 +14,21 @@
 namespace vellimor::test {
 namespace {
 
+// The pixels of image in the deletion colour's hue, below the legend (which
+// names the deleted entities in that colour too). Antialiasing blends thin
+// lines with the background, so the hue is what is compared, closely: real
+// drawings have pens of a neighbouring hue.
+int DeletionPixels(const QImage& image) {
+    const int hue = QColor(DeletedColour).hue();
+    int n = 0;
+    for (int y = image.height() / 6; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.saturation() > 60 && std::abs(c.hue() - hue) < 3;
+        }
+    return n;
+}
+
 class TEntryViewTest : public TFormFixture {
   protected:
     // Double-clicks the list's row and answers the view it opened, or null.
@@ -25,21 +40,53 @@ class TEntryViewTest : public TFormFixture {
         const auto views = Form->findChildren<TEntryView*>();
         return views.isEmpty() ? nullptr : views.back();
     }
-};
-
-// The pixels of image in the deletion colour's hue, below the legend (which
-// names the deleted entities in that colour too). Antialiasing blends thin
-// lines with the background, so the hue is what is compared.
-int DeletionPixels(const QImage& image) {
-    const int hue = QColor(DeletedColour).hue();
-    int n = 0;
-    for (int y = image.height() / 6; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            n += c.saturation() > 60 && std::abs(c.hue() - hue) < 8;
+    // Opens the view of every list entry after a run, as the user does, and
+    // checks its figures and picture against the run's report and against
+    // what the trimming pass does to the drawing; answers the entries that
+    // lost any entity.
+    int CheckEveryEntry() {
+        int withDeletions = 0;
+        for (int row = 0; row < Form->Sources().Count(); ++row) {
+            const std::string source = Form->Sources().Entries()[std::size_t(row)];
+            SCOPED_TRACE(source);
+            TEntryView* view = DoubleClick(row);
+            if (!view) {
+                ADD_FAILURE() << "no view opened";
+                continue;
+            }
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+            EXPECT_EQ(view->windowTitle().toStdString(), source);
+            const TEntryReport& report = Form->EntryReports()[std::size_t(row)];
+            EXPECT_EQ(report.Source, source);
+            // The figures are the command line's detail line of this entry.
+            EXPECT_EQ(view->Figures->text(), QString::fromStdString(DetailLine(report)).trimmed());
+            if (!report.Trimmed) {
+                EXPECT_EQ(report.Outcome, TEntryOutcome::Failed);
+                EXPECT_FALSE(view->Picture->isVisible());
+                view->close();
+                continue;
+            }
+            // ... and they are what the trimming pass does to the drawing.
+            TBindImageStore images;
+            TJwwData doc(images);
+            (void)LoadFromFile(doc, source);
+            const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+            images.RemoveWorkFolder();
+            EXPECT_EQ(report.Figures.Total(&TKindFigures::Deleted), cut.Deleted);
+            EXPECT_EQ(report.Figures.Total(&TKindFigures::Kept), cut.Kept);
+            EXPECT_TRUE(view->Figures->text().contains(QString::number(cut.Kept)));
+            // The picture shows the deleted entities in their colour, and only
+            // then.
+            EXPECT_TRUE(view->Picture->isVisible());
+            const int pixels = DeletionPixels(view->Picture->grab().toImage());
+            EXPECT_EQ(pixels > 0, cut.Deleted > 0)
+                << pixels << " pixels, " << cut.Deleted << " deleted";
+            withDeletions += cut.Deleted > 0;
+            view->close();
         }
-    return n;
-}
+        return withDeletions;
+    }
+};
 
 TEST_F(TEntryViewTest, DoubleClickShowsTheRunsFiguresAndPictureOfTheEntry) {
     const QStringList sources = CopyExamples("src");
@@ -52,46 +99,25 @@ TEST_F(TEntryViewTest, DoubleClickShowsTheRunsFiguresAndPictureOfTheEntry) {
     f.Edit1->setText(Path("out"));
     ASSERT_EQ(RunBatch(), TBatchOutcome::Finished);
     ASSERT_EQ(f.EntryReports().size(), 5u);
+    EXPECT_EQ(f.EntryReports()[2].Source, bad.toStdString());
+    EXPECT_EQ(f.EntryReports()[2].Outcome, TEntryOutcome::Failed);
 
-    int withDeletions = 0;
-    for (int row = 0; row < 5; ++row) {
-        const std::string source = f.Sources().Entries()[std::size_t(row)];
-        SCOPED_TRACE(source);
-        TEntryView* view = DoubleClick(row);
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-        EXPECT_EQ(view->windowTitle().toStdString(), source);
-        const TEntryReport& report = f.EntryReports()[std::size_t(row)];
-        EXPECT_EQ(report.Source, source);
-        // The figures are the command line's detail line of this entry.
-        EXPECT_EQ(view->Figures->text(), QString::fromStdString(DetailLine(report)).trimmed());
-        if (QString::fromStdString(source) == bad) {
-            EXPECT_EQ(report.Outcome, TEntryOutcome::Failed);
-            EXPECT_FALSE(report.Trimmed);
-            EXPECT_FALSE(view->Picture->isVisible());
-            view->close();
-            continue;
-        }
-        // ... and they are what the trimming pass does to the drawing.
-        TBindImageStore images;
-        TJwwData doc(images);
-        (void)LoadFromFile(doc, source);
-        const TCutSummary cut = CutOutsidePaper(doc, nullptr);
-        images.RemoveWorkFolder();
-        ASSERT_TRUE(report.Trimmed);
-        EXPECT_EQ(report.Figures.Total(&TKindFigures::Deleted), cut.Deleted);
-        EXPECT_EQ(report.Figures.Total(&TKindFigures::Kept), cut.Kept);
-        EXPECT_TRUE(view->Figures->text().contains(QString::number(cut.Kept)));
-        // The picture shows the deleted entities in their colour, and only
-        // then.
-        ASSERT_TRUE(view->Picture->isVisible());
-        const int pixels = DeletionPixels(view->Picture->grab().toImage());
-        EXPECT_EQ(pixels > 0, cut.Deleted > 0)
-            << pixels << " pixels, " << cut.Deleted << " deleted";
-        withDeletions += cut.Deleted > 0;
-        view->close();
-    }
-    EXPECT_GT(withDeletions, 0);
+    // Every drawing but the bad one loses entities outside its paper.
+    EXPECT_EQ(CheckEveryEntry(), 4);
+}
+
+TEST_F(TEntryViewTest, RealDrawingsShowTheirFiguresAndPicture) {
+    VELLIMOR_REQUIRE_CORPUS();
+    std::filesystem::create_directories(Dir / "src");
+    std::filesystem::create_directories(Dir / "out");
+    for (const auto& p : CorpusFiles())
+        std::filesystem::copy_file(p, Dir / "src" / p.filename());
+    TForm1& f = Open({Path("src")});
+    f.RadioGroup1->SetItemIndex(2);
+    f.Edit1->setText(Path("out"));
+    ASSERT_EQ(RunBatch(), TBatchOutcome::Finished);
+    ASSERT_EQ(int(f.EntryReports().size()), f.Sources().Count());
+    CheckEveryEntry();
 }
 
 } // namespace
