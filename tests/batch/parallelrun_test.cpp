@@ -25,7 +25,7 @@ std::vector<std::string> MakeEntries(const fs::path& dir) {
     std::vector<std::string> entries;
     for (int i = 0; i < 12; ++i) {
         const fs::path p = dir / "in" / ("d" + std::to_string(i) + ".jww");
-        test::CopyDrawing(i % 3 == 0 ? test::LargeDrawing()
+        test::CopyDrawing(i % 3 == 0   ? test::LargeDrawing()
                           : i % 3 == 1 ? test::SmallDrawing()
                                        : test::OtherDrawing(),
                           p);
@@ -46,6 +46,8 @@ struct TResult {
     std::vector<std::string> Log; // the run's folder written as "@"
     int Converted, Partial, Failed;
     std::map<std::string, std::vector<unsigned char>> Files; // below the folder
+    std::map<std::size_t, int> InHand;                       // as the front end saw them
+    std::map<std::size_t, int> Shown; // 1 + deleted entries of the drawings EntryDone had
 };
 
 TResult RunIn(const fs::path& dir, int jobs, int destMode, int collision) {
@@ -72,6 +74,10 @@ TResult RunIn(const fs::path& dir, int jobs, int destMode, int collision) {
     r.Converted = run.ConvertedCount;
     r.Partial = run.PartialCount;
     r.Failed = run.FailedCount;
+    r.InHand = frontEnd.InHand;
+    for (std::size_t i = 0; i < frontEnd.Done.size(); ++i)
+        if (frontEnd.DeletedShown[i] >= 0)
+            r.Shown[frontEnd.Done[i].Position] = frontEnd.DeletedShown[i] + 1;
     for (const auto& f : fs::recursive_directory_iterator(dir))
         if (f.is_regular_file())
             r.Files[fs::relative(f.path(), dir).string()] = ReadFileBytes(f.path());
@@ -94,6 +100,11 @@ TEST_F(TRunFixture, SideBySideGivesTheRunInTurn) {
         EXPECT_EQ(many.Partial, one.Partial);
         EXPECT_EQ(many.Failed, one.Failed);
         EXPECT_GE(one.Converted, 13);
+        // Every trimmed drawing is in the front end's hands once, side by
+        // side too, though EntryDone there has it no longer.
+        EXPECT_EQ(one.InHand, one.Shown);
+        EXPECT_EQ(many.InHand, one.InHand);
+        EXPECT_TRUE(many.Shown.empty());
         ASSERT_EQ(many.Files.size(), one.Files.size());
         for (const auto& [name, bytes] : one.Files) {
             ASSERT_TRUE(many.Files.count(name)) << name;

@@ -3,6 +3,10 @@
 // answers questions and abort polls as told.
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,11 @@ class TRecordingFrontEnd : public TBatchFrontEnd {
         Done.push_back(report);
         DeletedShown.push_back(trimmed ? int(trimmed->Deleted.size()) : -1);
     }
+    // Called from the converting threads, so it takes a lock.
+    void DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) override {
+        std::lock_guard lock(*InHandMutex);
+        InHand[report.Position] += int(trimmed.Deleted.size()) + 1; // twice shows as too many
+    }
 
     bool AnswerStart = true;
     bool AnswerWarning = true;
@@ -58,6 +67,9 @@ class TRecordingFrontEnd : public TBatchFrontEnd {
     TBatchField MessageFocus = TBatchField::SourceList;
     std::vector<TEntryReport> Done;
     std::vector<int> DeletedShown; // entries deleted in the drawing shown, -1 when none was
+    // By list position: 1 + the entries deleted in the drawing in hand.
+    std::map<std::size_t, int> InHand;
+    std::shared_ptr<std::mutex> InHandMutex = std::make_shared<std::mutex>(); // assignable
     int Clears = 0;
     int Polls = 0;
 };
