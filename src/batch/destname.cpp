@@ -11,7 +11,7 @@ std::string DestinationPath(int mode, const std::string& destFolder,
     if (mode == DestNumbered) {
         std::size_t k = 0;
         for (std::size_t j = 0; j < index; ++j) {
-            if (SameTextAscii(NamePart(entries[j]), name))
+            if (SameName(NamePart(entries[j]), name))
                 ++k;
         }
         if (k > 0)

@@ -1,5 +1,4 @@
 // vellimor: the batch run on the command line.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,21 +6,22 @@
 #include "cli/options.h"
 #include "cli/terminal.h"
 #include "document/jwwdata.h"
+#include "platform/platform.h"
 
 using namespace vellimor;
 
 int main(int argc, char** argv) {
-    TCliOptions options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    TCliOptions options = ParseOptions(platform::ProgramArguments(argc, argv));
     if (!options.Error.empty()) {
-        std::fprintf(stderr, "vellimor: %s\nTry 'vellimor --help'.\n", options.Error.c_str());
+        platform::WriteText(stderr, "vellimor: " + options.Error + "\nTry 'vellimor --help'.\n");
         return 2;
     }
     if (options.Help) {
-        std::fputs(UsageText().c_str(), stdout);
+        platform::WriteText(stdout, UsageText());
         return 0;
     }
     if (options.Version) {
-        std::printf("vellimor %s\n", VellimorVersion);
+        platform::WriteText(stdout, std::string("vellimor ") + VellimorVersion + "\n");
         return 0;
     }
 

@@ -8,10 +8,14 @@
 #include "batch/destname.h"
 #include "batch/pathname.h"
 #include "platform/platform.h"
+#include "platform/utf8path.h"
 
 namespace fs = std::filesystem;
 
 namespace vellimor {
+
+using platform::PathFromUtf8;
+using platform::Utf8FromPath;
 
 namespace {
 
@@ -51,14 +55,14 @@ std::string AbsolutePath(const std::string& path) {
     if (DeleteSpacesUtf8(path).empty())
         return path;
     std::error_code ec;
-    fs::path p = fs::absolute(fs::path(path), ec);
+    fs::path p = fs::absolute(PathFromUtf8(path), ec);
     if (ec)
         return path;
-    return p.lexically_normal().string();
+    return Utf8FromPath(p.lexically_normal());
 }
 
 bool IsJwwName(const fs::path& p) {
-    return UpperAscii(ExtensionPart(p.filename().string())) == ".JWW";
+    return UpperAscii(ExtensionPart(Utf8FromPath(p.filename()))) == ".JWW";
 }
 
 template <typename Iterator> void AddFolderFiles(Iterator it, std::vector<std::string>& out) {
@@ -66,8 +70,8 @@ template <typename Iterator> void AddFolderFiles(Iterator it, std::vector<std::s
     for (; it != Iterator(); it.increment(ec)) {
         if (ec)
             break;
-        if (IsJwwName(it->path()) && platform::FileExists(it->path().string()))
-            out.push_back(it->path().lexically_normal().string());
+        if (IsJwwName(it->path()) && platform::FileExists(Utf8FromPath(it->path())))
+            out.push_back(Utf8FromPath(it->path().lexically_normal()));
     }
 }
 
@@ -168,21 +172,27 @@ std::vector<std::string> BuildEntryList(const std::vector<std::string>& paths, b
         if (!DeleteSpacesUtf8(path).empty() && platform::FolderExists(path)) {
             std::error_code ec;
             if (recursive)
-                AddFolderFiles(fs::recursive_directory_iterator(
-                                   path, fs::directory_options::skip_permission_denied, ec),
-                               list);
+                AddFolderFiles(
+                    fs::recursive_directory_iterator(
+                        PathFromUtf8(path), fs::directory_options::skip_permission_denied, ec),
+                    list);
             else
-                AddFolderFiles(fs::directory_iterator(path, ec), list);
+                AddFolderFiles(fs::directory_iterator(PathFromUtf8(path), ec), list);
         } else {
             list.push_back(path);
         }
     }
     std::sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
-        int c = CompareTextAscii(a, b);
+        int c = CompareNames(a, b);
         return c != 0 ? c < 0 : a < b;
     });
-    // Names on Linux are told apart by their exact bytes.
-    list.erase(std::unique(list.begin(), list.end()), list.end());
+    // Where names ignore letter case, two spellings of one path are one
+    // file; elsewhere names are told apart by their exact bytes.
+    list.erase(std::unique(list.begin(), list.end(),
+                           [](const std::string& a, const std::string& b) {
+                               return platform::NamesIgnoreCase ? SameName(a, b) : a == b;
+                           }),
+               list.end());
     return list;
 }
 

@@ -96,8 +96,9 @@ std::string FitWidth(const std::string& text, int columns) {
 TTerminalSetup DetectTerminal(bool assumeYes) {
     TTerminalSetup s;
     const char* noColour = std::getenv("NO_COLOR");
-    s.Colour = platform::IsTerminal(stdout) && !(noColour && *noColour);
-    s.Progress = platform::IsTerminal(stderr);
+    // The progress line is redrawn with escape sequences too.
+    s.Colour = !(noColour && *noColour) && platform::EnableTerminalEscapes(stdout);
+    s.Progress = platform::EnableTerminalEscapes(stderr);
     s.Interactive = platform::IsTerminal(stdin);
     s.AssumeYes = assumeYes;
     return s;
@@ -113,8 +114,7 @@ bool InterruptRequested() {
 
 void TTerminalFrontEnd::ClearProgress() {
     if (ProgressShown) {
-        std::fputs("\r\x1b[K", Setup.Err);
-        std::fflush(Setup.Err);
+        platform::WriteText(Setup.Err, "\r\x1b[K");
         ProgressShown = false;
     }
 }
@@ -130,8 +130,7 @@ void TTerminalFrontEnd::DrawProgress() {
     line += "] " + std::to_string(Position) + "/" + std::to_string(Total) + " ";
     int room = TerminalColumns(Setup.Err) - 1 - DisplayWidth(line);
     line += FitWidth(Status, room > 0 ? room : 0);
-    std::fputs(("\r\x1b[K" + line).c_str(), Setup.Err);
-    std::fflush(Setup.Err);
+    platform::WriteText(Setup.Err, "\r\x1b[K" + line);
     ProgressShown = true;
 }
 
@@ -141,8 +140,7 @@ void TTerminalFrontEnd::FlushPending() {
     ClearProgress();
     const char* code = Setup.Colour ? ColourCode(PendingColour) : "";
     std::string line = *code ? code + PendingText + "\x1b[0m\n" : PendingText + "\n";
-    std::fputs(line.c_str(), Setup.Out);
-    std::fflush(Setup.Out);
+    platform::WriteText(Setup.Out, line);
     HasPending = false;
     DrawProgress();
 }
@@ -177,13 +175,10 @@ void TTerminalFrontEnd::SetProgress(int position, int total) {
 
 bool TTerminalFrontEnd::Ask(const std::string& text) {
     ClearProgress();
-    std::fputs((WithLineFeeds(text) + " [y/N] ").c_str(), Setup.Err);
-    std::fflush(Setup.Err);
+    platform::WriteText(Setup.Err, WithLineFeeds(text) + " [y/N] ");
     std::string answer;
-    for (int c; (c = std::fgetc(Setup.In)) != EOF && c != '\n';)
-        answer += char(c);
-    if (std::ferror(Setup.In) || std::feof(Setup.In))
-        std::fputs("\n", Setup.Err);
+    if (!platform::ReadLine(Setup.In, answer) || std::ferror(Setup.In) || std::feof(Setup.In))
+        platform::WriteText(Setup.Err, "\n");
     while (!answer.empty() && (answer.back() == ' ' || answer.back() == '\r'))
         answer.pop_back();
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" ||
@@ -202,11 +197,9 @@ bool TTerminalFrontEnd::ConfirmWarning(const std::string& text) {
     if (Setup.Interactive)
         return Ask(text);
     ClearProgress();
-    std::fputs(("vellimor: " + WithLineFeeds(text) +
-                "\nvellimor: not confirmed; give --yes to "
-                "convert the sources in place\n")
-                   .c_str(),
-               Setup.Err);
+    platform::WriteText(Setup.Err, "vellimor: " + WithLineFeeds(text) +
+                                       "\nvellimor: not confirmed; give --yes to "
+                                       "convert the sources in place\n");
     return false;
 }
 
@@ -215,7 +208,7 @@ void TTerminalFrontEnd::ShowMessage(const std::string& text, TBatchTab, TBatchFi
                         : focus == TBatchField::MoveFolder ? "--move-folder"
                                                            : "FILE|FOLDER";
     ClearProgress();
-    std::fputs(("vellimor: " + text + " [" + field + "]\n").c_str(), Setup.Err);
+    platform::WriteText(Setup.Err, "vellimor: " + text + " [" + field + "]\n");
 }
 
 bool TTerminalFrontEnd::AbortRequested() {
@@ -228,8 +221,7 @@ void TTerminalFrontEnd::Finish() {
 }
 
 void TTerminalFrontEnd::PrintLine(const std::string& text) {
-    std::fputs((text + "\n").c_str(), Setup.Out);
-    std::fflush(Setup.Out);
+    platform::WriteText(Setup.Out, text + "\n");
 }
 
 } // namespace vellimor

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <iconv.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -51,7 +52,42 @@ void OnInterrupt(int) {
     (void)ignored;
 }
 
+const char* IconvName(TCodeSet set) {
+    return set == TCodeSet::Sjis ? "CP932" : "UTF-8";
+}
+
 } // namespace
+
+std::optional<std::size_t> ConvertPrefix(std::string_view text, TCodeSet from, TCodeSet to,
+                                         std::string& out) {
+    // A descriptor keeps shift state, so each call opens its own.
+    iconv_t cd = ::iconv_open(IconvName(to), IconvName(from));
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    char buffer[1024];
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    while (inLeft > 0) {
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        std::size_t rc = ::iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out.append(buffer, std::size_t(dst - buffer));
+        // E2BIG: the buffer is full, go on; EILSEQ or EINVAL: in stops at
+        // the spot that does not convert.
+        if (rc == std::size_t(-1) && errno != E2BIG)
+            break;
+    }
+    ::iconv_close(cd);
+    return text.size() - inLeft;
+}
+
+int CompareNames(std::string_view a, std::string_view b) {
+    return CompareTextAscii(a, b);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
 
 std::string LastErrorText() {
     int error = errno;
@@ -86,30 +122,8 @@ TMode NewFileMode() {
     return mode;
 }
 
-TFile::~TFile() {
-    if (Owned && Handle != InvalidHandle)
-        ::close(Handle);
-}
-
-TFile::TFile(TFile&& other) noexcept
-    : Handle(std::exchange(other.Handle, InvalidHandle)), Owned(std::exchange(other.Owned, false)) {
-}
-
-TFile& TFile::operator=(TFile&& other) noexcept {
-    if (this != &other) {
-        if (Owned && Handle != InvalidHandle)
-            ::close(Handle);
-        Handle = std::exchange(other.Handle, InvalidHandle);
-        Owned = std::exchange(other.Owned, false);
-    }
-    return *this;
-}
-
-TFile TFile::Borrow(TNativeHandle handle) {
-    TFile f;
-    f.Handle = handle;
-    f.Owned = false;
-    return f;
+bool TFile::CloseNative(TNativeHandle h) {
+    return ::close(h) == 0;
 }
 
 bool TFile::OpenRead(const std::string& path) {
@@ -185,14 +199,6 @@ bool TFile::Sync() {
     return ::fsync(Handle) == 0;
 }
 
-bool TFile::Close() {
-    int fd = std::exchange(Handle, InvalidHandle);
-    bool owned = std::exchange(Owned, false);
-    if (fd == InvalidHandle || !owned)
-        return true;
-    return ::close(fd) == 0;
-}
-
 bool RenameFile(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
@@ -243,6 +249,23 @@ int TerminalWidth(std::FILE* stream) {
     if (::ioctl(::fileno(stream), TIOCGWINSZ, &ws) == 0)
         return ws.ws_col;
     return 0;
+}
+
+bool EnableTerminalEscapes(std::FILE* stream) {
+    return IsTerminal(stream);
+}
+
+void WriteText(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+bool ReadLine(std::FILE* stream, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(stream)) != EOF && c != '\n')
+        line += char(c);
+    return c != EOF || !line.empty();
 }
 
 void InstallInterruptHandler(const char* note, int exitStatus) {

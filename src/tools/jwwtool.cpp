@@ -15,6 +15,7 @@
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "jww/saveplan.h"
+#include "platform/platform.h"
 #include "text/sjis.h"
 #include "tools/jsonwriter.h"
 #include "trim/cutoutside.h"
@@ -227,7 +228,7 @@ int Usage(FILE* f) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = platform::ProgramArguments(argc, argv);
     if (args.empty())
         return Usage(stderr);
     const std::string& cmd = args[0];
