@@ -4,17 +4,12 @@
 
 #include "platform/platform.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_system.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cwchar>
+#include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 #include <utility>
@@ -23,32 +18,10 @@ namespace vellimor::platform {
 
 namespace {
 
-std::wstring Wide(std::string_view text) {
-    if (text.empty())
-        return {};
-    int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(std::size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::string Utf8(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
-                                  nullptr);
-    std::string utf8(std::size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), n, nullptr,
-                              nullptr);
-    return utf8;
-}
-
 // A path for the wide functions; "/" becomes "\", which every one of them
 // takes, and which the long-path forms demand.
 std::wstring WidePath(const std::string& path) {
-    std::wstring wide = Wide(path);
+    std::wstring wide = WideFromUtf8(path);
     for (wchar_t& c : wide) {
         if (c == L'/')
             c = L'\\';
@@ -160,7 +133,7 @@ std::size_t SjisToUtf8Prefix(std::string_view text, std::string& out) {
             break;
         done += n;
     }
-    out += Utf8(wide);
+    out += Utf8FromWide(wide);
     return done;
 }
 
@@ -200,6 +173,28 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 } // namespace
 
+std::wstring WideFromUtf8(std::string_view text) {
+    if (text.empty())
+        return {};
+    int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(std::size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), n);
+    return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view text) {
+    if (text.empty())
+        return {};
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
+                                  nullptr);
+    std::string utf8(std::size_t(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), n, nullptr,
+                              nullptr);
+    return utf8;
+}
+
 std::optional<std::size_t> ConvertPrefix(std::string_view text, TCodeSet from, TCodeSet to,
                                          std::string& out) {
     if (from == to) {
@@ -210,7 +205,7 @@ std::optional<std::size_t> ConvertPrefix(std::string_view text, TCodeSet from, T
 }
 
 int CompareNames(std::string_view a, std::string_view b) {
-    std::wstring wa = Wide(a), wb = Wide(b);
+    std::wstring wa = WideFromUtf8(a), wb = WideFromUtf8(b);
     int c = ::CompareStringOrdinal(wa.data(), int(wa.size()), wb.data(), int(wb.size()), TRUE);
     return c == CSTR_LESS_THAN ? -1 : c == CSTR_GREATER_THAN ? 1 : 0;
 }
@@ -222,7 +217,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
     if (!wide)
         return args;
     for (int i = 1; i < n; ++i)
-        args.push_back(Utf8(wide[i]));
+        args.push_back(Utf8FromWide(wide[i]));
     ::LocalFree(wide);
     return args;
 }
@@ -238,7 +233,7 @@ std::string LastErrorText() {
         n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                  FORMAT_MESSAGE_IGNORE_INSERTS,
                              nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    std::string message = n ? Utf8(std::wstring_view(text, n)) : std::string();
+    std::string message = n ? Utf8FromWide(std::wstring_view(text, n)) : std::string();
     if (text)
         ::LocalFree(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
@@ -399,9 +394,18 @@ bool TFile::Sync() {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
+    std::wstring target = WidePath(to);
+    // A read-only file is not replaced, as Windows itself refuses; asked
+    // first because Wine replaces it.
+    DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     // One step that replaces a file already there; the write-through flag
     // returns only once the move is on the disk.
-    return ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+    return ::MoveFileExW(WidePath(from).c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
@@ -440,7 +444,7 @@ bool RemoveEmptyFolder(const std::string& path) {
 std::string TemporaryFolder() {
     wchar_t buffer[MAX_PATH + 2];
     DWORD n = ::GetTempPathW(MAX_PATH + 2, buffer);
-    std::string base = n > 0 && n <= MAX_PATH + 1 ? Utf8(std::wstring_view(buffer, n)) : "";
+    std::string base = n > 0 && n <= MAX_PATH + 1 ? Utf8FromWide(std::wstring_view(buffer, n)) : "";
     while (base.size() > 3 && IsPathSeparator(base.back()))
         base.pop_back();
     if (base.empty())
@@ -497,12 +501,16 @@ bool EnableTerminalEscapes(std::FILE* stream) {
 void WriteText(std::FILE* stream, std::string_view text) {
     HANDLE h = StreamHandle(stream);
     if (!IsConsole(h)) {
+        // Lines end in a line feed alone, as on every other system, and
+        // the bytes are the UTF-8 text unchanged.
+        std::fflush(stream);
+        ::_setmode(::_fileno(stream), _O_BINARY);
         std::fwrite(text.data(), 1, text.size(), stream);
         std::fflush(stream);
         return;
     }
     std::fflush(stream);
-    std::wstring wide = Wide(text);
+    std::wstring wide = WideFromUtf8(text);
     const wchar_t* p = wide.data();
     std::size_t left = wide.size();
     while (left > 0) {
@@ -529,7 +537,7 @@ bool ReadLine(std::FILE* stream, std::string& line) {
         wchar_t c = 0;
         DWORD got = 0;
         if (!::ReadConsoleW(h, &c, 1, &got, nullptr) || got == 0) {
-            line = Utf8(wide);
+            line = Utf8FromWide(wide);
             return !wide.empty();
         }
         if (c == L'\n')
@@ -537,7 +545,7 @@ bool ReadLine(std::FILE* stream, std::string& line) {
         if (c != L'\r')
             wide += c;
     }
-    line = Utf8(wide);
+    line = Utf8FromWide(wide);
     return true;
 }
 

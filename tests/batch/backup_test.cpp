@@ -60,11 +60,11 @@ TEST(CollisionPolicy, MoveCopiesIntoTheMoveFolderAndKeepsTheFile) {
     TempDir dir;
     fs::create_directory(dir / "old");
     WriteText(dir / "図面 1.jww", "previous");
-    WriteText(dir / "old" / "図面 1.jww", "older copy");
+    WriteText(dir / "old" / test::U8("図面 1.jww"), "older copy");
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionMove, (dir / "図面 1.jww").string(),
                                      (dir / "old").string() + "/"));
     EXPECT_EQ(ReadText(dir / "図面 1.jww"), "previous");
-    EXPECT_EQ(ReadText(dir / "old" / "図面 1.jww"), "previous");
+    EXPECT_EQ(ReadText(dir / "old" / test::U8("図面 1.jww")), "previous");
 }
 
 TEST(CollisionPolicy, AFailedStepAnswersFalseAndKeepsTheFile) {
@@ -89,6 +89,13 @@ TEST(FileCopy, CopiesEveryBlockAndReplacesAReadOnlyTarget) {
     test::WriteFileBytes(dir / "src", data);
     WriteText(dir / "dst", "old");
     fs::permissions(dir / "dst", fs::perms::owner_read);
+#ifdef _WIN32
+    // Windows keeps a read-only file from being replaced.
+    EXPECT_FALSE(FileCopy((dir / "src").string(), (dir / "dst").string()));
+    EXPECT_EQ(ReadText(dir / "dst"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+    return;
+#endif
     ASSERT_TRUE(FileCopy((dir / "src").string(), (dir / "dst").string()));
     EXPECT_EQ(ReadFileBytes(dir / "dst"), data);
     EXPECT_NE(fs::status(dir / "dst").permissions() & fs::perms::owner_write, fs::perms::none);

@@ -39,8 +39,10 @@ struct TRunFixture : ::testing::Test {
         fs::create_directory(Dir / "out");
         fs::create_directory(Dir / "old");
     }
-    std::string In(const std::string& name) const { return S(Dir / "in" / name); }
-    std::string Folder(const std::string& name) const { return S(Dir / name) + "/"; }
+    std::string In(const std::string& name) const { return S(Dir / "in" / test::U8(name)); }
+    std::string Folder(const std::string& name) const {
+        return S(Dir / name) + platform::PathSeparator;
+    }
     const test::TRecordedLine& Line(std::size_t i) const { return FrontEnd.Log.at(i); }
 };
 
@@ -243,6 +245,7 @@ TEST_F(TRunFixture, DrawingsWithoutContentAreNeverWrittenOverTheirSource) {
 }
 
 TEST_F(TRunFixture, AFailedSaveKeepsThePreviousFile) {
+    VELLIMOR_SKIP_ON_WINDOWS("no file-size limit (the read-only case is in the Windows tests)");
     test::CopyDrawing(test::SmallDrawing(), In("good.jww"));
     WriteFileBytes(In("cut.jww"), test::CutEntitiesBytes());
     const std::vector<unsigned char> good = ReadFileBytes(In("good.jww"));
@@ -270,6 +273,7 @@ TEST_F(TRunFixture, AFailedSaveKeepsThePreviousFile) {
 }
 
 TEST_F(TRunFixture, ACopyCutShortLeavesTheEarlierCopy) {
+    VELLIMOR_SKIP_ON_WINDOWS("no file-size limit");
     std::vector<unsigned char> big(20000, 'b'), small = {'s'};
     WriteFileBytes(Dir / "big", big);
     WriteFileBytes(Dir / "old" / "target", small);

@@ -23,8 +23,10 @@ using test::TRunResult;
 using test::TVellimorProcess;
 using test::WriteFileBytes;
 
+// The UTF-8 text of a path with the system's separators, as the program
+// writes it.
 std::string S(const fs::path& p) {
-    return p.string();
+    return p.lexically_normal().string();
 }
 
 std::vector<unsigned char> Bytes(const std::string& s) {
@@ -54,7 +56,7 @@ struct TCliFixture : ::testing::Test {
         for (const char* d : {"in", "out", "old"})
             fs::create_directory(Dir / d);
     }
-    fs::path In(const std::string& name) const { return Dir / "in" / name; }
+    fs::path In(const std::string& name) const { return Dir / "in" / test::U8(name); }
     // Starts a run into out/ on n copies of drawing in in/.
     std::unique_ptr<TVellimorProcess> StartOnCopies(const fs::path& drawing, int n,
                                                     std::vector<std::string> args) const {
@@ -161,17 +163,21 @@ TEST_F(TCliFixture, NumberedModeNumbersRepeatedNames) {
         test::CopyDrawing(test::SmallDrawing(), Dir / path);
     }
     // A file named twice is listed once; the folders bring their drawings.
+    // Where names ignore case, d/X.JWW and d/x.jww are one file.
     TRunResult r = Vellimor({"--dest-mode", "numbered", "--dest-folder", "out", "c/plan.jww", "a",
                              "b", "c", "./d/x.jww", "d"});
     EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
-    EXPECT_EQ(Names(Dir / "out"), (std::vector<std::string>{"PLAN~1.jww", "X.JWW", "plan.jww",
-                                                            "plan~2.jww", "x~1.jww"}));
+    std::vector<std::string> names = {"PLAN~1.jww", "X.JWW", "plan.jww", "plan~2.jww", "x~1.jww"};
+    if (platform::NamesIgnoreCase)
+        names.pop_back();
+    EXPECT_EQ(Names(Dir / "out"), names);
     std::vector<std::string> lines = Lines(r.Out);
-    ASSERT_EQ(lines.size(), 8u) << r.Out;
+    ASSERT_EQ(lines.size(), names.size() + 3) << r.Out;
     EXPECT_EQ(lines[1], S(Dir / "a/plan.jww") + " → " + S(Dir / "out/plan.jww"));
     EXPECT_EQ(lines[2], S(Dir / "b/PLAN.JWW") + " → " + S(Dir / "out/PLAN~1.jww"));
     EXPECT_EQ(lines[3], S(Dir / "c/plan.jww") + " → " + S(Dir / "out/plan~2.jww"));
-    EXPECT_EQ(lines[7], "変換終了しました。(変換:5、欠落:0、未変換:0　／計:5)");
+    const std::string n = std::to_string(names.size());
+    EXPECT_EQ(lines.back(), "変換終了しました。(変換:" + n + "、欠落:0、未変換:0　／計:" + n + ")");
     for (const std::string& name : Names(Dir / "out"))
         EXPECT_TRUE(LoadsCleanly(Dir / "out" / name)) << name;
 }
@@ -260,7 +266,7 @@ TEST_F(TCliFixture, MixedRunReportsEveryEntryAndExitsWithOne) {
     EXPECT_EQ(r.Status, 1);
     std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 10u) << r.Out;
-    const std::string out = S(Dir / "out") + "/";
+    const std::string out = S(Dir / "out") + platform::PathSeparator;
     EXPECT_EQ(lines[1], S(In("a good.jww")) + " → " + out + "1_a good.jww");
     EXPECT_EQ(lines[2], S(In("b 図面.JWW")) + " → " + out + "2_b 図面.JWW");
     EXPECT_EQ(lines[3],
@@ -279,16 +285,22 @@ TEST_F(TCliFixture, NothingIsLostWhenASaveOrBackupFailsOrADrawingIsUnreadable) {
     test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
     const std::vector<unsigned char> a = ReadFileBytes(In("a.jww"));
 
-    // A save cut short by the file-size limit leaves the source in place.
-    TChildOptions limited;
-    limited.FileSizeLimit = 4096;
-    TRunResult r = Vellimor({"--yes", "--on-existing", "overwrite", "in/a.jww"}, limited);
+    // A save that fails leaves the source in place: cut short by the
+    // file-size limit, or on Windows refused by a read-only destination.
+    TChildOptions failing;
+#ifdef _WIN32
+    fs::permissions(In("a.jww"), fs::perms::owner_read);
+#else
+    failing.FileSizeLimit = 4096;
+#endif
+    TRunResult r = Vellimor({"--yes", "--on-existing", "overwrite", "in/a.jww"}, failing);
     EXPECT_EQ(r.Status, 1);
     EXPECT_TRUE(Contains(r.Out, S(In("a.jww")) + " → " + S(In("a.jww")) +
                                     "...[Error]変換先ファイル作成失敗"))
         << r.Out;
     EXPECT_EQ(ReadFileBytes(In("a.jww")), a);
     EXPECT_EQ(Names(Dir / "in"), std::vector<std::string>{"a.jww"});
+    fs::permissions(In("a.jww"), fs::perms::owner_read | fs::perms::owner_write);
 
     // A backup that cannot be made skips the entry before anything is written.
     fs::create_directories(Dir / "in" / "a.BAK" / "x");
@@ -347,6 +359,7 @@ TEST_F(TCliFixture, ASecondCtrlCEndsAtOnceWithoutHalfWrittenFiles) {
 }
 
 TEST_F(TCliFixture, OnATerminalTheQuestionsAreAskedAndLinesColoured) {
+    VELLIMOR_SKIP_ON_WINDOWS("no pseudo-terminal to run the child on");
     test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
     const std::vector<unsigned char> a = ReadFileBytes(In("a.jww"));
     TChildOptions o;

@@ -57,7 +57,10 @@ TEST(BoundImages, ReferencedImagesAreBoundAgain) {
     TBindImageStore store;
     ASSERT_TRUE(store.CreateWorkFolder());
     const std::string folder = store.WorkFolder();
+#ifndef _WIN32
+    // On Windows the user's own temporary folder keeps others out.
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
     TJwwData doc(store);
     MakeDrawing(doc, 700);
     doc.AppendMoji(Text(0, 0, ImageText("photo.jpg")));
