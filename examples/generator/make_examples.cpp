@@ -45,7 +45,7 @@ void Setup(TJwwData& doc, int32_t version, int32_t paper, const char* memo) {
         doc.ColorsEx[i].Name = "Color_" + std::to_string(i);
     for (int i = 0; i < 33; ++i) {
         auto& t = doc.LineTypesEx[i];
-        t = {-1, 8, 1, 8, "LType_" + std::to_string(i), 2, {1.0, 1.0}};
+        t = {-1, 8, 1, 8, TJwwText("LType_" + std::to_string(i)), 2, {1.0, 1.0}};
     }
 }
 
@@ -199,7 +199,7 @@ bool MakeImages(const std::string& path) {
         if (file.empty())
             return false;
         std::ofstream(file, std::ios::binary) << data;
-        doc.BoundImages.push_back({name, int32_t(data.size()), file});
+        doc.BoundImages.push_back({TJwwText(name), int32_t(data.size()), file});
     }
     doc.AppendSen(Line(-100, -100, 100, 100));
     doc.AppendMoji(Text(-50, -50, "^@BM%temp%inside.bmp,100,75"));

@@ -12,17 +12,43 @@ namespace {
 // which the older backup is gone and the file has not yet taken its place.
 using platform::RenameFile;
 
+std::string Generation(const std::string& dest, int g) {
+    return ChangeExtension(dest, ".BK" + std::to_string(g));
+}
+
+// Gives the file at from the name to as well, replacing whatever is at to in
+// one step. A second name costs no space and keeps the file's time, mode and
+// owner; it is made under a unique hidden name first so that it can replace
+// to atomically. Where the file system has no second names, a complete copy
+// is made instead.
+bool KeepAs(const std::string& from, const std::string& to) {
+    std::string temp;
+    {
+        platform::TFile reserve;
+        if (!reserve.CreateTempBeside(to, temp))
+            return false;
+    }
+    platform::RemoveFile(temp);
+    if (!platform::LinkFile(from, temp))
+        return FileCopy(from, to);
+    if (!RenameFile(temp, to)) {
+        platform::RemoveFile(temp);
+        return false;
+    }
+    return true;
+}
+
 bool RotateGenerations(const std::string& dest) {
     for (int g = 4; g >= 1; --g) {
-        std::string from = ChangeExtension(dest, ".BK" + std::to_string(g));
-        std::string to = ChangeExtension(dest, ".BK" + std::to_string(g + 1));
+        std::string from = Generation(dest, g);
+        std::string to = Generation(dest, g + 1);
         // A missing generation still clears the next one, so the oldest
         // (.BK5) never survives a rotation.
         bool ok = FileExists(from) ? RenameFile(from, to) : platform::RemoveFile(to);
         if (!ok)
             return false;
     }
-    return RenameFile(dest, ChangeExtension(dest, ".BK1"));
+    return KeepAs(dest, Generation(dest, 1));
 }
 
 } // namespace
@@ -30,7 +56,7 @@ bool RotateGenerations(const std::string& dest) {
 bool ApplyCollisionPolicy(int mode, const std::string& dest, const std::string& moveFolder) {
     switch (mode) {
     case CollisionBak:
-        return RenameFile(dest, ChangeExtension(dest, ".BAK"));
+        return KeepAs(dest, ChangeExtension(dest, ".BAK"));
     case CollisionBk:
         return RotateGenerations(dest);
     case CollisionMove:

@@ -1,5 +1,5 @@
-// What happens to a file already at the destination before a new one is
-// written there: the same-name policies.
+// What happens to a file already at the destination when a new one takes its
+// place: the same-name policies.
 #pragma once
 
 #include <string>
@@ -14,10 +14,12 @@ enum TCollisionMode : int {
     CollisionMove = 3,      // the file is copied into the move-to folder first
 };
 
-// Applies policy mode to the existing file dest; moveFolder ends in its
-// separator. Answers false when a step failed; dest then still exists,
-// unless the failing step came after dest had been renamed (which is the
-// last step of policies 1 and 2, so dest is only gone when it succeeded).
+// Keeps the existing file dest as policy mode says, while dest itself stays
+// in place for the new file to replace it in one step afterwards: under
+// ".BAK" or ".BK1" (older generations moved up first) as a second name of
+// the same file (a complete copy where the file system has no second names),
+// or as a copy in moveFolder, which ends in its separator. Answers false when
+// a step failed; dest is never touched, whatever happens.
 bool ApplyCollisionPolicy(int mode, const std::string& dest, const std::string& moveFolder);
 
 } // namespace vellimor

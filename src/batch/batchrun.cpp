@@ -208,22 +208,14 @@ void TBatchRun::ConvertEntry(std::size_t i) {
                          ")は古いため変換できません：" + e);
             else
                 Fail(line + "...[Error]図面データが読めない",
-                     "変換元ファイルの図面データが読めないため変換しません(" +
-                         load.Message + ")：" + e);
+                     "変換元ファイルの図面データが読めないため変換しません(" + load.Message +
+                         ")：" + e);
             return;
         }
         FrontEnd.ReplaceEntryLine(line + "...[注意]異常ファイル？変換続行", TLogColour::Olive);
         FrontEnd.SetStatus(
             "変換元ファイルが正常に開けません。欠落ファイルの可能性がありますが変換を続行します：" +
             e);
-    }
-
-    // The previous file is kept (or knowingly overwritten) before anything
-    // is written; when keeping it fails the entry is left as it is.
-    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, Settings.MoveFolder)) {
-        Fail(line + "...[Error]以前のファイルのバックアップ失敗",
-             "以前のファイルのバックアップに失敗したため変換しません：" + e);
-        return;
     }
 
     const TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd);
@@ -234,13 +226,25 @@ void TBatchRun::ConvertEntry(std::size_t i) {
         return;
     }
     FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
-    // SaveToFile replaces d only when the new file is complete, so after a
-    // failure whatever is at d is the previous file (or the source) and stays.
-    if (!SaveToFile(Doc, d, Doc.Header.Version)) {
+    // The new drawing is written completely (and flushed to disk) beside d
+    // before the previous file is touched; then the previous file is kept
+    // while it still stands under its own name, and only then is the new one
+    // renamed over it in one step. A failure at any step leaves d as it was.
+    auto saveFailed = [&] {
         Fail(line + "...[Error]変換先ファイル作成失敗",
              "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + e);
+    };
+    platform::TAtomicFile out;
+    if (!SaveToTemporary(Doc, out, d, Doc.Header.Version))
+        return saveFailed();
+    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, Settings.MoveFolder)) {
+        out.Discard();
+        Fail(line + "...[Error]以前のファイルのバックアップ失敗",
+             "以前のファイルのバックアップに失敗したため変換しません：" + e);
         return;
     }
+    if (!out.Commit(false))
+        return saveFailed();
     if (loadFailed)
         ++PartialCount;
     else

@@ -132,7 +132,7 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
         auto it = firstDef.find(blockNumber);
         if (it == firstDef.end()) {
             node.DefIndex = -1;
-            node.DefName.clear();
+            node.DefName = TJwwText();
             return;
         }
         node.DefIndex = it->second;
@@ -222,7 +222,7 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
                         return Fail("the block inserts nest too deeply");
                     if (tree[std::size_t(q)].DefIndex == node.DefIndex) {
                         node.DefIndex = -1;
-                        node.DefName.clear();
+                        node.DefName = TJwwText();
                         break;
                     }
                 }

@@ -21,7 +21,7 @@ struct TEntJwwBlockTree {
     int32_t Parent = -1;
     int32_t BlockNumber = 0;
     int32_t DefIndex = -1; // -1: places nothing (no such definition, or a cycle)
-    std::string DefName;
+    TJwwText DefName;
     double Tx = 0, Ty = 0;
     double M11 = 1, M12 = 0, M21 = 0, M22 = 1;
 };

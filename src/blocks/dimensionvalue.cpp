@@ -4,11 +4,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "blocks/entitytransforms.h"
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
-#include "blocks/entitytransforms.h"
 #include "geometry/transform.h"
-#include "text/sjis.h"
+#include "text/textrules.h"
 
 namespace vellimor {
 
@@ -29,16 +29,26 @@ constexpr uint16_t SettingMarkAfter = 0x0800;
 constexpr uint16_t TextRadius = 0x0100;
 constexpr uint16_t TextDiameter = 0x0200;
 
-// Shift-JIS pieces of the value text.
-constexpr char MarkRadius[] = "R";
-constexpr char MarkDiameter[] = "\x83\xD3"; // full-width Greek phi
-constexpr char UnitMetre[] = "\x82\x8D";    // full-width m
-constexpr char UnitMillimetre[] = "mm";
+// A piece of the value text in both text forms.
+struct TValuePiece {
+    std::string_view Sjis;
+    std::u16string_view Unicode;
+
+    TJwwText In(TTextForm form) const {
+        return form == TTextForm::Unicode ? TJwwText::FromUnits(Unicode)
+                                          : TJwwText(std::string(Sjis));
+    }
+};
+
+constexpr TValuePiece MarkRadius{"R", u"R"};
+constexpr TValuePiece MarkDiameter{"\x83\xD3", u"\u03C6"}; // Greek phi
+constexpr TValuePiece UnitMetre{"\x82\x8D", u"\uFF4D"};    // full-width m
+constexpr TValuePiece UnitMillimetre{"mm", u"mm"};
 
 } // namespace
 
-std::string FormatSunpouValue(uint16_t settings, uint16_t textFlags, TPoint p1, TPoint p2,
-                              const TPlacement& m, double scale) {
+TJwwText FormatSunpouValue(uint16_t settings, uint16_t textFlags, TPoint p1, TPoint p2,
+                           const TPlacement& m, double scale, TTextForm form) {
     TransformPointPair(m, p1, p2);
     const double g = scale > 0 ? scale : 1;
     double value = double(Real(PointDistance(p1.X, p1.Y, p2.X, p2.Y)) * g);
@@ -61,20 +71,24 @@ std::string FormatSunpouValue(uint16_t settings, uint16_t textFlags, TPoint p1, 
         t = FormatGeneral(value);
     }
 
-    const char* mark = (textFlags & TextRadius)     ? MarkRadius
-                       : (textFlags & TextDiameter) ? MarkDiameter
-                                                    : nullptr;
+    TJwwText v = TJwwText::Ascii(t, form);
+    const TValuePiece* mark = (textFlags & TextRadius)     ? &MarkRadius
+                              : (textFlags & TextDiameter) ? &MarkDiameter
+                                                           : nullptr;
     if (mark != nullptr) {
-        if (settings & SettingMarkBefore)
-            t = mark + t;
-        else if (settings & SettingMarkAfter)
-            t += mark;
+        if (settings & SettingMarkBefore) {
+            TJwwText marked = mark->In(form);
+            marked.Append(v);
+            v = std::move(marked);
+        } else if (settings & SettingMarkAfter) {
+            v.Append(mark->In(form));
+        }
     }
     if (settings & SettingFullWidth)
-        t = ToFullWidth(t);
+        v = ToFullWidth(v);
     if (settings & SettingUnit)
-        t += (settings & SettingMetres) ? UnitMetre : UnitMillimetre;
-    return t;
+        v.Append(((settings & SettingMetres) ? UnitMetre : UnitMillimetre).In(form));
+    return v;
 }
 
 } // namespace vellimor

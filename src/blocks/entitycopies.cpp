@@ -11,7 +11,7 @@
 #include "document/imagetext.h"
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
-#include "text/sjis.h"
+#include "text/textrules.h"
 
 namespace vellimor {
 
@@ -72,14 +72,12 @@ TMojiPlacement PlaceText(const TEntJwwMoji& t, const TPlacement& m) {
 // "," angle]]. W is the image width carried through the matrix, H the width
 // times the image's height ratio; a turn of the baseline is added to the
 // image's own angle.
-std::string ImageText(std::string_view text, const TEntJwwMoji& def, const TMojiPlacement& p,
-                      const TPlacement& m) {
-    const std::string_view name = text.substr(ImageTextPrefix.size(),
-                                              text.find(',') - ImageTextPrefix.size());
-    const std::vector<std::string_view> f = ImageTextFields(text);
+TJwwText ImageText(const TJwwText& text, const TEntJwwMoji& def, const TMojiPlacement& p,
+                   const TPlacement& m, TTextForm textForm) {
+    const std::vector<double> f = ImageTextNumbers(text);
     const auto number = [&f](std::size_t i, double& value) {
         if (i < f.size())
-            value = ToFloat(f[i]);
+            value = f[i];
     };
 
     // Width, then height, three further numbers and the angle; the form
@@ -105,8 +103,7 @@ std::string ImageText(std::string_view text, const TEntJwwMoji& def, const TMoji
     }
 
     const double w = RoundSize(PointDistance(0, 0, m.M11 * n1, m.M21 * n1));
-    std::string out(ImageTextPrefix);
-    out += name;
+    std::string out;
     const auto field = [&out](double x) {
         out += ',';
         out += FormatGeneral(x);
@@ -131,9 +128,12 @@ std::string ImageText(std::string_view text, const TEntJwwMoji& def, const TMoji
                 field(x);
         }
     }
-    if (out.size() > MaxMojiBytes)
-        out.resize(MaxMojiBytes);
-    return out;
+    TJwwText result = TJwwText::Ascii(ImageTextPrefix, textForm);
+    result.Append(ImageTextName(text));
+    result.AppendAscii(out);
+    if (result.Bytes.size() > MaxMojiBytes)
+        result = CutToSjisBytes(result, MaxMojiBytes);
+    return result;
 }
 
 // Fraction cut off, as the arc solids store their circle mark.
@@ -200,7 +200,7 @@ TEntJwwMoji ExplodeMoji(const TEntJwwMoji& e, const TCopyPlacement& at) {
     if (IsImageText(e.Text)) {
         // An image stays upright: its own angle field carries the turn, and
         // the text runs horizontally over the new text's width.
-        c.Text = ImageText(e.Text, e, p, at.Map);
+        c.Text = ImageText(e.Text, e, p, at.Map, at.TextForm);
         c.EndX = p.Start.X + TextWidth(c.Text, p.Along, p.Spacing);
         c.EndY = p.Start.Y;
         c.Angle = 0;
@@ -243,11 +243,11 @@ TEntJwwSunpou ExplodeSunpou(const TEntJwwSunpou& e, const TCopyPlacement& at, co
         // formatting uses for no scale.
         const uint16_t g = e.DimLine.Base.LayerGroup;
         const double scale = g < groups.size() ? groups[g].Scale : 1.0;
-        std::string v = FormatSunpouValue(settings, t.Base.Flags,
-                                          TPoint{e.DimLine.StartX, e.DimLine.StartY},
-                                          TPoint{e.DimLine.EndX, e.DimLine.EndY}, at.Map, scale);
-        if (v.size() > MaxMojiBytes)
-            v.resize(MaxMojiBytes);
+        TJwwText v =
+            FormatSunpouValue(settings, t.Base.Flags, TPoint{e.DimLine.StartX, e.DimLine.StartY},
+                              TPoint{e.DimLine.EndX, e.DimLine.EndY}, at.Map, scale, at.TextForm);
+        if (v.Bytes.size() > MaxMojiBytes)
+            v = CutToSjisBytes(v, MaxMojiBytes);
         p = TransformSunpouMoji(t.TextKind, v, TPoint{t.StartX, t.StartY},
                                 TPoint{t.EndX, t.EndY}, AlongSize(t), AcrossSize(t), t.Spacing,
                                 at.Map);

@@ -19,6 +19,8 @@ struct TCopyPlacement {
     bool KeepLayers = false;
     uint16_t Layer = 0;
     uint16_t LayerGroup = 0;
+    // The form of the texts the copies make (the drawing's text form).
+    TTextForm TextForm = TTextForm::ShiftJis;
 };
 
 using TLayerGroupTable = std::array<TEntJwwLayerGroup, 16>;

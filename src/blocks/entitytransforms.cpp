@@ -59,8 +59,8 @@ TMojiPlacement TransformMoji(int32_t textKind, TPoint start, TPoint end, double 
     return out;
 }
 
-TMojiPlacement TransformSunpouMoji(int32_t textKind, std::string_view text, TPoint start,
-                                   TPoint end, double along, double across, double spacing,
+TMojiPlacement TransformSunpouMoji(int32_t textKind, const TJwwText& text, TPoint start, TPoint end,
+                                   double along, double across, double spacing,
                                    const TPlacement& m) {
     TMojiPlacement out = TransformMoji(textKind, start, end, along, across, spacing, m);
     if (IsIdentityMatrix(m))

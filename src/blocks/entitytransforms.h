@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "geometry/transform.h"
+#include "text/jwwtext.h"
 
 namespace vellimor {
 
@@ -38,14 +39,14 @@ TMojiPlacement TransformMoji(int32_t textKind, TPoint start, TPoint end, double 
 
 // As TransformMoji, then (for a non-identity matrix) the baseline is centred
 // on its midpoint with the drawn width of text.
-TMojiPlacement TransformSunpouMoji(int32_t textKind, std::string_view text, TPoint start,
-                                   TPoint end, double along, double across, double spacing,
+TMojiPlacement TransformSunpouMoji(int32_t textKind, const TJwwText& text, TPoint start, TPoint end,
+                                   double along, double across, double spacing,
                                    const TPlacement& m);
 
 // The value text of a dimension from its settings word, its text flags, the
-// end points of its line, the map and the layer group's scale (Shift-JIS,
-// "." as point whatever the process locale).
-std::string FormatSunpouValue(uint16_t settings, uint16_t textFlags, TPoint p1, TPoint p2,
-                              const TPlacement& m, double scale);
+// end points of its line, the map and the layer group's scale, in the given
+// text form ("." as point whatever the process locale).
+TJwwText FormatSunpouValue(uint16_t settings, uint16_t textFlags, TPoint p1, TPoint p2,
+                           const TPlacement& m, double scale, TTextForm form);
 
 } // namespace vellimor

@@ -58,6 +58,7 @@ TStatus ExplodeBlocks(TJwwData& doc) {
             at.KeepLayers = (node.Base.PenStyle & PenStyleKeepOwnLayers) != 0;
             at.Layer = node.Base.Layer;
             at.LayerGroup = node.Base.LayerGroup;
+            at.TextForm = doc.TextForm();
             CopyDefinition(doc, doc.BlockDefs[std::size_t(node.DefIndex)], at);
         }
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include "batch/backup.h"
 #include "batch/destname.h"
 #include "batch/pathname.h"
+#include "batch/sourcelist.h"
 #include "platform/platform.h"
 #include "platform/utf8path.h"
 
@@ -59,20 +60,6 @@ std::string AbsolutePath(const std::string& path) {
     if (ec)
         return path;
     return Utf8FromPath(p.lexically_normal());
-}
-
-bool IsJwwName(const fs::path& p) {
-    return UpperAscii(ExtensionPart(Utf8FromPath(p.filename()))) == ".JWW";
-}
-
-template <typename Iterator> void AddFolderFiles(Iterator it, std::vector<std::string>& out) {
-    std::error_code ec;
-    for (; it != Iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        if (IsJwwName(it->path()) && platform::FileExists(Utf8FromPath(it->path())))
-            out.push_back(Utf8FromPath(it->path().lexically_normal()));
-    }
 }
 
 } // namespace
@@ -170,29 +157,16 @@ std::vector<std::string> BuildEntryList(const std::vector<std::string>& paths, b
     for (const std::string& given : paths) {
         std::string path = AbsolutePath(given);
         if (!DeleteSpacesUtf8(path).empty() && platform::FolderExists(path)) {
-            std::error_code ec;
-            if (recursive)
-                AddFolderFiles(
-                    fs::recursive_directory_iterator(
-                        PathFromUtf8(path), fs::directory_options::skip_permission_denied, ec),
-                    list);
-            else
-                AddFolderFiles(fs::directory_iterator(PathFromUtf8(path), ec), list);
+            std::vector<std::string> files = JwwFilesInFolder(path, recursive);
+            list.insert(list.end(), files.begin(), files.end());
         } else {
             list.push_back(path);
         }
     }
-    std::sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
-        int c = CompareNames(a, b);
-        return c != 0 ? c < 0 : a < b;
-    });
-    // Where names ignore letter case, two spellings of one path are one
-    // file; elsewhere names are told apart by their exact bytes.
-    list.erase(std::unique(list.begin(), list.end(),
-                           [](const std::string& a, const std::string& b) {
-                               return platform::NamesIgnoreCase ? SameName(a, b) : a == b;
-                           }),
-               list.end());
+    std::sort(list.begin(), list.end(), SourceOrder);
+    // Two spellings of one path are one entry where the file system takes
+    // them for one file.
+    list.erase(std::unique(list.begin(), list.end(), SameEntryName), list.end());
     return list;
 }
 

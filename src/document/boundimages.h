@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "text/jwwtext.h"
 
 namespace vellimor {
 
 // One image of the drawing's image section.
 struct TBindImageType {
-    std::string Name;     // as read (after the read-side cleaning)
+    TJwwText Name;        // as read (after the read-side cleaning)
     int32_t Size = 0;     // byte count as read
     std::string WorkFile; // the work file holding its bytes; empty when none was kept
 };

@@ -38,11 +38,8 @@ TEntityLists::TMark TEntityLists::Mark() const {
 }
 
 void TEntityLists::UndoAppends(const TMark& m) noexcept {
-    // Shrinking a vector never allocates.
-    auto cut = [](auto& v, std::size_t n) {
-        if (v.size() > n)
-            v.erase(v.begin() + std::ptrdiff_t(n), v.end());
-    };
+    // Truncating never allocates.
+    auto cut = [](auto& v, std::size_t n) { v.truncate(n); };
     cut(OrderList, m.Sizes[0]);
     cut(LineArray, m.Sizes[KindSen]);
     cut(ArcArray, m.Sizes[KindEnko]);

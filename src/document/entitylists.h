@@ -5,8 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
+#include "document/recordarray.h"
 #include "document/records.h"
 
 namespace vellimor {
@@ -19,14 +18,14 @@ namespace vellimor {
 // stored, so the indices of the other entries stay valid.
 class TEntityLists {
   public:
-    const std::vector<TEntJwwOrder>& Orders() const { return OrderList; }
-    const std::vector<TEntJwwSen>& Lines() const { return LineArray; }
-    const std::vector<TEntJwwEnko>& Arcs() const { return ArcArray; }
-    const std::vector<TEntJwwTen>& Points() const { return PointArray; }
-    const std::vector<TEntJwwMoji>& Texts() const { return TextArray; }
-    const std::vector<TEntJwwSunpou>& Dimensions() const { return DimensionArray; }
-    const std::vector<TEntJwwSolid>& Solids() const { return SolidArray; }
-    const std::vector<TEntJwwBlock>& Inserts() const { return InsertArray; }
+    const TRecordArray<TEntJwwOrder>& Orders() const { return OrderList; }
+    const TRecordArray<TEntJwwSen>& Lines() const { return LineArray; }
+    const TRecordArray<TEntJwwEnko>& Arcs() const { return ArcArray; }
+    const TRecordArray<TEntJwwTen>& Points() const { return PointArray; }
+    const TRecordArray<TEntJwwMoji>& Texts() const { return TextArray; }
+    const TRecordArray<TEntJwwSunpou>& Dimensions() const { return DimensionArray; }
+    const TRecordArray<TEntJwwSolid>& Solids() const { return SolidArray; }
+    const TRecordArray<TEntJwwBlock>& Inserts() const { return InsertArray; }
 
     // Live entities of one kind (1 to 7; 0 for any other kind).
     int32_t CountOf(int32_t kind) const {
@@ -79,25 +78,25 @@ class TEntityLists {
     void ShrinkEntityArrays();
 
   private:
-    template <class T> void Append(std::vector<T>& array, int32_t kind, T&& e) {
+    template <class T> void Append(TRecordArray<T>& array, int32_t kind, T&& e) {
         array.push_back(std::move(e));
         try {
             OrderList.push_back(TEntJwwOrder{kind, int32_t(array.size() - 1)});
         } catch (...) {
-            array.pop_back();
+            array.truncate(array.size() - 1);
             throw;
         }
         ++Counts[std::size_t(kind)];
     }
 
-    std::vector<TEntJwwOrder> OrderList;
-    std::vector<TEntJwwSen> LineArray;
-    std::vector<TEntJwwEnko> ArcArray;
-    std::vector<TEntJwwTen> PointArray;
-    std::vector<TEntJwwMoji> TextArray;
-    std::vector<TEntJwwSunpou> DimensionArray;
-    std::vector<TEntJwwSolid> SolidArray;
-    std::vector<TEntJwwBlock> InsertArray;
+    TRecordArray<TEntJwwOrder> OrderList;
+    TRecordArray<TEntJwwSen> LineArray;
+    TRecordArray<TEntJwwEnko> ArcArray;
+    TRecordArray<TEntJwwTen> PointArray;
+    TRecordArray<TEntJwwMoji> TextArray;
+    TRecordArray<TEntJwwSunpou> DimensionArray;
+    TRecordArray<TEntJwwSolid> SolidArray;
+    TRecordArray<TEntJwwBlock> InsertArray;
     std::array<int32_t, 8> Counts{};
 };
 

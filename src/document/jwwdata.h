@@ -22,7 +22,7 @@ struct TEntJwwBlockDef : TEntityLists {
     int32_t Number = 0;
     int32_t Attr = 0;
     int32_t Stamp = 0;
-    std::string Name;
+    TJwwText Name;
 };
 
 // The drawing-order list and the seven entity arrays are the document's own
@@ -46,6 +46,10 @@ class TJwwData : public TEntityLists {
     TBindImageStore& ImageStore() const { return *Store; }
 
     int32_t BlockDefCount() const { return int32_t(BlockDefs.size()); }
+
+    // The form of the texts the program makes for this drawing (dimension
+    // values, image texts, substituted names): the form its memo was read in.
+    TTextForm TextForm() const { return Header.Memo.Form; }
 
     TEntJwwHeader Header;
     std::array<TEntJwwLayerGroup, 16> LayerGroups{};

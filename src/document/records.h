@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "text/jwwtext.h"
+
 namespace vellimor {
 
 // Kind codes of a drawing-order entry.
@@ -87,8 +89,8 @@ struct TEntJwwMoji {
     double SizeX = 0, SizeY = 0;
     double Spacing = 0;
     double Angle = 0;
-    std::string FontName;
-    std::string Text;
+    TJwwText FontName;
+    TJwwText Text;
 };
 
 // A vertical text runs along its SizeY; a horizontal one along its SizeX.
@@ -146,13 +148,13 @@ struct TEntJwwLayerGroup {
     int32_t WriteLayer = 0;
     double Scale = 0;
     int32_t Protect = 0;
-    std::string Name;
+    TJwwText Name;
 };
 
 struct TEntJwwLayer {
     int32_t State = 0;
     int32_t Protect = 0;
-    std::string Name;
+    TJwwText Name;
 };
 
 struct TEntJwwColorNo {
@@ -170,14 +172,14 @@ struct TEntJwwRandomLineNo {
 
 struct TEntJwwColorExNo {
     int32_t Color = 0, Width = 0;
-    std::string Name;
+    TJwwText Name;
     int32_t PrintColor = 0, PrintWidth = 0;
     double PointRadius = 0;
 };
 
 struct TEntJwwLineTypeExNo {
     int32_t Pattern = 0, UnitDots = 0, Pitch = 0, PrintPitch = 0;
-    std::string Name;
+    TJwwText Name;
     int32_t SegmentCount = 0;
     std::array<double, 10> Pitches{}; // numbered 1 to 10 in the format
 };
@@ -193,7 +195,7 @@ struct TEntJwwHeader {
     std::string Signature; // as read; the writer always writes "JwwData."
 
     int32_t Version = 0;
-    std::string Memo;
+    TJwwText Memo; // its form is the drawing's form for the texts the program makes
     int32_t PaperSize = 0;
     int32_t WriteLayerGroup = 0;
     std::array<int32_t, 5> DimensionSettings{};

@@ -7,6 +7,7 @@
 
 #include "geometry/constants.h"
 #include "text/sjis.h"
+#include "text/textrules.h"
 
 namespace vellimor {
 
@@ -125,6 +126,28 @@ double TextWidth(std::string_view text, double w, double g) {
             i += 1;
             if (i < size)
                 total = double(total + Real(g) / 2);
+        }
+    }
+    return total;
+}
+
+double TextWidth(const TJwwText& text, double w, double g) {
+    if (!text.IsUnicode())
+        return TextWidth(std::string_view(text.Bytes), w, g);
+    const std::u16string units = text.Units();
+    double total = 0.0;
+    for (std::size_t i = 0; i < units.size();) {
+        const bool single = UnicodeCharBytes(units, i) == 1;
+        i += UnicodeCharUnits(units, i);
+        const bool more = i < units.size();
+        if (single) {
+            total = double(total + Real(w) / 2);
+            if (more)
+                total = double(total + Real(g) / 2);
+        } else {
+            total = double(total + Real(w));
+            if (more)
+                total = double(total + Real(g));
         }
     }
     return total;

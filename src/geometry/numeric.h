@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/jwwtext.h"
+
 namespace vellimor {
 
 // Rounds |x| to n decimals (n 1..9; any other n rounds to whole numbers) and
@@ -40,6 +42,10 @@ double PointDistance(double x1, double y1, double x2, double y2);
 // double-byte character counts w, a single-byte one w/2, and every character
 // but the last adds its share of the spacing.
 double TextWidth(std::string_view text, double w, double g);
+// TextWidth of a drawing text in either form; a Unicode character counts as
+// double-byte when its Shift-JIS form has two bytes (a surrogate pair is one
+// such character).
+double TextWidth(const TJwwText& text, double w, double g);
 
 // General decimal form: at most 15 significant digits, no trailing zeros, "."
 // as point whatever the process locale.

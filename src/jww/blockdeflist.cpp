@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
+#include "document/jwwdata.h"
 #include "jww/bytestream.h"
 #include "jww/entityrecords.h"
-#include "document/jwwdata.h"
-#include "jww/objectsections.h"
-#include "jww/saveplan.h"
 #include "jww/jwwstring.h"
 #include "jww/jwwversion.h"
+#include "jww/objectsections.h"
 #include "jww/objectstream.h"
-#include "text/sjis.h"
+#include "jww/saveplan.h"
+#include "text/textrules.h"
 
 namespace vellimor {
 

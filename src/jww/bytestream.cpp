@@ -111,10 +111,20 @@ void ByteReader::Skip(std::size_t n) {
 void ByteWriter::Flush() {
     if (!File)
         return;
-    if (!File->WriteAll(Buffer.data(), Buffer.size()))
+    if (!File->WriteAll(Buffer.data(), Used))
         throw TJwwWriteError("write failed: " + platform::LastErrorText());
-    Flushed += int64_t(Buffer.size());
-    Buffer.clear();
+    Flushed += int64_t(Used);
+    Used = 0;
+}
+
+void ByteWriter::MakeRoom(std::size_t n) {
+    if (File) {
+        Flush();
+        if (Buffer.size() < n)
+            Buffer.resize(n);
+        return;
+    }
+    Buffer.resize(std::max({Used + n, 2 * Buffer.size(), std::size_t(4096)}));
 }
 
 } // namespace vellimor

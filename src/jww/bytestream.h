@@ -1,6 +1,7 @@
 // The one reading and the one writing abstraction of the JWW code: a reader
 // over a buffered file or a byte span, and a writer into a large buffer that
-// is flushed to a file. Little-endian values are assembled explicitly.
+// is flushed to a file. Values are little-endian in the file whatever the
+// host's byte order.
 #pragma once
 
 #include <algorithm>
@@ -38,6 +39,27 @@ class TJwwWriteError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// An unsigned integer from its little-endian bytes.
+template <class U> U FromLittle(const unsigned char* b) {
+    U v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, b, sizeof v);
+    } else {
+        for (std::size_t i = sizeof v; i-- > 0;)
+            v = U((v << 8) | b[i]);
+    }
+    return v;
+}
+// The little-endian bytes of an unsigned integer.
+template <class U> void ToLittle(unsigned char* b, U v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(b, &v, sizeof v);
+    } else {
+        for (std::size_t i = 0; i < sizeof v; ++i)
+            b[i] = uint8_t(v >> (8 * i));
+    }
+}
 
 class ByteReader {
   public:
@@ -99,17 +121,24 @@ class ByteReader {
     }
 
     // Little-endian values from a byte array.
-    static uint16_t GetUInt16(const unsigned char* b) { return uint16_t(b[0] | (b[1] << 8)); }
-    static uint32_t GetUInt32(const unsigned char* b) {
-        return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
-               (uint32_t(b[3]) << 24);
-    }
+    static uint16_t GetUInt16(const unsigned char* b) { return FromLittle<uint16_t>(b); }
+    static uint32_t GetUInt32(const unsigned char* b) { return FromLittle<uint32_t>(b); }
     static int32_t GetInt32(const unsigned char* b) { return int32_t(GetUInt32(b)); }
     static double GetReal(const unsigned char* b) {
-        uint64_t v = 0;
-        for (int i = 7; i >= 0; --i)
-            v = (v << 8) | b[i];
-        return std::bit_cast<double>(v);
+        return std::bit_cast<double>(FromLittle<uint64_t>(b));
+    }
+
+    // The next n bytes (n at most scratchSize of the caller's scratch): a
+    // pointer into the buffer when they lie there in one piece, else copied
+    // into scratch. Fails as Read does.
+    const unsigned char* Take(std::size_t n, unsigned char* scratch) {
+        if (n <= std::size_t(End - Pos)) {
+            const unsigned char* p = Pos;
+            Pos += n;
+            return p;
+        }
+        ReadSlow(scratch, n);
+        return scratch;
     }
 
   private:
@@ -135,69 +164,61 @@ class ByteWriter {
   public:
     // Collects everything in memory.
     ByteWriter() = default;
-    // Writes to an open file, flushing every few MiB; the caller calls Flush
-    // before closing the file, which must outlive the writer.
-    explicit ByteWriter(platform::TFile& file) : File(&file) {
-        Buffer.reserve(FlushSize + 64 * 1024);
-    }
+    // Writes to an open file whenever the buffer is full; the caller calls
+    // Flush before closing the file, which must outlive the writer.
+    explicit ByteWriter(platform::TFile& file) : File(&file) { Buffer.resize(FlushSize); }
     // The same to a handle the caller opened, owns and closes.
     explicit ByteWriter(platform::TNativeHandle handle)
         : Borrowed(platform::TFile::Borrow(handle)), File(&Borrowed) {
-        Buffer.reserve(FlushSize + 64 * 1024);
+        Buffer.resize(FlushSize);
     }
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
+    // Room for the next n bytes, which the caller fills at once: they count
+    // as written.
+    unsigned char* Extend(std::size_t n) {
+        if (Buffer.size() - Used < n)
+            MakeRoom(n);
+        unsigned char* p = Buffer.data() + Used;
+        Used += n;
+        return p;
+    }
     void Write(const void* src, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(src);
-        Buffer.insert(Buffer.end(), p, p + n);
-        if (File && Buffer.size() >= FlushSize)
-            Flush();
+        if (n)
+            std::memcpy(Extend(n), src, n);
     }
-    void WriteUInt8(uint8_t v) { Buffer.push_back(v); }
-    void WriteUInt16(uint16_t v) {
-        unsigned char b[2];
-        PutUInt16(b, v);
-        Write(b, 2);
-    }
-    void WriteUInt32(uint32_t v) {
-        unsigned char b[4];
-        PutUInt32(b, v);
-        Write(b, 4);
-    }
+    void WriteUInt8(uint8_t v) { *Extend(1) = v; }
+    void WriteUInt16(uint16_t v) { PutUInt16(Extend(2), v); }
+    void WriteUInt32(uint32_t v) { PutUInt32(Extend(4), v); }
     void WriteInt32(int32_t v) { WriteUInt32(uint32_t(v)); }
-    void WriteReal(double v) {
-        unsigned char b[8];
-        PutReal(b, v);
-        Write(b, 8);
-    }
+    void WriteReal(double v) { PutReal(Extend(8), v); }
     // Writes what is buffered to the file (nothing in memory mode).
     void Flush();
     // Everything written (memory mode), or what is not yet flushed.
-    std::vector<unsigned char>& Bytes() { return Buffer; }
+    std::vector<unsigned char>& Bytes() {
+        Buffer.resize(Used);
+        return Buffer;
+    }
     // Total bytes written so far.
-    int64_t Offset() const { return Flushed + int64_t(Buffer.size()); }
+    int64_t Offset() const { return Flushed + int64_t(Used); }
 
-    static void PutUInt16(unsigned char* b, uint16_t v) {
-        b[0] = uint8_t(v);
-        b[1] = uint8_t(v >> 8);
-    }
-    static void PutUInt32(unsigned char* b, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[i] = uint8_t(v >> (8 * i));
-    }
+    static void PutUInt16(unsigned char* b, uint16_t v) { ToLittle(b, v); }
+    static void PutUInt32(unsigned char* b, uint32_t v) { ToLittle(b, v); }
     static void PutInt32(unsigned char* b, int32_t v) { PutUInt32(b, uint32_t(v)); }
-    static void PutReal(unsigned char* b, double v) {
-        uint64_t u = std::bit_cast<uint64_t>(v);
-        for (int i = 0; i < 8; ++i)
-            b[i] = uint8_t(u >> (8 * i));
-    }
+    static void PutReal(unsigned char* b, double v) { ToLittle(b, std::bit_cast<uint64_t>(v)); }
 
   private:
-    static constexpr std::size_t FlushSize = 4 * 1024 * 1024;
+    // Flushes a full buffer to the file, or grows the buffer in memory mode,
+    // so that n more bytes fit.
+    void MakeRoom(std::size_t n);
+
+    // Small enough to stay in the processor's cache between writes.
+    static constexpr std::size_t FlushSize = 256 * 1024;
     platform::TFile Borrowed;        // the file of a writer made from a handle
     platform::TFile* File = nullptr; // null in memory mode
-    std::vector<unsigned char> Buffer;
+    std::vector<unsigned char> Buffer; // Used bytes written, the rest room
+    std::size_t Used = 0;
     int64_t Flushed = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "jww/jwwstring.h"
 #include "jww/jwwversion.h"
 #include "jww/objectstream.h"
-#include "text/sjis.h"
+#include "text/textrules.h"
 
 namespace vellimor {
 
@@ -135,10 +135,8 @@ constexpr int MaxFixedBytes = 15 + MojiBytes; // the longest fixed part
 // Reads head + fields of one fixed part in one read.
 template <class R, class Fields>
 void ReadFixed(ByteReader& in, int32_t v, R& e, int bytes, Fields fields) {
-    unsigned char buf[MaxFixedBytes];
-    int hs = EntityHeadSize(v);
-    in.Read(buf, std::size_t(hs + bytes));
-    FixedIn io{buf};
+    unsigned char scratch[MaxFixedBytes];
+    FixedIn io{in.Take(std::size_t(EntityHeadSize(v) + bytes), scratch)};
     HeadFields(io, e.Base, v);
     fields(io, e);
 }
@@ -146,18 +144,18 @@ void ReadFixed(ByteReader& in, int32_t v, R& e, int bytes, Fields fields) {
 // Writes the corrected head + fields of one fixed part in one write.
 template <class R, class Fields>
 void WriteFixed(ByteWriter& out, int32_t v, const R& e, int kind, int bytes, Fields fields) {
-    unsigned char buf[MaxFixedBytes];
     TEntJwwBase h = CorrectedHead(v, e.Base, kind);
-    FixedOut io{buf};
+    FixedOut io{out.Extend(std::size_t(EntityHeadSize(v) + bytes))};
     HeadFields(io, h, v);
     fields(io, e);
-    out.Write(buf, std::size_t(EntityHeadSize(v) + bytes));
 }
 
-std::string ReadMojiString(ByteReader& in) {
-    std::string s = ReadJwwName(in);
-    if (s.size() > MaxMojiBytes)
-        s.resize(MaxMojiBytes);
+// A text or font name of a text record, cut to what the record holds. No
+// text of fewer bytes can be too long in either form.
+TJwwText ReadMojiString(ByteReader& in) {
+    TJwwText s = ReadJwwName(in);
+    if (s.Bytes.size() > MaxMojiBytes)
+        s = CutToSjisBytes(s, MaxMojiBytes);
     return s;
 }
 

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "jww/bytestream.h"
 #include "document/jwwdata.h"
+#include "jww/bytestream.h"
 #include "jww/headersection.h"
 #include "jww/jwwstring.h"
 #include "jww/jwwversion.h"
-#include "text/sjis.h"
+#include "text/textrules.h"
 
 namespace vellimor {
 
@@ -30,7 +30,7 @@ class HeaderIn {
             Real(v);
     }
     void Reserved(int words) { In.Skip(std::size_t(words) * 4); }
-    void Name(std::string& s) { s = ReadJwwName(In); }
+    void Name(TJwwText& s) { s = ReadJwwName(In); }
 
     ByteReader& In;
 };
@@ -38,7 +38,7 @@ class HeaderIn {
 class HeaderOut {
   public:
     static constexpr bool Reading = false;
-    explicit HeaderOut(ByteWriter& out) : Out(out) {}
+    HeaderOut(ByteWriter& out, TTextForm form) : Out(out), Form(form) {}
     void Int(const int32_t& v) { Out.WriteInt32(v); }
     void Real(const double& v) { Out.WriteReal(v); }
     template <std::size_t N> void Ints(const std::array<int32_t, N>& a) {
@@ -53,17 +53,23 @@ class HeaderOut {
         for (int i = 0; i < words; ++i)
             Out.WriteInt32(0);
     }
-    void Name(const std::string& s) { WriteJwwString(Out, CleanText(s)); }
+    void Name(const TJwwText& s) { WriteJwwString(Out, CleanText(s)); }
+    // A name the writer puts in place of the drawing's own: prefix + i, in
+    // the drawing's form.
+    TJwwText Substitute(const char* prefix, int i) const {
+        return TJwwText::Ascii(prefix + std::to_string(i), Form);
+    }
 
     ByteWriter& Out;
+    TTextForm Form;
 };
 
 // Name of a ColorsEx or LineTypesEx entry as written: cleaned, and replaced by
 // prefix + i when nothing visible is left.
-std::string ExName(const std::string& name, const char* prefix, int i) {
-    std::string cleaned = CleanText(name);
-    if (DeleteSpaces(cleaned).empty())
-        return prefix + std::to_string(i);
+TJwwText ExName(const HeaderOut& io, const TJwwText& name, const char* prefix, int i) {
+    TJwwText cleaned = CleanText(name);
+    if (DeleteSpaces(cleaned).IsEmpty())
+        return io.Substitute(prefix, i);
     return cleaned;
 }
 
@@ -229,7 +235,7 @@ template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t
                 io.Name(c.Name);
                 io.Int(c.PrintColor);
             } else {
-                WriteJwwString(io.Out, ExName(c.Name, "Color_", i));
+                WriteJwwString(io.Out, ExName(io, c.Name, "Color_", i));
                 io.Int(i <= 16 ? c.PrintColor : c.Color);
             }
             io.Int(c.PrintWidth);
@@ -269,8 +275,8 @@ template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t
             } else {
                 bool replaced = ReplacesLineTypeEx(t, i);
                 const auto& w = replaced ? Replacement : t;
-                WriteJwwString(io.Out, replaced ? "LType_" + std::to_string(i)
-                                                : ExName(t.Name, "LType_", i));
+                WriteJwwString(io.Out, replaced ? io.Substitute("LType_", i)
+                                                : ExName(io, t.Name, "LType_", i));
                 io.Int(w.SegmentCount);
                 io.Reals(w.Pitches);
             }
@@ -316,7 +322,7 @@ void WriteHeader(ByteWriter& out, const TJwwData& doc, int32_t version) {
     out.Write(JwwSignature.data(), JwwSignature.size());
     out.WriteInt32(version);
     WriteJwwString(out, doc.Header.Memo);
-    HeaderOut io(out);
+    HeaderOut io(out, doc.TextForm());
     TransferHeaderBlocks(io, doc, version);
 }
 

@@ -33,7 +33,11 @@ void ReadImageSection(ByteReader& in, TJwwData& doc) {
         std::size_t left = std::size_t(entry.Size);
         // An entry that cannot have a work file keeps the stream readable by
         // skipping its bytes.
-        const std::string path = store.NewWorkFile(entry.Name);
+        // A Unicode name names its work file in UTF-8, as every path inside
+        // the program is; a Shift-JIS name with its own bytes.
+        const std::string utf8 = entry.Name.IsUnicode() ? JwwTextToUtf8(entry.Name) : std::string();
+        const std::string path = store.NewWorkFile(
+            entry.Name.IsUnicode() ? std::string_view(utf8) : std::string_view(entry.Name.Bytes));
         if (path.empty()) {
             in.Skip(left);
             continue;

@@ -84,26 +84,40 @@ TStatus SaveToBytes(const TJwwData& doc, std::vector<unsigned char>& out, int32_
     }
 }
 
-TStatus SaveToFile(const TJwwData& doc, const std::string& path, int32_t version) {
+TStatus SaveToTemporary(const TJwwData& doc, platform::TAtomicFile& out, const std::string& path,
+                        int32_t version) {
     // The new file takes the permission bits of the file it replaces, or the
     // usual ones for a new file; the temporary file is removed on any failure.
-    platform::TAtomicFile out;
     if (!out.Create(path, true))
         return TStatus::Failure(SaveStepMessage(out));
     try {
         ByteWriter w(out.File());
         TStatus written = WriteJww(w, doc, version);
-        if (!written)
+        if (!written) {
+            out.Discard();
             return written;
+        }
         w.Flush();
     } catch (const TJwwWriteError& e) {
+        out.Discard();
         return TStatus::Failure(e.what());
     } catch (const std::bad_alloc&) {
+        out.Discard();
         return TStatus::NoMemory();
     }
-    // A file that replaces another reaches the disk before the rename, so that
-    // a crash cannot leave an empty file where the old one was.
-    if (!out.Commit(out.Replaces()))
+    // A file that replaces another reaches the disk before it is put in
+    // place, so that a crash cannot leave an empty file where the old one was.
+    if (!out.Complete(out.Replaces()))
+        return TStatus::Failure(SaveStepMessage(out));
+    return TStatus::Success();
+}
+
+TStatus SaveToFile(const TJwwData& doc, const std::string& path, int32_t version) {
+    platform::TAtomicFile out;
+    TStatus saved = SaveToTemporary(doc, out, path, version);
+    if (!saved)
+        return saved;
+    if (!out.Commit(false))
         return TStatus::Failure(SaveStepMessage(out));
     return TStatus::Success();
 }

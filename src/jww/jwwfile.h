@@ -12,6 +12,9 @@
 namespace vellimor {
 
 class TJwwData;
+namespace platform {
+class TAtomicFile;
+}
 
 // True when the file opens and begins with the 8 bytes "JwwData.".
 bool IsJwwFile(const std::string& path);
@@ -26,6 +29,13 @@ TStatus LoadFromBytes(TJwwData& doc, const void* data, std::size_t size);
 // written to a temporary file beside path and renamed over it only when
 // complete, so a failure leaves any previous file at path untouched.
 TStatus SaveToFile(const TJwwData& doc, const std::string& path, int32_t version);
+// Writes doc as SaveToFile does, but leaves the complete file under its
+// temporary name beside path: out holds it (with the permissions, and where
+// the process may, the owner of the file at path), synced to disk when a file
+// is at path. out.Commit puts it in place; dropping out removes it. Nothing
+// at path is touched.
+TStatus SaveToTemporary(const TJwwData& doc, platform::TAtomicFile& out, const std::string& path,
+                        int32_t version);
 // The same into memory; out is left alone on failure.
 TStatus SaveToBytes(const TJwwData& doc, std::vector<unsigned char>& out, int32_t version);
 

@@ -38,12 +38,12 @@ void MarkPlacedDefinitions(const TJwwData& doc, TSavePlan& plan) {
 // to, for the texts of the drawing and of every definition. Only images whose
 // work file is still there can be written.
 void MarkReferencedImages(const TJwwData& doc, TSavePlan& plan) {
-    std::string ref;
+    TJwwText ref;
     auto visit = [&](const TEntityLists& lists) {
         for (const TEntJwwOrder& o : lists.Orders()) {
             if (o.Kind != KindMoji)
                 continue;
-            if (!ImageReferenceName(lists.Texts()[std::size_t(o.Index)].Text, ref) || ref.empty())
+            if (!ImageReferenceName(lists.Texts()[std::size_t(o.Index)].Text, ref) || ref.IsEmpty())
                 continue;
             for (std::size_t i = 0; i < doc.BoundImages.size(); ++i)
                 if (ImageNameMatches(doc.BoundImages[i].Name, ref)) {

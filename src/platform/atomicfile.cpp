@@ -21,6 +21,7 @@ bool TAtomicFile::Create(const std::string& target, bool keepMode) {
     Failed = TStep::None;
     FailedReason.clear();
     Replacing = false;
+    Completed = false;
     Target = target;
     if (!Temp.CreateTempBeside(target, TempName)) {
         TempName.clear();
@@ -28,6 +29,10 @@ bool TAtomicFile::Create(const std::string& target, bool keepMode) {
     }
     std::optional<TFileStatus> replaced = StatusOf(target);
     Replacing = replaced.has_value();
+    // The owner goes first: giving a file away clears its set-user-id bits.
+    if (keepMode && replaced && MayGiveAwayFiles() &&
+        !Temp.SetOwner(replaced->Owner, replaced->Group))
+        return Fail(TStep::SetMode);
     TMode mode = keepMode && replaced ? replaced->Mode : NewFileMode();
     if (!Temp.SetMode(mode))
         return Fail(TStep::SetMode);
@@ -40,11 +45,18 @@ bool TAtomicFile::Write(const void* src, std::size_t n) {
     return true;
 }
 
-bool TAtomicFile::Commit(bool syncFirst) {
+bool TAtomicFile::Complete(bool syncFirst) {
     if (syncFirst && !Temp.Sync())
         return Fail(TStep::Sync);
     if (!Temp.Close())
         return Fail(TStep::Close);
+    Completed = true;
+    return true;
+}
+
+bool TAtomicFile::Commit(bool syncFirst) {
+    if (!Completed && !Complete(syncFirst))
+        return false;
     if (!RenameFile(TempName, Target))
         return Fail(TStep::Rename);
     TempName.clear();

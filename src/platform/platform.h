@@ -40,6 +40,14 @@ constexpr bool IsPathSeparator(char c) {
 #endif
 }
 
+// True where the file system takes two names that differ only in the case
+// of their letters for the same file (Windows); on Linux they name two files.
+#ifdef _WIN32
+constexpr bool FileNamesIgnoreCase = true;
+#else
+constexpr bool FileNamesIgnoreCase = false;
+#endif
+
 // Where the name part of path begins: just after its last separator, or 0.
 inline std::size_t NameStart(std::string_view path) {
     for (std::size_t i = path.size(); i > 0; --i) {
@@ -58,14 +66,6 @@ inline std::string FolderPart(std::string_view path) {
 inline std::string NamePart(std::string_view path) {
     return std::string(path.substr(NameStart(path)));
 }
-
-// True where the system's file names do not tell letter case apart
-// (Windows): "Plan.JWW" and "plan.jww" name one file there.
-#ifdef _WIN32
-constexpr bool NamesIgnoreCase = true;
-#else
-constexpr bool NamesIgnoreCase = false;
-#endif
 
 // ASCII letters to upper case; other bytes unchanged.
 std::string UpperAscii(std::string_view text);
@@ -162,6 +162,9 @@ inline bool FolderExists(const std::string& path) {
 }
 // Sets the permission bits of the file at path.
 bool SetMode(const std::string& path, TMode mode);
+// True when this process may give its files to another owner and group
+// (root on POSIX; never on Windows, where a new file's owner is its creator).
+bool MayGiveAwayFiles();
 // The permission bits a file created with 0666 gets in this process. Computed
 // once before main from the process's file-creation mask and never changed
 // afterwards, so it is safe from any thread; no call changes the mask.
@@ -215,6 +218,8 @@ class TFile {
     int64_t Size() const;
     // Sets the permission bits of the file.
     bool SetMode(TMode mode);
+    // Gives the file to owner and group (see MayGiveAwayFiles).
+    bool SetOwner(uint32_t owner, uint32_t group);
     // Returns once everything written has reached the disk.
     bool Sync();
     // Closes the file (a borrowed one is only let go); answers whether the
@@ -226,6 +231,7 @@ class TFile {
     // success.
     static bool CloseNative(TNativeHandle handle);
 
+    friend class TFolderLock;
 #ifdef _WIN32
     static inline const TNativeHandle InvalidHandle = reinterpret_cast<void*>(intptr_t(-1));
 #else
@@ -252,8 +258,9 @@ class TAtomicFile {
 
     // Creates the hidden temporary file beside target (TFile::CreateTempBeside)
     // and gives it the permission bits of the file at target when keepMode
-    // and a file is there, else NewFileMode(). On failure (step Create or
-    // SetMode) nothing is left behind.
+    // and a file is there, else NewFileMode(); with keepMode a process that
+    // MayGiveAwayFiles also gives it that file's owner and group. On failure
+    // (step Create or SetMode) nothing is left behind.
     bool Create(const std::string& target, bool keepMode);
     // True when something was at target when Create ran.
     bool Replaces() const { return Replacing; }
@@ -261,9 +268,13 @@ class TAtomicFile {
     TFile& File() { return Temp; }
     // Writes all n bytes into the temporary file (step Write).
     bool Write(const void* src, std::size_t n);
-    // Syncs the temporary file to disk when syncFirst, closes it and renames
-    // it over target. On failure (step Sync, Close or Rename) the temporary
-    // file is removed and target is as it was.
+    // Syncs the temporary file to disk when syncFirst and closes it; the file
+    // stays under its temporary name until Commit or Discard. On failure
+    // (step Sync or Close) the temporary file is removed.
+    bool Complete(bool syncFirst);
+    // Completes the file (as Complete) unless that was done, then renames it
+    // over target. On failure (step Sync, Close or Rename) the temporary file
+    // is removed and target is as it was.
     bool Commit(bool syncFirst);
     // Closes and removes the temporary file (nothing once committed).
     void Discard();
@@ -281,6 +292,7 @@ class TAtomicFile {
     std::string TempName;
     std::string Target;
     bool Replacing = false;
+    bool Completed = false;
     TStep Failed = TStep::None;
     std::string FailedReason;
 };
@@ -290,6 +302,10 @@ class TAtomicFile {
 // Renames from to to. A file already at to is replaced in one step: no
 // moment exists in which neither the old nor the new file is there.
 bool RenameFile(const std::string& from, const std::string& to);
+// Gives the file at existing a second name, newPath, on the same file
+// system (a hard link); fails when anything is at newPath or the file system
+// has no such names.
+bool LinkFile(const std::string& existing, const std::string& newPath);
 // Removes the file at path; true when nothing is there afterwards (also
 // when nothing was there).
 bool RemoveFile(const std::string& path);
@@ -323,6 +339,40 @@ class TWorkFolder {
     std::string Folder;
 };
 
+// An advisory lock on a folder, held by this process until released: while
+// one process holds it, TryLock of the same folder fails with Busy in every
+// other process and through every other TFolderLock. Locks end with the
+// process, however it ends, so no stale lock outlives a killed run. Nothing is
+// created in the folder (POSIX: flock on the folder itself).
+class TFolderLock {
+  public:
+    // The outcome of TryLock.
+    enum class TResult {
+        Held,        // this lock now holds the folder
+        Busy,        // another holder has it; nothing is held
+        Unsupported, // the folder cannot be locked (missing, or its file
+                     // system has no locks); nothing is held
+    };
+
+    TFolderLock() = default;
+    // Releases the lock when one is held.
+    ~TFolderLock() { Release(); }
+    TFolderLock(TFolderLock&& other) noexcept;
+    TFolderLock& operator=(TFolderLock&& other) noexcept;
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+
+    // Takes the lock on folder without waiting (releasing any lock held).
+    TResult TryLock(const std::string& folder);
+    // True while a lock is held.
+    bool IsHeld() const { return Handle.IsOpen(); }
+    // Lets the lock go.
+    void Release();
+
+  private:
+    TFile Handle;
+};
+
 // ---- Terminal and signals -------------------------------------------------
 
 // True when stream is connected to a terminal.
@@ -352,6 +402,19 @@ void InstallInterruptHandler(const char* note, int exitStatus);
 // How many interrupts arrived since InstallInterruptHandler; safe to poll
 // from any thread.
 int InterruptCount();
+
+// ---- Memory ---------------------------------------------------------------
+
+// Size in bytes of the blocks AllocateLargeBlock hands out: two pages of the
+// system's large page size, so that big arrays take few page faults.
+constexpr std::size_t LargeBlockBytes = std::size_t(4) << 20;
+
+// A zero-filled block of LargeBlockBytes bytes aligned to 2 MiB, whose pages
+// the system may back with large pages; null when no memory is left. The
+// block takes memory only as far as it is touched.
+void* AllocateLargeBlock();
+// Gives back a block from AllocateLargeBlock (null is allowed).
+void FreeLargeBlock(void* block);
 
 // ---- Clock ----------------------------------------------------------------
 

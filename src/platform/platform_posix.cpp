@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iconv.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -117,6 +119,10 @@ bool SetMode(const std::string& path, TMode mode) {
     return ::chmod(path.c_str(), mode_t(mode)) == 0;
 }
 
+bool MayGiveAwayFiles() {
+    return ::geteuid() == 0;
+}
+
 TMode NewFileMode() {
     static const TMode mode = ReadNewFileMode();
     return mode;
@@ -195,12 +201,20 @@ bool TFile::SetMode(TMode mode) {
     return ::fchmod(Handle, mode_t(mode)) == 0;
 }
 
+bool TFile::SetOwner(uint32_t owner, uint32_t group) {
+    return ::fchown(Handle, uid_t(owner), gid_t(group)) == 0;
+}
+
 bool TFile::Sync() {
     return ::fsync(Handle) == 0;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool LinkFile(const std::string& existing, const std::string& newPath) {
+    return ::link(existing.c_str(), newPath.c_str()) == 0;
 }
 
 bool RemoveFile(const std::string& path) {
@@ -238,6 +252,25 @@ void TWorkFolder::Remove() {
         return;
     ::rmdir(Folder.substr(0, Folder.size() - 1).c_str());
     Folder.clear();
+}
+
+TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
+    Release();
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return TResult::Unsupported;
+    // flock on a folder works wherever flock works; the descriptor holds the
+    // lock, and the system drops it when the process ends in any way.
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return busy ? TResult::Busy : TResult::Unsupported;
+    }
+    Handle.Handle = fd;
+    Handle.Owned = true;
+    return TResult::Held;
 }
 
 bool IsTerminal(std::FILE* stream) {
@@ -282,6 +315,34 @@ void InstallInterruptHandler(const char* note, int exitStatus) {
 
 int InterruptCount() {
     return Interrupts.load();
+}
+
+void* AllocateLargeBlock() {
+    // Map one alignment more than needed and cut the ends off, so that the
+    // block covers whole large pages.
+    constexpr std::size_t align = std::size_t(2) << 20;
+    const std::size_t length = LargeBlockBytes + align;
+    void* mapped =
+        ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + align - 1) & ~std::uintptr_t(align - 1);
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    const std::uintptr_t end = start + length, blockEnd = aligned + LargeBlockBytes;
+    if (end > blockEnd)
+        ::munmap(reinterpret_cast<void*>(blockEnd), end - blockEnd);
+    void* block = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    ::madvise(block, LargeBlockBytes, MADV_HUGEPAGE); // advice only; failure is harmless
+#endif
+    return block;
+}
+
+void FreeLargeBlock(void* block) {
+    if (block)
+        ::munmap(block, LargeBlockBytes);
 }
 
 TLocalTime LocalTimeNow() {

@@ -296,6 +296,10 @@ TMode NewFileMode() {
     return 0666;
 }
 
+bool MayGiveAwayFiles() {
+    return false;
+}
+
 bool TFile::CloseNative(TNativeHandle h) {
     return ::CloseHandle(h) != 0;
 }
@@ -389,6 +393,12 @@ bool TFile::SetMode(TMode mode) {
     return ::SetFileInformationByHandle(Handle, FileBasicInfo, &info, sizeof info) != 0;
 }
 
+bool TFile::SetOwner(uint32_t, uint32_t) {
+    // A new file's owner is its creator; MayGiveAwayFiles says so.
+    ::SetLastError(ERROR_NOT_SUPPORTED);
+    return false;
+}
+
 bool TFile::Sync() {
     return ::FlushFileBuffers(Handle) != 0;
 }
@@ -407,6 +417,10 @@ bool RenameFile(const std::string& from, const std::string& to) {
     // returns only once the move is on the disk.
     return ::MoveFileExW(WidePath(from).c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool LinkFile(const std::string& existing, const std::string& newPath) {
+    return ::CreateHardLinkW(WidePath(newPath).c_str(), WidePath(existing).c_str(), nullptr) != 0;
 }
 
 bool RemoveFile(const std::string& path) {
@@ -475,6 +489,27 @@ void TWorkFolder::Remove() {
         return;
     ::RemoveDirectoryW(WidePath(Folder.substr(0, Folder.size() - 1)).c_str());
     Folder.clear();
+}
+
+TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
+    Release();
+    // The folder opened for deletion without sharing deletion: a second
+    // such open fails with a sharing violation while everyone else (who
+    // shares deletion, as listing and status queries do) goes on. The
+    // system closes the handle, and so ends the lock, when the process ends.
+    HANDLE h = ::CreateFileW(WidePath(folder).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_SHARING_VIOLATION ? TResult::Busy : TResult::Unsupported;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info) ||
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::CloseHandle(h);
+        return TResult::Unsupported;
+    }
+    Handle.Handle = h;
+    Handle.Owned = true;
+    return TResult::Held;
 }
 
 bool IsTerminal(std::FILE* stream) {
@@ -557,6 +592,32 @@ void InstallInterruptHandler(const char* note, int exitStatus) {
 
 int InterruptCount() {
     return Interrupts.load();
+}
+
+void* AllocateLargeBlock() {
+    // Reserved where a range of one alignment more was free, so that the
+    // block starts on a 2 MiB boundary; another thread may take the spot in
+    // between, hence the few attempts. Committed pages take memory only
+    // when touched, and come zero-filled.
+    constexpr std::size_t align = std::size_t(2) << 20;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        void* probe = ::VirtualAlloc(nullptr, LargeBlockBytes + align, MEM_RESERVE, PAGE_NOACCESS);
+        if (!probe)
+            return nullptr;
+        const auto start = reinterpret_cast<std::uintptr_t>(probe);
+        const std::uintptr_t aligned = (start + align - 1) & ~std::uintptr_t(align - 1);
+        ::VirtualFree(probe, 0, MEM_RELEASE);
+        void* block = ::VirtualAlloc(reinterpret_cast<void*>(aligned), LargeBlockBytes,
+                                     MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (block)
+            return block;
+    }
+    return nullptr;
+}
+
+void FreeLargeBlock(void* block) {
+    if (block)
+        ::VirtualFree(block, 0, MEM_RELEASE);
 }
 
 TLocalTime LocalTimeNow() {

@@ -5,6 +5,7 @@
 // Unicode and in Shift-JIS (apart from the trail byte 0x7F, which Shift-JIS
 // never uses), so only the signs and the half-width katakana need tables.
 #include "text/sjis.h"
+#include "text/textrules.h"
 
 #include <array>
 
@@ -53,6 +54,24 @@ TSjisCode FullWidthAscii(unsigned char c) {
     if (c >= 'a' && c <= 'z')
         return static_cast<TSjisCode>(0x8281 + (c - 'a'));
     return AsciiSigns[c - 0x20];
+}
+
+// The Unicode characters of the same full-width forms: U+FF01.. for the
+// signs, letters and digits, and the partners of the four signs whose
+// Shift-JIS code lies outside that block.
+char16_t FullWidthAsciiUnit(char16_t c) {
+    switch (c) {
+    case u' ':
+        return 0x3000;
+    case u'"':
+        return 0x201D;
+    case u'\'':
+        return 0x2019;
+    case u'\\':
+        return 0xFFE5;
+    default:
+        return static_cast<char16_t>(c + 0xFEE0);
+    }
 }
 
 // Katakana U+30A1 (small a) .. U+30F6 (small ke) sit at 0x8340.. in
@@ -170,6 +189,40 @@ void MapPiece(std::string_view piece, std::string& out) {
     }
 }
 
+// Hiragana U+3041..U+3093 are the characters 0x829F..0x82F1 of Shift-JIS.
+constexpr char16_t FirstHiragana = 0x3041;
+constexpr char16_t LastHiragana = 0x3093;
+constexpr char16_t FirstHalfWidthKatakana = 0xFF61;
+constexpr char16_t LastHalfWidthKatakana = 0xFF9F;
+
+// MapPiece for Unicode code units: the same characters map to the same
+// characters.
+void MapUnits(std::u16string_view piece, std::u16string& out) {
+    constexpr char16_t Offset = FirstHalfWidthKatakana - 0xA1;
+    for (std::size_t i = 0; i < piece.size();) {
+        const char16_t u = piece[i];
+        if (u >= FirstHiragana && u <= LastHiragana) {
+            out.push_back(static_cast<char16_t>(u + (FirstKatakana - FirstHiragana)));
+            ++i;
+        } else if (u >= 0x20 && u <= 0x7E) {
+            out.push_back(FullWidthAsciiUnit(u));
+            ++i;
+        } else if (u >= FirstHalfWidthKatakana && u <= LastHalfWidthKatakana) {
+            const auto b = static_cast<unsigned char>(u - Offset);
+            const bool marked = i + 1 < piece.size() && piece[i + 1] >= FirstHalfWidthKatakana &&
+                                piece[i + 1] <= LastHalfWidthKatakana;
+            const char32_t combined =
+                marked ? Combined(b, static_cast<unsigned char>(piece[i + 1] - Offset)) : 0;
+            out.push_back(
+                static_cast<char16_t>(combined != 0 ? combined : HalfWidthKatakana[b - 0xA1]));
+            i += combined != 0 ? 2 : 1;
+        } else {
+            out.push_back(u);
+            ++i;
+        }
+    }
+}
+
 // The text is mapped in chunks of whole characters of at most 126 bytes taken
 // from windows of 128 bytes, so every chunk's result fits a fixed buffer of
 // 256 bytes on the platforms that map through one. A voicing mark that starts
@@ -192,6 +245,31 @@ std::string ToFullWidth(std::string_view text) {
         pos += static_cast<std::size_t>(chunk.Taken);
     }
     return result;
+}
+
+TJwwText ToFullWidth(const TJwwText& text) {
+    if (!text.IsUnicode())
+        return TJwwText(ToFullWidth(text.Bytes));
+    // Chunks of whole characters whose Shift-JIS form would be at most
+    // ChunkLimit bytes, as the byte routine takes them.
+    const std::u16string units = text.Units();
+    std::u16string result;
+    result.reserve(units.size());
+    std::size_t pos = 0;
+    while (pos < units.size()) {
+        std::size_t end = pos;
+        std::size_t bytes = 0;
+        while (end < units.size()) {
+            const std::size_t size = UnicodeCharBytes(units, end);
+            if (bytes + size > static_cast<std::size_t>(ChunkLimit))
+                break;
+            bytes += size;
+            end += UnicodeCharUnits(units, end);
+        }
+        MapUnits(std::u16string_view(units).substr(pos, end - pos), result);
+        pos = end;
+    }
+    return TJwwText::FromUnits(result);
 }
 
 } // namespace vellimor

@@ -3,7 +3,8 @@
 //   jwwtool dump FILE                 one JSON line per drawing-order entry
 //   jwwtool resave IN OUT [--version V]  load and save without trimming
 //   jwwtool trim IN OUT               load, delete what lies outside the paper, save
-// Texts are shown in UTF-8; the drawing's own bytes are never converted.
+// Texts are shown in UTF-8, from either string form; the drawing's own bytes
+// are never converted. info says which form the drawing's strings use.
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "jww/jwwfile.h"
 #include "jww/saveplan.h"
 #include "platform/platform.h"
+#include "text/jwwtext.h"
 #include "text/sjis.h"
 #include "tools/jsonwriter.h"
 #include "trim/cutoutside.h"
@@ -32,6 +34,43 @@ void AddHead(TJsonObject& o, const TEntJwwBase& b) {
     o.Int("layer", b.Layer);
     o.Int("layerGroup", b.LayerGroup);
     o.Int("flags", b.Flags);
+}
+
+const char* FormName(TTextForm form) {
+    return form == TTextForm::Unicode ? "Unicode" : "Shift-JIS";
+}
+
+// The form of every string of the drawing, or "mixed" when they differ.
+std::string StringForm(const TJwwData& doc) {
+    const TTextForm form = doc.TextForm();
+    bool mixed = false;
+    const auto see = [&](const TJwwText& t) { mixed = mixed || t.Form != form; };
+    const auto seeTexts = [&](const TEntityLists& lists) {
+        for (const auto& t : lists.Texts()) {
+            see(t.FontName);
+            see(t.Text);
+        }
+        for (const auto& d : lists.Dimensions()) {
+            see(d.DimText.FontName);
+            see(d.DimText.Text);
+        }
+    };
+    for (const auto& g : doc.LayerGroups)
+        see(g.Name);
+    for (const auto& l : doc.Layers)
+        see(l.Name);
+    for (const auto& c : doc.ColorsEx)
+        see(c.Name);
+    for (const auto& t : doc.LineTypesEx)
+        see(t.Name);
+    seeTexts(doc);
+    for (const auto& d : doc.BlockDefs) {
+        see(d.Name);
+        seeTexts(d);
+    }
+    for (const auto& i : doc.BoundImages)
+        see(i.Name);
+    return mixed ? "mixed" : FormName(form);
 }
 
 int Info(const std::string& path) {
@@ -51,12 +90,13 @@ int Info(const std::string& path) {
     o.Str("signature", SjisToUtf8(doc.Header.Signature));
     o.Int("version", doc.Header.Version);
     o.Int("paperSize", doc.Header.PaperSize);
-    o.Str("memo", SjisToUtf8(doc.Header.Memo));
+    o.Str("stringForm", StringForm(doc));
+    o.Str("memo", JwwTextToUtf8(doc.Header.Memo));
     std::vector<std::string> groups, layers;
     for (const auto& g : doc.LayerGroups)
-        groups.push_back(SjisToUtf8(g.Name));
+        groups.push_back(JwwTextToUtf8(g.Name));
     for (const auto& l : doc.Layers)
-        layers.push_back(SjisToUtf8(l.Name));
+        layers.push_back(JwwTextToUtf8(l.Name));
     o.StrArray("layerGroupNames", groups);
     o.StrArray("layerNames", layers);
     o.Int("objectCount", doc.ObjectCount());
@@ -123,8 +163,9 @@ int Dump(const std::string& path) {
             o.RealArray("coords",
                         {r.StartX, r.StartY, r.EndX, r.EndY, r.SizeX, r.SizeY, r.Spacing, r.Angle});
             o.Int("textKind", r.TextKind);
-            o.Str("font", SjisToUtf8(r.FontName));
-            o.Str("text", SjisToUtf8(r.Text));
+            o.Str("font", JwwTextToUtf8(r.FontName));
+            o.Str("text", JwwTextToUtf8(r.Text));
+            o.Str("form", FormName(r.Text.Form));
             break;
         }
         case KindSunpou: {
@@ -133,7 +174,8 @@ int Dump(const std::string& path) {
             o.RealArray("coords",
                         {r.DimLine.StartX, r.DimLine.StartY, r.DimLine.EndX, r.DimLine.EndY});
             o.Int("sxfMode", r.SxfMode);
-            o.Str("text", SjisToUtf8(r.DimText.Text));
+            o.Str("text", JwwTextToUtf8(r.DimText.Text));
+            o.Str("form", FormName(r.DimText.Text.Form));
             break;
         }
         case KindSolid: {

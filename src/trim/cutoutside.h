@@ -45,8 +45,7 @@ TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status);
 int ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double radius,
                double flatness, double startAngle, double arcAngle, double tilt);
 int TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end);
-int ImageOutside(const TRect& frame, std::string_view text, double across, TPoint start,
-                 TPoint end);
+int ImageOutside(const TRect& frame, const TJwwText& text, double across, TPoint start, TPoint end);
 // A solid by the rules of its pen style: quadrilaterals by their edges, arc
 // solids (styles 101 and above) by their arcs and straight edges.
 int SolidOutside(const TRect& frame, const TEntJwwSolid& e);

@@ -9,7 +9,7 @@
 #include "geometry/clip.h"
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
-#include "text/sjis.h"
+#include "text/textrules.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
@@ -87,21 +87,21 @@ int TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end) 
     return Outside(frame, start, s2) && Outside(frame, end, e2) && Outside(frame, s2, e2) ? 2 : 0;
 }
 
-int ImageOutside(const TRect& frame, std::string_view text, double across, TPoint start,
+int ImageOutside(const TRect& frame, const TJwwText& text, double across, TPoint start,
                  TPoint end) {
-    const std::vector<std::string_view> fields = ImageTextFields(text);
+    const std::vector<double> fields = ImageTextNumbers(text);
     if (fields.empty())
         return TextBoxOutside(frame, across, start, end);
 
-    double w = ToFloat(fields[0]);
+    double w = fields[0];
     double h = w;
     double degrees = 0;
     if (fields.size() > 1) {
         if (std::fabs(w) <= 1e-14)
             w = 100;
-        h = w * (ToFloat(fields[1]) / w);
+        h = w * (fields[1] / w);
         if (fields.size() > 5)
-            degrees = ToFloat(fields[5]);
+            degrees = fields[5];
     }
 
     const long double theta = degrees / 180.0L * Pi;

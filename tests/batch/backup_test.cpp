@@ -11,18 +11,26 @@ namespace fs = std::filesystem;
 namespace vellimor {
 namespace {
 
+using test::Names;
 using test::ReadFileBytes;
 using test::ReadText;
 using test::TempDir;
 using test::WriteText;
 
-TEST(CollisionPolicy, BakReplacesAnOlderBackup) {
+TEST(CollisionPolicy, BakReplacesAnOlderBackupAndLeavesTheFileInPlace) {
     TempDir dir;
     WriteText(dir / "p.jww", "previous");
     WriteText(dir / "p.BAK", "older");
+    fs::permissions(dir / "p.jww", fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionBak, (dir / "p.jww").string(), ""));
-    EXPECT_FALSE(fs::exists(dir / "p.jww"));
+    EXPECT_EQ(ReadText(dir / "p.jww"), "previous");
     EXPECT_EQ(ReadText(dir / "p.BAK"), "previous");
+#ifndef _WIN32
+    // The backup is the previous file itself, with its permissions.
+    EXPECT_EQ(fs::status(dir / "p.BAK").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+#endif
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.BAK", "p.jww"}));
 }
 
 TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
@@ -43,7 +51,7 @@ TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
         for (int g : c.Present)
             WriteText(dir / ("p.BK" + std::to_string(g)), "gen" + std::to_string(g));
         ASSERT_TRUE(ApplyCollisionPolicy(CollisionBk, (dir / "p.jww").string(), ""));
-        EXPECT_FALSE(fs::exists(dir / "p.jww"));
+        EXPECT_EQ(ReadText(dir / "p.jww"), "gen0");
         for (int g = 1; g <= 5; ++g) {
             fs::path bk = dir / ("p.BK" + std::to_string(g));
             SCOPED_TRACE(bk.string());

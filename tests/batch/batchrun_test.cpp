@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 #include <regex>
 
-#include "batch/batchrun.h"
 #include "batch/filecopy.h"
 #include "batch/jwwfixtures.h"
-#include "batch/recordingfrontend.h"
-#include "document/jwwdata.h"
+#include "batch/runfixture.h"
 #include "jww/jwwfile.h"
 
 namespace fs = std::filesystem;
@@ -14,37 +12,14 @@ namespace fs = std::filesystem;
 namespace vellimor {
 namespace {
 
+using test::FileCount;
 using test::ReadFileBytes;
+using test::S;
 using test::TempDir;
 using test::TFileSizeLimit;
 using test::TRecordingFrontEnd;
+using test::TRunFixture;
 using test::WriteFileBytes;
-
-std::string S(const fs::path& p) {
-    return p.string();
-}
-
-std::size_t FileCount(const fs::path& dir) {
-    return std::size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
-
-struct TRunFixture : ::testing::Test {
-    TJwwData Doc;
-    TRecordingFrontEnd FrontEnd;
-    TBatchRun Run{Doc, FrontEnd};
-    TempDir Dir;
-
-    void SetUp() override {
-        fs::create_directory(Dir / "in");
-        fs::create_directory(Dir / "out");
-        fs::create_directory(Dir / "old");
-    }
-    std::string In(const std::string& name) const { return S(Dir / "in" / test::U8(name)); }
-    std::string Folder(const std::string& name) const {
-        return S(Dir / name) + platform::PathSeparator;
-    }
-    const test::TRecordedLine& Line(std::size_t i) const { return FrontEnd.Log.at(i); }
-};
 
 TEST_F(TRunFixture, SettingsChecksComeInOrderAndTouchNothing) {
     const std::string in = In("a.jww"), out = Folder("out"), old = Folder("old");

@@ -4,6 +4,8 @@
 #include "blocks/entitytransforms.h"
 #include "geometry/numeric.h"
 #include "geometry/transform.h"
+#include "text/jwwtext.h"
+#include "text/sjis.h"
 
 namespace vellimor {
 namespace {
@@ -56,8 +58,14 @@ TEST(FormatSunpouValue, SettingsWordShapesTheText) {
     };
     for (const ValueCase& c : cases) {
         EXPECT_EQ(FormatSunpouValue(c.Settings, c.TextFlags, {0, 0}, {c.Length, 0}, TPlacement{},
-                                    c.Scale),
+                                    c.Scale, TTextForm::ShiftJis),
                   c.Expected)
+            << std::hex << "settings 0x" << c.Settings << " flags 0x" << c.TextFlags;
+        // A Unicode drawing gets the same characters in its own form.
+        const TJwwText unicode = FormatSunpouValue(c.Settings, c.TextFlags, {0, 0}, {c.Length, 0},
+                                                   TPlacement{}, c.Scale, TTextForm::Unicode);
+        EXPECT_TRUE(unicode.IsUnicode());
+        EXPECT_EQ(JwwTextToUtf8(unicode), SjisToUtf8(c.Expected))
             << std::hex << "settings 0x" << c.Settings << " flags 0x" << c.TextFlags;
     }
 }
@@ -65,8 +73,8 @@ TEST(FormatSunpouValue, SettingsWordShapesTheText) {
 TEST(FormatSunpouValue, MeasuresTheTransformedLine) {
     // A 3-4-5 line drawn at half size, placed at double size and turned.
     const TPlacement m{10, 20, 0, -2, 2, 0};
-    EXPECT_EQ(FormatSunpouValue(0x1000, 0, {1, 1}, {2.5, 3}, m, 1), "5");
-    EXPECT_EQ(FormatSunpouValue(0x1080, 0, {1, 1}, {2.5, 3}, m, 1), "5.0");
+    EXPECT_EQ(FormatSunpouValue(0x1000, 0, {1, 1}, {2.5, 3}, m, 1, TTextForm::ShiftJis), "5");
+    EXPECT_EQ(FormatSunpouValue(0x1080, 0, {1, 1}, {2.5, 3}, m, 1, TTextForm::ShiftJis), "5.0");
 }
 
 TEST(FormatGeneral, ShortestDecimalForm) {

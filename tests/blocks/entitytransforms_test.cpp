@@ -82,7 +82,7 @@ TEST(TransformMoji, MirrorExchangesEnds) {
 }
 
 TEST(TransformSunpouMoji, CentresTheTextOnTheNewBaseline) {
-    const std::string text = "1250";
+    const TJwwText text("1250");
     const TPlacement twice = Insert(3, 4, 2, 2, 0.5);
     const TPoint start{0, 0}, end{10, 5};
     const TMojiPlacement plain = TransformMoji(0, start, end, 2.5, 3, 0.25, twice);

@@ -46,9 +46,13 @@ TEST(NumberLocale, FormattingAndParsingIgnoreACommaLocale) {
     EXPECT_EQ(FormatGeneral(2.5), "2.5");
     EXPECT_EQ(FormatGeneral(-1.5e-6), "-1.5E-6");
     // Dimension value texts: general form, fixed decimals, thousands.
-    EXPECT_EQ(FormatSunpouValue(0x1000, 0, {0, 0}, {2.5, 0}, TPlacement{}, 1), "2.5");
-    EXPECT_EQ(FormatSunpouValue(0x2080, 0, {0, 0}, {2.5, 0}, TPlacement{}, 1), "2.50");
-    EXPECT_EQ(FormatSunpouValue(0x2060, 0, {0, 0}, {1234.5, 0}, TPlacement{}, 1), "1,234.5mm");
+    EXPECT_EQ(FormatSunpouValue(0x1000, 0, {0, 0}, {2.5, 0}, TPlacement{}, 1, TTextForm::ShiftJis),
+              "2.5");
+    EXPECT_EQ(FormatSunpouValue(0x2080, 0, {0, 0}, {2.5, 0}, TPlacement{}, 1, TTextForm::ShiftJis),
+              "2.50");
+    EXPECT_EQ(
+        FormatSunpouValue(0x2060, 0, {0, 0}, {1234.5, 0}, TPlacement{}, 1, TTextForm::ShiftJis),
+        "1,234.5mm");
     // Numbers read back from drawings take "." only.
     EXPECT_EQ(ToFloat("2.5"), 2.5);
     EXPECT_EQ(ToFloat("2,5"), 0.0);

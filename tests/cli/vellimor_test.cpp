@@ -168,7 +168,7 @@ TEST_F(TCliFixture, NumberedModeNumbersRepeatedNames) {
                              "b", "c", "./d/x.jww", "d"});
     EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
     std::vector<std::string> names = {"PLAN~1.jww", "X.JWW", "plan.jww", "plan~2.jww", "x~1.jww"};
-    if (platform::NamesIgnoreCase)
+    if (platform::FileNamesIgnoreCase)
         names.pop_back();
     EXPECT_EQ(Names(Dir / "out"), names);
     std::vector<std::string> lines = Lines(r.Out);

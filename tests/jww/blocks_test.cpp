@@ -90,7 +90,7 @@ TEST(BlockDefs, DuplicateNumbersReachTheFirstDefinitionOnly) {
     EXPECT_EQ(PlanSave(doc).DefWritten, (std::vector<bool>{true, false}));
     const auto tree = Tree(doc);
     EXPECT_EQ(tree[1].DefIndex, -1);
-    EXPECT_TRUE(tree[1].DefName.empty());
+    EXPECT_TRUE(tree[1].DefName.IsEmpty());
     TJwwData back;
     ASSERT_TRUE(Load(back, Save(doc)));
     ASSERT_EQ(back.BlockDefCount(), 1);
@@ -255,5 +255,5 @@ TEST(BlockDefs, LongNamesKeepAllTheirBytes) {
     doc.AppendBlock(Insert(1, 0, 0));
     TJwwData back;
     ASSERT_TRUE(Load(back, Save(doc)));
-    EXPECT_EQ(back.BlockDefs[0].Name.size(), 300u);
+    EXPECT_EQ(back.BlockDefs[0].Name.Bytes.size(), 300u);
 }

@@ -1,7 +1,7 @@
 #include <algorithm>
-// Real drawings saved by Jw_cad: every Shift-JIS one loads and resaves under
-// its own version exactly, except for the header values the writer is known
-// to substitute; the Unicode ones fail cleanly with their reason.
+// Real drawings saved by Jw_cad: every one, Shift-JIS or Unicode, loads and
+// resaves under its own version exactly, except for the header values the
+// writer is known to substitute (in the drawing's own string form).
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <map>
 
-#include "jww/bytestream.h"
-#include "document/jwwdata.h"
-#include "jww/jwwfile.h"
-#include "jww/saveplan.h"
 #include "blocks/blocktree.h"
+#include "document/jwwdata.h"
+#include "jww/bytestream.h"
+#include "jww/jwwfile.h"
 #include "jww/jwwstring.h"
+#include "jww/saveplan.h"
 #include "support/testsupport.h"
-#include "text/sjis.h"
+#include "text/textrules.h"
 
 using namespace vellimor;
 using namespace vellimor::test;
@@ -67,7 +67,12 @@ class ExpectedHeader {
         In.Read(b.data(), n);
         Out.Write(b.data(), n);
     }
-    void CopyString() { WriteJwwString(Out, ReadJwwString(In)); }
+    void CopyString() {
+        const TJwwText memo = ReadJwwString(In);
+        Form = memo.Form;
+        WriteJwwString(Out, memo);
+    }
+    TJwwText Substitute(const std::string& name) const { return TJwwText::Ascii(name, Form); }
     void Note(bool changed, const char* what) {
         if (changed)
             ++(*Changes)[what];
@@ -82,7 +87,7 @@ class ExpectedHeader {
         Note(written != read, what);
         Out.WriteInt32(written);
     }
-    void Name(const std::string& written, const char* what, const std::string* read = nullptr) {
+    void Name(const TJwwText& written, const char* what, const TJwwText* read = nullptr) {
         Note(read && *read != written, what);
         WriteJwwString(Out, written);
     }
@@ -94,10 +99,10 @@ class ExpectedHeader {
             Copy(4);
         }
         for (int i = 0; i < 257; ++i) {
-            std::string raw = ReadJwwString(In);
-            std::string name = CleanText(DropControlChars(raw));
-            if (DeleteSpaces(name).empty())
-                name = "Color_" + std::to_string(i);
+            TJwwText raw = ReadJwwString(In);
+            TJwwText name = CleanText(DropControlChars(raw));
+            if (DeleteSpaces(name).IsEmpty())
+                name = Substitute("Color_" + std::to_string(i));
             Name(name, "ColorsEx names", &raw);
             int32_t print = In.ReadInt32();
             Int(i <= 16 ? print : colour[i], print, "ColorsEx printer colours");
@@ -107,7 +112,7 @@ class ExpectedHeader {
         // second part: read both, then write.
         struct LType {
             int32_t F[4];
-            std::string Name;
+            TJwwText Name;
             int32_t Segments;
             unsigned char Pitches[80];
         } t[33];
@@ -131,9 +136,9 @@ class ExpectedHeader {
             }
         }
         for (int i = 0; i < 33; ++i) {
-            std::string name = CleanText(DropControlChars(t[i].Name));
-            if (replaced(i) || DeleteSpaces(name).empty())
-                name = "LType_" + std::to_string(i);
+            TJwwText name = CleanText(DropControlChars(t[i].Name));
+            if (replaced(i) || DeleteSpaces(name).IsEmpty())
+                name = Substitute("LType_" + std::to_string(i));
             Name(name, "LineTypesEx names", &t[i].Name);
             if (replaced(i)) {
                 Int(2, t[i].Segments, "LineTypesEx replaced entries");
@@ -151,6 +156,7 @@ class ExpectedHeader {
 
     ByteReader In;
     ByteWriter Out;
+    TTextForm Form = TTextForm::ShiftJis;
     std::map<std::string, int>* Changes = nullptr;
 };
 
@@ -165,7 +171,7 @@ TEST(Corpus, ResavedDrawingsDifferOnlyByKnownSubstitutions) {
     auto files = CorpusFiles();
     ASSERT_FALSE(files.empty());
     TempDir dir;
-    int shiftJis = 0;
+    int shiftJis = 0, unicode = 0;
     for (const auto& path : files) {
         SCOPED_TRACE(path.filename().string());
         auto input = ReadFileBytes(path);
@@ -173,14 +179,10 @@ TEST(Corpus, ResavedDrawingsDifferOnlyByKnownSubstitutions) {
         ASSERT_TRUE(store.CreateWorkFolder());
         TJwwData doc(store);
         const TStatus loaded = LoadFromFile(doc, path.string());
-        if (UsesUnicodeStrings(input)) {
-            EXPECT_FALSE(loaded);
-            EXPECT_EQ(loaded.Stage, TLoadStage::Header);
-            EXPECT_NE(loaded.Message.find("Unicode"), std::string::npos);
-            continue;
-        }
-        ++shiftJis;
         ASSERT_TRUE(Ok(loaded));
+        const bool isUnicode = UsesUnicodeStrings(input);
+        ++(isUnicode ? unicode : shiftJis);
+        EXPECT_EQ(doc.TextForm(), isUnicode ? TTextForm::Unicode : TTextForm::ShiftJis);
         const std::string out = (dir / "out.jww").string();
         ASSERT_TRUE(Ok(SaveToFile(doc, out, doc.Header.Version)));
         auto output = ReadFileBytes(out);
@@ -208,6 +210,7 @@ TEST(Corpus, ResavedDrawingsDifferOnlyByKnownSubstitutions) {
         EXPECT_EQ(again.BlockDefCount(), std::count(plan.DefWritten.begin(), plan.DefWritten.end(), true));
     }
     EXPECT_GT(shiftJis, 0);
+    EXPECT_EQ(unicode, 5);
 }
 
 TEST(Corpus, CountsOfTheBlockDrawing) {

@@ -91,7 +91,7 @@ TEST(Header, EveryBandRoundTripsFieldForField) {
 TEST(Header, FieldsStandAtTheirOffsets) {
     TJwwData doc;
     MakeDrawing(doc, 600);
-    doc.Header.Memo.clear();
+    doc.Header.Memo = "";
     auto b = HeaderBytes(doc, 600);
     const std::size_t block2 = 13; // signature, version, empty memo
     EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "JwwData.");
@@ -111,7 +111,7 @@ TEST(Header, OldVersionStopsAfterTheVersion) {
     ReadHeader(in, doc);
     EXPECT_EQ(doc.Header.Version, 219);
     EXPECT_EQ(in.Remaining(), 1);
-    EXPECT_TRUE(doc.Header.Memo.empty());
+    EXPECT_TRUE(doc.Header.Memo.IsEmpty());
 }
 
 TEST(Header, PrintWordSplitAndWrittenPerVersion) {
@@ -154,7 +154,7 @@ TEST(Header, WriterSubstitutions) {
     MakeDrawing(doc, 600);
     doc.Header.MaxLineWidth = -250;
     doc.Layers[1].Name = "\t^m";               // nothing left: one blank
-    doc.ColorsEx[0].Name.clear();              // replaced
+    doc.ColorsEx[0].Name = "";                 // replaced
     doc.ColorsEx[1].Name = "\x81\x40\x81\x40"; // two full-width blanks
     doc.ColorsEx[20].PrintColor = 777;         // entries 17+: screen colour
     doc.LineTypesEx[0].Pattern = 0;            // written as -1

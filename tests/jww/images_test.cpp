@@ -47,7 +47,7 @@ std::vector<std::string> SavedImageNames(const TJwwData& doc) {
     EXPECT_TRUE(Ok(LoadFromBytes(back, out.data(), out.size())));
     std::vector<std::string> names;
     for (const auto& e : back.BoundImages)
-        names.push_back(e.Name);
+        names.push_back(e.Name.Bytes);
     return names;
 }
 
@@ -146,9 +146,9 @@ TEST(BoundImages, WorkFileNamesStayInsideTheFolder) {
     for (const char* bad : {"", ".", "..", "a/b", "..\\x.bmp", "c:x"})
         EXPECT_FALSE(TBindImageStore::NamesWorkFile(bad)) << bad;
     EXPECT_TRUE(TBindImageStore::NamesWorkFile("plan.bmp.gz"));
-    std::string name;
-    EXPECT_TRUE(ImageReferenceName("^@BM%temp%p.jpg,1", name));
+    TJwwText name;
+    EXPECT_TRUE(ImageReferenceName(TJwwText("^@BM%temp%p.jpg,1"), name));
     EXPECT_EQ(name, "p.jpg");
-    EXPECT_FALSE(ImageReferenceName("^@BM%temp%", name));
-    EXPECT_FALSE(ImageReferenceName("^@BM%temp%p.jpg", name));
+    EXPECT_FALSE(ImageReferenceName(TJwwText("^@BM%temp%"), name));
+    EXPECT_FALSE(ImageReferenceName(TJwwText("^@BM%temp%p.jpg"), name));
 }

@@ -13,10 +13,15 @@ using namespace vellimor;
 
 namespace {
 
-std::vector<unsigned char> Written(const std::string& text) {
+std::vector<unsigned char> Written(const TJwwText& text) {
     ByteWriter w;
     WriteJwwString(w, text);
     return w.Bytes();
+}
+
+std::vector<unsigned char> Cat(std::vector<unsigned char> a, const std::string& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 } // namespace
@@ -35,31 +40,89 @@ TEST(JwwString, ShortAndLongFormsRoundTrip) {
         std::string text(c.Length, '\0');
         for (std::size_t i = 0; i < c.Length; ++i)
             text[i] = char('a' + i % 26);
-        auto bytes = Written(text);
-        ASSERT_EQ(bytes.size(), c.Prefix.size() + c.Length) << c.Length;
-        EXPECT_TRUE(std::equal(c.Prefix.begin(), c.Prefix.end(), bytes.begin())) << c.Length;
-        EXPECT_EQ(std::string(bytes.begin() + long(c.Prefix.size()), bytes.end()), text);
+        auto bytes = Written(TJwwText(text));
+        EXPECT_EQ(bytes, Cat(c.Prefix, text)) << c.Length;
         ByteReader in(bytes.data(), bytes.size());
         EXPECT_EQ(ReadJwwString(in), text);
         EXPECT_EQ(in.Remaining(), 0);
     }
 }
 
-TEST(JwwString, RefusesWhatItCannotHold) {
-    ByteWriter w;
-    EXPECT_THROW(WriteJwwString(w, std::string(65536, 'x')), TJwwWriteError);
+TEST(JwwString, UnicodeLengthFormsRoundTrip) {
+    struct Case {
+        std::size_t Units;
+        std::vector<unsigned char> Prefix;
+    };
+    const Case cases[] = {
+        {0, {0xFF, 0xFE, 0xFF, 0x00}},
+        {254, {0xFF, 0xFE, 0xFF, 0xFE}},
+        {255, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}},
+        {0xFFFD, {0xFF, 0xFE, 0xFF, 0xFF, 0xFD, 0xFF}},
+        {0xFFFE, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {70000, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
+    };
+    for (const auto& c : cases) {
+        std::u16string units(c.Units, u'\0');
+        for (std::size_t i = 0; i < c.Units; ++i)
+            units[i] = char16_t(0x3042 + i % 80); // hiragana, both bytes non-zero
+        const TJwwText text = TJwwText::FromUnits(units);
+        auto bytes = Written(text);
+        EXPECT_EQ(bytes, Cat(c.Prefix, text.Bytes)) << c.Units;
+        ByteReader in(bytes.data(), bytes.size());
+        EXPECT_EQ(ReadJwwString(in), text) << c.Units;
+        EXPECT_EQ(in.Remaining(), 0) << c.Units;
+    }
+    // A 16-bit length of 0xFFFE after the marker is a length, not a second marker.
+    std::vector<unsigned char> bytes = {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF};
+    bytes.resize(bytes.size() + 2 * 0xFFFE, 'a');
+    ByteReader in(bytes.data(), bytes.size());
+    EXPECT_EQ(ReadJwwString(in).UnitCount(), 0xFFFEu);
 }
 
-TEST(JwwString, UnicodeFormIsRefusedWithItsReason) {
-    const unsigned char empty[] = {0xFF, 0xFE, 0xFF, 0x00};
-    ByteReader in(empty, sizeof empty);
-    try {
-        ReadJwwString(in);
-        FAIL() << "the Unicode marker was read as a length";
-    } catch (const TJwwReadError& e) {
-        EXPECT_NE(std::string(e.what()).find("Unicode"), std::string::npos);
-        EXPECT_EQ(e.Offset, 0);
+TEST(JwwString, RefusesWhatItCannotHold) {
+    ByteWriter w;
+    EXPECT_THROW(WriteJwwString(w, TJwwText(std::string(65536, 'x'))), TJwwWriteError);
+    // 255, 0xFFFE would announce the Unicode form, not 65534 bytes.
+    EXPECT_THROW(WriteJwwString(w, TJwwText(std::string(65534, 'x'))), TJwwWriteError);
+    EXPECT_THROW(WriteJwwString(w, TJwwText("odd", TTextForm::Unicode)), TJwwWriteError);
+}
+
+TEST(JwwString, CutOffUnicodeStringsFailAtTheirOffset) {
+    struct Case {
+        const char* What;
+        std::vector<unsigned char> Bytes;
+        int64_t Offset;
+    };
+    const Case cases[] = {
+        {"inside the marker", {0x01, 0xFF, 0xFE}, 2},
+        {"inside the length", {0x01, 0xFF, 0xFE, 0xFF, 0xFF, 0x05}, 5},
+        {"inside the code units", {0x01, 0xFF, 0xFE, 0xFF, 0x03, 'a', 0, 'b', 0, 'c'}, 5},
+        {"more units than the file holds",
+         {0x01, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 0},
+         11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ByteReader in(c.Bytes.data(), c.Bytes.size());
+        in.ReadUInt8();
+        try {
+            ReadJwwString(in);
+            ADD_FAILURE() << "read past the end";
+        } catch (const TJwwReadError& e) {
+            EXPECT_TRUE(e.CutOff);
+            EXPECT_EQ(e.Offset, c.Offset);
+        }
+        // The reader stays failed, as after any cut-off read.
+        EXPECT_THROW(in.ReadUInt8(), TJwwReadError);
     }
+}
+
+TEST(JwwString, UnicodeNamesLoseControlUnitsAndKeepLoneSurrogates) {
+    const std::u16string units = {u'a', u'\t', u'b', 0x1F, 0xD800, u'c', 0xDC00};
+    auto bytes = Written(TJwwText::FromUnits(units));
+    ByteReader in(bytes.data(), bytes.size());
+    const std::u16string kept = {u'a', u'b', 0xD800, u'c', 0xDC00};
+    EXPECT_EQ(ReadJwwName(in), TJwwText::FromUnits(kept));
 }
 
 TEST(JwwString, LengthPastTheEndFails) {

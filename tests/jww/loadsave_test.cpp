@@ -58,7 +58,7 @@ TEST(LoadSave, RefusedAndBrokenFiles) {
     EXPECT_FALSE(status);
     EXPECT_EQ(status.Stage, TLoadStage::NotStarted);
     EXPECT_EQ(doc.Header.Version, 0);
-    EXPECT_TRUE(doc.Layers[5].Name.empty());
+    EXPECT_TRUE(doc.Layers[5].Name.IsEmpty());
     EXPECT_EQ(doc.ObjectCount(), 0);
 }
 

@@ -1,9 +1,11 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -144,6 +146,56 @@ TEST(FileStatus, KindsAndIdentityFollowLinks) {
     EXPECT_FALSE(a->Id == b->Id);
     EXPECT_EQ(a->Owner, uint32_t(getuid()));
     EXPECT_EQ(a->Size, 1);
+}
+
+TEST(FolderLock, OneHolderAtATimeAndNoneAfterItsProcessIsKilled) {
+    TempDir dir;
+    const std::string folder = dir.Path().string();
+    using TResult = TFolderLock::TResult;
+    {
+        TFolderLock first, second;
+        ASSERT_EQ(first.TryLock(folder), TResult::Held);
+        EXPECT_EQ(second.TryLock(folder), TResult::Busy);
+        EXPECT_FALSE(second.IsHeld());
+        TFolderLock moved = std::move(first);
+        EXPECT_EQ(second.TryLock(folder), TResult::Busy);
+        moved.Release();
+        EXPECT_EQ(second.TryLock(folder), TResult::Held);
+    }
+    EXPECT_EQ(TFolderLock().TryLock((dir / "missing").string()), TResult::Unsupported);
+    EXPECT_TRUE(Names(dir.Path()).empty()) << "a lock leaves nothing in the folder";
+
+    // A process killed while it holds the lock leaves no stale lock behind.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TFolderLock held;
+        char c = held.TryLock(folder) == TResult::Held ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    EXPECT_EQ(TFolderLock().TryLock(folder), TResult::Busy);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(TFolderLock().TryLock(folder), TResult::Held);
+}
+
+TEST(LinkFile, GivesAFileASecondNameAndNeverReplacesOne) {
+    TempDir dir;
+    WriteText(dir / "a", "bytes");
+    WriteText(dir / "b", "other");
+    ASSERT_TRUE(LinkFile((dir / "a").string(), (dir / "c").string()));
+    EXPECT_EQ(StatusOf((dir / "a").string())->Id, StatusOf((dir / "c").string())->Id);
+    EXPECT_FALSE(LinkFile((dir / "a").string(), (dir / "b").string()));
+    EXPECT_EQ(ReadText(dir / "b"), "other");
 }
 
 TEST(WorkFolder, IsPrivateAndRemovedWhenEmptied) {

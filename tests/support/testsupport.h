@@ -82,6 +82,33 @@ class TFileSizeLimit {
     void (*OldHandler)(int) = nullptr;
 };
 
+// A real file system of a few hundred KB (tmpfs) mounted on a fresh folder
+// for as long as it lives, to fill up in full-disk tests. Mounting needs the
+// right to mount (and Linux); when it fails, Mounted() is false and Reason()
+// says why.
+class TSmallFileSystem {
+  public:
+    explicit TSmallFileSystem(unsigned long long bytes);
+    ~TSmallFileSystem();
+    TSmallFileSystem(const TSmallFileSystem&) = delete;
+    TSmallFileSystem& operator=(const TSmallFileSystem&) = delete;
+    bool Mounted() const { return IsMounted; }
+    const std::string& Reason() const { return Why; }
+    const std::filesystem::path& Path() const { return Folder.Path(); }
+    std::filesystem::path operator/(const std::string& name) const { return Folder / name; }
+
+  private:
+    TempDir Folder;
+    bool IsMounted = false;
+    std::string Why;
+};
+// Skips the current test with a clear message when fs did not mount.
+#define VELLIMOR_REQUIRE_MOUNTED(fs)                                                               \
+    do {                                                                                           \
+        if (!(fs).Mounted())                                                                       \
+            GTEST_SKIP() << "cannot mount a small file system: " << (fs).Reason();                 \
+    } while (0)
+
 // Runs the program args[0] with the arguments after it, capturing its
 // standard output (and its standard error after it when mergeStderr);
 // returns the exit status (on POSIX 128 + the signal that ended it).

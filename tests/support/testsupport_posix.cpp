@@ -3,10 +3,13 @@
 
 #include "support/testsupport.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +40,20 @@ TFileSizeLimit::~TFileSizeLimit() {
     lim.rlim_cur = rlim_t(OldLimit);
     setrlimit(RLIMIT_FSIZE, &lim);
     std::signal(SIGXFSZ, OldHandler);
+}
+
+TSmallFileSystem::TSmallFileSystem(unsigned long long bytes) {
+    std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("tmpfs", Folder.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) ==
+        0)
+        IsMounted = true;
+    else
+        Why = std::strerror(errno);
+}
+
+TSmallFileSystem::~TSmallFileSystem() {
+    if (IsMounted)
+        ::umount2(Folder.Path().c_str(), MNT_DETACH);
 }
 
 namespace {

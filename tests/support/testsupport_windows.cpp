@@ -30,6 +30,10 @@ TFileSizeLimit::TFileSizeLimit(unsigned long long) {
 
 TFileSizeLimit::~TFileSizeLimit() = default;
 
+TSmallFileSystem::TSmallFileSystem(unsigned long long) : Why("no tmpfs on Windows") {}
+
+TSmallFileSystem::~TSmallFileSystem() = default;
+
 int RunProgram(const std::vector<std::string>& args, std::string& output, bool mergeStderr) {
     output.clear();
     platform::TChildProcess child;

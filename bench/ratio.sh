@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Whole-process speed and memory of one drawing's run, against cp:
+#   bench/ratio.sh [BUILD_DIR] [DRAWING.jww...]
+# Builds the release preset (unless BUILD_DIR is given), writes the large
+# drawings of examples/generator/make_large.cpp (unless drawings are given),
+# then times, side by side with hyperfine, cp of the drawing, jwwtool resave,
+# jwwtool trim and vellimor (load, explode, trim, save) on it and prints each
+# median as a ratio to cp's, with the peak memory (max RSS, /usr/bin/time -v)
+# of each program. Every run writes a new file, as the batch run does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-}
+if [ -z "$build" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release >/dev/null
+  build=build/release
+else
+  shift
+fi
+build=$(realpath "$build")
+runs=${RATIO_RUNS:-10}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vellimor-ratio.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+drawings=("$@")
+if ((${#drawings[@]} == 0)); then
+  for kind in lines inserts outside; do
+    "$build/make_large" "$kind" "$work/$kind.jww"
+    drawings+=("$work/$kind.jww")
+  done
+fi
+
+# Max RSS in MB of one run of a command.
+peak_mb() {
+  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }'
+}
+
+# Median in ms of the command named in a hyperfine CSV row.
+median_ms() {
+  awk -F, -v name="$2" '$1 == name { printf "%.1f", $4 * 1000 }' "$1"
+}
+
+echo "cores: $(nproc), runs: $runs per command (medians)"
+printf '%-14s %8s %8s | %8s %6s | %8s %6s | %8s %6s | %s\n' drawing MB cp_ms resave x trim x vellimor x \
+  'peak MB resave/trim/vellimor (limit)'
+for in in "${drawings[@]}"; do
+  name=$(basename "$in" .jww)
+  out="$work/out.jww"
+  dest="$work/dest"
+  mkdir -p "$dest"
+  csv="$work/$name.csv"
+  hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$csv" \
+    --prepare "rm -f '$out' '$dest'/*" \
+    -n cp "cp '$in' '$out'" \
+    -n resave "'$build/jwwtool' resave '$in' '$out'" \
+    -n trim "'$build/jwwtool' trim '$in' '$out'" \
+    -n vellimor "'$build/vellimor' --dest-mode numbered --dest-folder '$dest' --on-existing overwrite -y '$in'" \
+    >/dev/null
+  cp_ms=$(median_ms "$csv" cp)
+  ratio() { awk -v a="$(median_ms "$csv" "$1")" -v b="$cp_ms" 'BEGIN { printf "%.1f", a / b }'; }
+  rm -f "$out" "$dest"/*
+  peak_resave=$(peak_mb "$build/jwwtool" resave "$in" "$out")
+  peak_trim=$(peak_mb "$build/jwwtool" trim "$in" "$out")
+  trimmed=$(stat -c %s "$out")
+  rm -f "$dest"/*
+  peak_vellimor=$(peak_mb "$build/vellimor" --dest-mode numbered --dest-folder "$dest" \
+    --on-existing overwrite -y "$in")
+  size=$(stat -c %s "$in")
+  limit=$(awk -v a="$size" -v b="$trimmed" 'BEGIN { m = a > b ? a : b; printf "%.1f", 2 * m / 1048576 + 20 }')
+  printf '%-14s %8.1f %8s | %8s %6s | %8s %6s | %8s %6s | %s/%s/%s (%s)\n' "$name" \
+    "$(awk -v s="$size" 'BEGIN { print s / 1048576 }')" "$cp_ms" \
+    "$(median_ms "$csv" resave)" "$(ratio resave)" "$(median_ms "$csv" trim)" "$(ratio trim)" \
+    "$(median_ms "$csv" vellimor)" "$(ratio vellimor)" \
+    "$peak_resave" "$peak_trim" "$peak_vellimor" "$limit"
+done

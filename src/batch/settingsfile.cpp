@@ -1,0 +1,94 @@
+#include "batch/settingsfile.h"
+
+#include "batch/pathname.h"
+#include "platform/platform.h"
+#include "text/sjis.h"
+
+namespace vellimor {
+
+namespace {
+
+constexpr int SettingsLineCount = 7;
+// A settings file is a few hundred bytes; anything past this is not read.
+constexpr std::size_t MaxSettingsBytes = 1 << 20;
+
+// The next line of text from pos (which moves past its line break).
+std::string_view NextLine(std::string_view text, std::size_t& pos) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos)
+        end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    return line;
+}
+
+std::string FolderLine(const std::string& folder) {
+    if (folder.find_first_of("\r\n") != std::string::npos)
+        return std::string();
+    return folder;
+}
+
+} // namespace
+
+void ReadSettingsText(std::string_view text, TWindowSettings& s) {
+    std::string_view lines[SettingsLineCount];
+    std::size_t pos = 0;
+    for (std::string_view& line : lines) {
+        if (pos >= text.size())
+            break;
+        line = NextLine(text, pos);
+    }
+    s.Left = ToInt(lines[0]);
+    s.Top = ToInt(lines[1]);
+    s.OpenFolder = std::string(lines[2]);
+    s.DestMode = ToInt(lines[3]);
+    s.DestFolder = std::string(lines[4]);
+    s.CollisionMode = ToInt(lines[5]);
+    s.MoveFolder = std::string(lines[6]);
+    if (s.DestMode < 0 || s.DestMode > 2)
+        s.DestMode = 0;
+    if (s.CollisionMode < 0 || s.CollisionMode > 3)
+        s.CollisionMode = 1;
+}
+
+std::string SettingsText(const TWindowSettings& s) {
+    const std::string lines[SettingsLineCount] = {
+        std::to_string(s.Left),
+        std::to_string(s.Top),
+        FolderLine(s.OpenFolder),
+        std::to_string(s.DestMode),
+        NormaliseFolder(FolderLine(s.DestFolder)),
+        std::to_string(s.CollisionMode),
+        NormaliseFolder(FolderLine(s.MoveFolder)),
+    };
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+bool LoadSettings(const std::string& path, TWindowSettings& settings) {
+    platform::TFile file;
+    if (!platform::FileExists(path) || !file.OpenRead(path))
+        return false;
+    std::string text;
+    char buffer[4096];
+    while (text.size() < MaxSettingsBytes) {
+        int64_t n = file.Read(buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        text.append(buffer, std::size_t(n));
+    }
+    ReadSettingsText(text, settings);
+    return true;
+}
+
+bool SaveSettings(const std::string& path, const TWindowSettings& settings) {
+    const std::string text = SettingsText(settings);
+    platform::TAtomicFile file;
+    return file.Create(path, true) && file.Write(text.data(), text.size()) && file.Commit(true);
+}
+
+} // namespace vellimor

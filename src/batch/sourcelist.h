@@ -1,0 +1,58 @@
+// The list of source drawings that the window fills, and the rule by which
+// every way of filling it (open dialog, dropped files, command line) takes a
+// name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vellimor {
+
+// The order of source lists: without regard to letter case (CompareNames:
+// ASCII letters on Linux, the system's own case mapping on Windows), names
+// that differ only in case ordered by their bytes.
+bool SourceOrder(const std::string& a, const std::string& b);
+
+// The ".jww" files (extension in any letter case) directly inside folder, or
+// in its subfolders too when recursive, as lexically normal paths, sorted by
+// SourceOrder. A folder that cannot be read gives what was found before.
+std::vector<std::string> JwwFilesInFolder(const std::string& folder, bool recursive);
+
+// True when two paths name the same list entry as the file system compares
+// names: exactly on Linux, without regard to letter case on Windows (its own
+// case mapping of file names, full-width letters included).
+bool SameEntryName(const std::string& a, const std::string& b);
+
+// Sorted source paths, each held once.
+class TSourceList {
+  public:
+    // Takes path when its extension is ".JWW" in any letter case, a file
+    // exists there, and the list does not hold it yet (SameEntryName);
+    // answers whether it was taken. The list stays sorted.
+    bool Offer(const std::string& path);
+    // A folder offers the ".jww" files directly inside it; anything else is
+    // offered as it is. Answers how many entries were taken.
+    int OfferPath(const std::string& path);
+    // Removes the entries at the given positions (any order, repeats allowed).
+    void RemoveAt(std::vector<int> positions);
+    // Removes every entry.
+    void Clear() { List.clear(); }
+
+    const std::vector<std::string>& Entries() const { return List; }
+    int Count() const { return int(List.size()); }
+
+    // The horizontal scroll width of a list showing the entries in a font of
+    // fontHeight pixels: (|fontHeight| div 2 + 1) × (m + 1), m being the
+    // widest entry in half-width columns (a wide character takes two, as it
+    // takes two bytes in Shift-JIS); 0 columns for an empty list.
+    int ScrollWidth(int fontHeight) const;
+
+  private:
+    std::vector<std::string> List;
+};
+
+// The width of UTF-8 text in half-width columns: ASCII and half-width
+// katakana take one, every other character two.
+int TextColumns(const std::string& text);
+
+} // namespace vellimor

@@ -1,0 +1,40 @@
+// The dialogs of the window behind one small interface, so that tests answer
+// the questions and messages themselves and no person is needed.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vellimor {
+
+class TDialogs {
+  public:
+    virtual ~TDialogs() = default;
+    // A confirmation with the question icon and the buttons Yes and No; true for Yes.
+    virtual bool Question(QWidget* parent, const QString& text) = 0;
+    // A warning with the buttons Yes and No; true unless the answer is No.
+    virtual bool Warning(QWidget* parent, const QString& text) = 0;
+    // A plain message with an OK button.
+    virtual void Message(QWidget* parent, const QString& text) = 0;
+    // An open dialog for several existing files, starting in folder; the
+    // chosen paths in the dialog's order, none when cancelled.
+    virtual QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder,
+                                  const QString& filter) = 0;
+    // A folder dialog starting in folder; the chosen folder, empty when cancelled.
+    virtual QString PickFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
+};
+
+// The dialogs of Qt: message boxes, and Qt's own file and folder dialogs.
+class TQtDialogs : public TDialogs {
+  public:
+    bool Question(QWidget* parent, const QString& text) override;
+    bool Warning(QWidget* parent, const QString& text) override;
+    void Message(QWidget* parent, const QString& text) override;
+    QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder,
+                          const QString& filter) override;
+    QString PickFolder(QWidget* parent, const QString& title, const QString& folder) override;
+};
+
+} // namespace vellimor

@@ -1,0 +1,132 @@
+// The main window of vellimor-gui: the source list and the start button, the
+// destination settings and the log on three tabs, and a one-line status bar.
+// The window holds no batch logic: the start button runs the core's batch run
+// on a worker thread and shows what it reports.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+
+#include "batch/batchrun.h"
+#include "batch/settingsfile.h"
+#include "batch/sourcelist.h"
+#include "document/boundimages.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QThread;
+
+namespace vellimor {
+
+class TDialogs;
+class TLogView;
+class TRadioGroup;
+
+// What the window is started with.
+struct TFormSetup {
+    QString SettingsPath;        // the settings file, read when shown, written when closed
+    QStringList Arguments;       // command-line files and folders offered to the list
+    TDialogs* Dialogs = nullptr; // questions and pickers; null for Qt's own dialogs
+};
+
+class TForm1 : public QMainWindow, private TBatchFrontEnd {
+    Q_OBJECT
+
+  public:
+    explicit TForm1(const TFormSetup& setup, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The controls, named as the handlers refer to them.
+    QTabWidget* PageControl1;
+    QWidget *TabSheet1, *TabSheet2, *TabSheet3;
+    QLabel *Label1, *LabelA1, *Label2, *Label3, *Label4;
+    QListWidget* ListBox1;
+    QPushButton *ButtonA, *ButtonR, *ButtonC, *Button3, *Button4, *Button1, *Button2;
+    TRadioGroup *RadioGroup1, *RadioGroup2;
+    QLineEdit *Edit1, *Edit2;
+    TLogView* RichEdit1;
+    QStatusBar* StatusBar1;
+
+    // The handlers of the controls.
+    void ButtonAClick();
+    void ButtonRClick();
+    void ButtonCClick();
+    void Button1Click();
+    void Button2Click();
+    // Starts the batch run on a worker thread; RunFinished tells its end.
+    void Button3Click();
+
+    // Offers dropped or given paths to the list (a folder offers the
+    // drawings directly inside it), then updates the count.
+    void AddPaths(const QStringList& paths);
+    // The list's entries, sorted.
+    const TSourceList& Sources() const { return SourceList; }
+    // True while a batch run is going on.
+    bool Running() const { return Worker != nullptr; }
+    // The settings as last read or stored.
+    const TWindowSettings& Settings() const { return Stored; }
+    // The folder the open dialog starts in.
+    const std::string& OpenFolder() const { return Stored.OpenFolder; }
+
+  signals:
+    // The run takes up the entry at 1-based position of total.
+    void ProgressShown(int position, int total);
+    // A run (or its settings check or confirmation) has ended.
+    void RunFinished(TBatchOutcome outcome);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildControls();
+    void FormShow();
+    void FormClose();
+    void UpdateFileCount();
+    void ShowList();
+    void PickFolder(QLineEdit* edit, const QString& title);
+    void ReadControls();
+    void PlaceOnScreen(int left, int top);
+    void RunEnded(TBatchOutcome outcome);
+
+    // The window's side of the run, called on the window's thread.
+    void SetStatus(const std::string& text) override;
+    void ClearLog() override;
+    void AddLogLine(const std::string& text, TLogColour colour) override;
+    void ReplaceEntryLine(const std::string& text, TLogColour colour) override;
+    void SetProgress(int position, int total) override;
+    bool Confirm(const std::string& text) override;
+    bool ConfirmWarning(const std::string& text) override;
+    void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override;
+    bool AbortRequested() override;
+
+    TFormSetup Setup;
+    std::unique_ptr<TDialogs> OwnDialogs;
+    TDialogs* Dialogs;
+    TBindImageStore Images;
+    std::unique_ptr<TJwwData> Doc;
+    TSourceList SourceList;
+    TWindowSettings Stored;
+    bool Started = false;
+    bool Closed = false;
+    bool CloseAfterRun = false;
+    QThread* Worker = nullptr;
+    std::atomic<bool> AbortFlag{false};
+};
+
+// The window's font: "ＭＳ ゴシック" where it is installed, else an installed
+// Japanese font, at the given pixel height.
+QFont WindowFont(int pixelHeight);
+
+} // namespace vellimor
+
+Q_DECLARE_METATYPE(vellimor::TBatchOutcome)

@@ -1,0 +1,47 @@
+// Dialogs answered by the test: every question, message and picker call is
+// recorded, and answered from what the test set beforehand.
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+#include "gui/dialogs.h"
+
+namespace vellimor::test {
+
+class TScriptedDialogs : public TDialogs {
+  public:
+    bool Question(QWidget*, const QString& text) override {
+        Questions << text;
+        if (OnQuestion)
+            OnQuestion(text);
+        return AnswerQuestions;
+    }
+    bool Warning(QWidget*, const QString& text) override {
+        Warnings << text;
+        return AnswerWarnings;
+    }
+    void Message(QWidget*, const QString& text) override { Messages << text; }
+    QStringList OpenFiles(QWidget*, const QString& title, const QString& folder,
+                          const QString& filter) override {
+        Titles << title;
+        Folders << folder;
+        Filters << filter;
+        return FilesToOpen;
+    }
+    QString PickFolder(QWidget*, const QString& title, const QString& folder) override {
+        Titles << title;
+        Folders << folder;
+        return FolderToPick;
+    }
+
+    bool AnswerQuestions = true;
+    bool AnswerWarnings = true;
+    QStringList FilesToOpen;
+    QString FolderToPick;
+    std::function<void(const QString&)> OnQuestion;
+
+    QStringList Questions, Warnings, Messages, Titles, Folders, Filters;
+};
+
+} // namespace vellimor::test
