@@ -493,21 +493,33 @@ void TWorkFolder::Remove() {
 
 TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
     Release();
-    // The folder opened for deletion without sharing deletion: a second
-    // such open fails with a sharing violation while everyone else (who
-    // shares deletion, as listing and status queries do) goes on. The
-    // system closes the handle, and so ends the lock, when the process ends.
-    HANDLE h = ::CreateFileW(WidePath(folder).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // The lock is a named event of the user's session, named after the
+    // folder's identity, so that every spelling of the folder meets the
+    // same lock; whoever creates it holds it. Nothing in the folder is
+    // opened for longer than this query, so listing, writing and renaming
+    // in it go on, and the event ends with its last handle, however the
+    // holding process ends.
+    HANDLE h = ::CreateFileW(WidePath(folder).c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return ::GetLastError() == ERROR_SHARING_VIOLATION ? TResult::Busy : TResult::Unsupported;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(h, &info) ||
-        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        ::CloseHandle(h);
         return TResult::Unsupported;
+    BY_HANDLE_FILE_INFORMATION info{};
+    BOOL ok = ::GetFileInformationByHandle(h, &info);
+    ::CloseHandle(h);
+    if (!ok || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return TResult::Unsupported;
+    wchar_t name[80];
+    std::swprintf(name, 80, L"Local\\vellimor-folder-lock-%08lx-%08lx%08lx",
+                  info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+    HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, name);
+    if (!event)
+        return TResult::Unsupported;
+    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+        ::CloseHandle(event);
+        return TResult::Busy;
     }
-    Handle.Handle = h;
+    Handle.Handle = event;
     Handle.Owned = true;
     return TResult::Held;
 }

@@ -112,5 +112,53 @@ TEST(WorkFolder, MadeUnderTheTemporaryFolderAndRemovedWhenEmptied) {
     EXPECT_EQ(KindOf(path), TPathKind::None);
 }
 
+TEST(FolderLock, OneHolderAtATimeWhileOthersStillUseTheFolder) {
+    TempDir dir;
+    const std::string folder = (dir / "図面").string();
+    fs::create_directory(U8(folder));
+    using TResult = TFolderLock::TResult;
+    TFolderLock first, second;
+    ASSERT_EQ(first.TryLock(folder), TResult::Held);
+    EXPECT_EQ(second.TryLock(folder), TResult::Busy);
+    // Held, the folder is still listed, written into and asked about.
+    test::WriteText(folder + "\\a.jww", "a");
+    EXPECT_EQ(Names(U8(folder)), std::vector<std::string>{"a.jww"});
+    EXPECT_EQ(KindOf(folder), TPathKind::Folder);
+    TFolderLock moved = std::move(first);
+    EXPECT_EQ(second.TryLock(folder), TResult::Busy);
+    moved.Release();
+    EXPECT_EQ(second.TryLock(folder), TResult::Held);
+    EXPECT_EQ(TFolderLock().TryLock(folder + "\\a.jww"), TResult::Unsupported);
+    EXPECT_EQ(TFolderLock().TryLock((dir / "missing").string()), TResult::Unsupported);
+}
+
+TEST(LinkFile, GivesAFileASecondNameAndNeverReplacesOne) {
+    TempDir dir;
+    test::WriteText(dir / "図面.jww", "bytes");
+    test::WriteText(dir / "b", "other");
+    ASSERT_TRUE(LinkFile((dir / "図面.jww").string(), (dir / "図面.BAK").string()));
+    EXPECT_EQ(StatusOf((dir / "図面.jww").string())->Id, StatusOf((dir / "図面.BAK").string())->Id);
+    EXPECT_EQ(ReadText(dir / "図面.BAK"), "bytes");
+    EXPECT_FALSE(LinkFile((dir / "図面.jww").string(), (dir / "b").string()));
+    EXPECT_EQ(ReadText(dir / "b"), "other");
+}
+
+TEST(LargeBlock, IsAlignedZeroFilledAndWritable) {
+    void* blocks[3];
+    for (void*& block : blocks) {
+        block = AllocateLargeBlock();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (std::size_t(2) << 20), 0u);
+        auto* bytes = static_cast<unsigned char*>(block);
+        EXPECT_EQ(bytes[0], 0);
+        EXPECT_EQ(bytes[LargeBlockBytes - 1], 0);
+        bytes[0] = bytes[LargeBlockBytes - 1] = 0xAB;
+    }
+    EXPECT_NE(blocks[0], blocks[1]);
+    for (void* block : blocks)
+        FreeLargeBlock(block);
+    FreeLargeBlock(nullptr);
+}
+
 } // namespace
 } // namespace vellimor::platform

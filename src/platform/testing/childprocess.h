@@ -25,7 +25,8 @@ class TChildProcess {
     // Appends what the child wrote within timeoutMs to out and err; false
     // once both pipes are closed.
     bool ReadSome(int timeoutMs, std::string& out, std::string& err);
-    // Sends the console control event of Ctrl-C to the child's console.
+    // Sends the console control event of Ctrl-C to the child's console;
+    // true also for a child that has ended already.
     bool Interrupt();
     // Waits up to timeoutMs for the child to end; its exit status, or -1
     // when it is still running (it is then ended).

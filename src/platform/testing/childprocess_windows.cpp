@@ -142,10 +142,17 @@ bool TChildProcess::ReadSome(int timeoutMs, std::string& out, std::string& err) 
 bool TChildProcess::Interrupt() {
     if (!State->Started)
         return false;
-    // Only a process on the same console can send it a control event.
+    // Only a process on the same console can send it a control event. A
+    // child that has ended takes none, as a signal to an ended POSIX child
+    // changes nothing; a console just busy is asked again.
     ::FreeConsole();
-    if (!::AttachConsole(State->Info.dwProcessId))
-        return false;
+    for (int attempt = 0; !::AttachConsole(State->Info.dwProcessId); ++attempt) {
+        if (::WaitForSingleObject(State->Info.hProcess, 0) == WAIT_OBJECT_0)
+            return true;
+        if (attempt == 50)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     ::SetConsoleCtrlHandler(IgnoreControl, TRUE);
     BOOL sent = ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     ::FreeConsole();
