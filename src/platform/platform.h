@@ -109,6 +109,10 @@ enum class TCodeSet {
 std::optional<std::size_t> ConvertPrefix(std::string_view text, TCodeSet from, TCodeSet to,
                                          std::string& out);
 
+// The path of the running program's own executable file, as UTF-8; empty
+// when the system does not say.
+std::string ProgramFile();
+
 // ---- Errors ---------------------------------------------------------------
 
 // The system's text for the last failure of an operation of this layer on
@@ -306,6 +310,9 @@ bool RenameFile(const std::string& from, const std::string& to);
 // system (a hard link); fails when anything is at newPath or the file system
 // has no such names.
 bool LinkFile(const std::string& existing, const std::string& newPath);
+// True when this process can create files in folder (tried by creating and
+// removing a hidden temporary file there).
+bool FolderIsWritable(const std::string& folder);
 // Removes the file at path; true when nothing is there afterwards (also
 // when nothing was there).
 bool RemoveFile(const std::string& path);

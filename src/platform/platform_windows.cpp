@@ -222,6 +222,18 @@ std::vector<std::string> ProgramArguments(int, char**) {
     return args;
 }
 
+std::string ProgramFile() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = ::GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size())
+            return Utf8FromWide(std::wstring_view(path.data(), n));
+        path.resize(path.size() * 2);
+    }
+}
+
 std::string LastErrorText() {
     DWORD error = ::GetLastError();
     wchar_t* text = nullptr;

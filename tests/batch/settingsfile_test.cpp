@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "batch/pathname.h"
 #include "batch/settingsfile.h"
 #include "platform/platform.h"
 #include "support/testsupport.h"
@@ -124,6 +125,23 @@ TEST(SettingsFile, AFailedWriteLeavesThePreviousFile) {
 #endif
     EXPECT_EQ(test::ReadText(path), previous);
     EXPECT_EQ(test::Names(dir.Path()), std::vector<std::string>{"vellimor.dat"});
+}
+
+TEST(SettingsFile, SitsBesideTheProgramOnWindowsWhenItsFolderIsWritable) {
+    const std::string program = platform::ProgramFile();
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(NamePart(program).rfind("batch_tests", 0), 0u) << program;
+    TempDir dir;
+    EXPECT_TRUE(platform::FolderIsWritable(dir.Path().string()));
+    EXPECT_FALSE(platform::FolderIsWritable((dir / "missing").string()));
+    EXPECT_TRUE(test::Names(dir.Path()).empty()) << "the probe is removed";
+    const std::string user = (dir / "user.dat").string();
+#ifdef _WIN32
+    ASSERT_TRUE(platform::FolderIsWritable(FolderPart(program)));
+    EXPECT_EQ(SettingsFileLocation(user), ChangeExtension(program, ".dat"));
+#else
+    EXPECT_EQ(SettingsFileLocation(user), user);
+#endif
 }
 
 } // namespace
