@@ -1,5 +1,5 @@
 // Loading and saving a generated drawing of one million mixed entities,
-// reported in MB/s of JWW bytes.
+// reported in MB/s of JWW bytes and in entities per second.
 
 #include <benchmark/benchmark.h>
 
@@ -115,6 +115,8 @@ void BM_LoadFromBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
     state.counters["entities"] = double(doc.EntityCount());
+    state.counters["entities/s"] = benchmark::Counter(
+        double(doc.EntityCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_SaveToBytes(benchmark::State& state) {
@@ -129,6 +131,8 @@ void BM_SaveToBytes(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    state.counters["entities/s"] = benchmark::Counter(
+        double(doc.EntityCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The same through real files, as the batch run uses them.
@@ -152,7 +156,7 @@ void BM_LoadAndSaveFile(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_LoadFromBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveToBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAndSaveFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveToBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAndSaveFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

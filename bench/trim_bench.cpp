@@ -8,6 +8,7 @@
 
 #include "blocks/blocktree.h"
 #include "blocks/explode.h"
+#include "parallel/parallelfor.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "trim/cutoutside.h"
@@ -170,7 +171,9 @@ void BuildDrawing(TJwwData& doc) {
     }
 }
 
+// Argument: worker threads (0: one per processor).
 void BM_ExplodeBlocks(benchmark::State& state) {
+    SetWorkerThreads(unsigned(state.range(0)));
     TJwwData doc;
     int64_t copies = 0, inserts = 0;
     for (auto _ : state) {
@@ -191,6 +194,7 @@ void BM_ExplodeBlocks(benchmark::State& state) {
     state.counters["copies/s"] = benchmark::Counter(double(copies), benchmark::Counter::kIsRate);
     state.counters["nodes/s"] = benchmark::Counter(double(inserts), benchmark::Counter::kIsRate);
     state.counters["copies"] = double(copies) / double(state.iterations());
+    SetWorkerThreads(0);
 }
 
 void BM_CutOutsidePaper(benchmark::State& state) {
@@ -211,8 +215,8 @@ void BM_CutOutsidePaper(benchmark::State& state) {
     state.counters["deleted"] = double(deleted) / double(state.iterations());
 }
 
-BENCHMARK(BM_ExplodeBlocks)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CutOutsidePaper)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExplodeBlocks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Arg(1)->Arg(0);
+BENCHMARK(BM_CutOutsidePaper)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

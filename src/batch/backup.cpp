@@ -31,11 +31,11 @@ bool KeepAs(const std::string& from, const std::string& to) {
     platform::RemoveFile(temp);
     if (!platform::LinkFile(from, temp))
         return FileCopy(from, to);
-    if (!RenameFile(temp, to)) {
-        platform::RemoveFile(temp);
-        return false;
-    }
-    return true;
+    bool renamed = RenameFile(temp, to);
+    // A rename between two names of one file (to was already a name of the
+    // previous file) succeeds without removing temp.
+    platform::RemoveFile(temp);
+    return renamed;
 }
 
 bool RotateGenerations(const std::string& dest) {
@@ -53,16 +53,37 @@ bool RotateGenerations(const std::string& dest) {
 
 } // namespace
 
-bool ApplyCollisionPolicy(int mode, const std::string& dest, const std::string& moveFolder) {
+std::string MoveCopyPath(const std::string& moveFolder, const std::string& dest) {
+    return moveFolder + NamePart(dest);
+}
+
+bool ApplyCollisionPolicy(int mode, const std::string& dest, const std::string& moveCopy) {
     switch (mode) {
     case CollisionBak:
         return KeepAs(dest, ChangeExtension(dest, ".BAK"));
     case CollisionBk:
         return RotateGenerations(dest);
     case CollisionMove:
-        return FileCopy(dest, moveFolder + NamePart(dest));
+        return FileCopy(dest, moveCopy);
     default:
         return true;
+    }
+}
+
+std::vector<std::string> KeptPaths(int mode, const std::string& dest, const std::string& moveCopy) {
+    switch (mode) {
+    case CollisionBak:
+        return {ChangeExtension(dest, ".BAK")};
+    case CollisionBk: {
+        std::vector<std::string> paths;
+        for (int g = 1; g <= 5; ++g)
+            paths.push_back(Generation(dest, g));
+        return paths;
+    }
+    case CollisionMove:
+        return {moveCopy};
+    default:
+        return {};
     }
 }
 

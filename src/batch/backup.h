@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vellimor {
 
@@ -14,12 +15,20 @@ enum TCollisionMode : int {
     CollisionMove = 3,      // the file is copied into the move-to folder first
 };
 
+// Where policy move copies the previous file dest unless told otherwise:
+// moveFolder (which ends in its separator) and dest's name.
+std::string MoveCopyPath(const std::string& moveFolder, const std::string& dest);
+
 // Keeps the existing file dest as policy mode says, while dest itself stays
 // in place for the new file to replace it in one step afterwards: under
 // ".BAK" or ".BK1" (older generations moved up first) as a second name of
 // the same file (a complete copy where the file system has no second names),
-// or as a copy in moveFolder, which ends in its separator. Answers false when
-// a step failed; dest is never touched, whatever happens.
-bool ApplyCollisionPolicy(int mode, const std::string& dest, const std::string& moveFolder);
+// or as a copy at moveCopy (policy move only). Answers false when a step
+// failed; dest is never touched, whatever happens.
+bool ApplyCollisionPolicy(int mode, const std::string& dest, const std::string& moveCopy);
+
+// Every path that ApplyCollisionPolicy(mode, dest, moveCopy) may write or
+// replace (empty for overwrite).
+std::vector<std::string> KeptPaths(int mode, const std::string& dest, const std::string& moveCopy);
 
 } // namespace vellimor

@@ -4,6 +4,7 @@
 
 #include "batch/backup.h"
 #include "batch/destname.h"
+#include "batch/entrycheck.h"
 #include "batch/pathname.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
@@ -33,6 +34,13 @@ const std::string InPlaceWarning = "変換元と変換先が同じで上書き�
 bool NothingOfDrawingRead(const TStatus& load) {
     return load.Stage == TLoadStage::NotStarted || load.Stage == TLoadStage::Header ||
            load.Stage == TLoadStage::BlockTree;
+}
+
+// The settings message of a list in which the entry writer would write over
+// the source of the entry victim.
+std::string SourceOverwriteMessage(const std::string& writer, const std::string& victim) {
+    return "変換元ファイル「" + victim + "」が「" + writer +
+           "」の変換で上書きされます。変換先を確認して下さい。";
 }
 
 bool VersionRefused(const TJwwData& doc) {
@@ -105,13 +113,26 @@ bool TBatchRun::Validate() {
             return false;
         }
     }
+    // Every path is planned before anything is written; no entry may write
+    // over a file that another entry has still to read or has read.
+    Plan = TRunPlan(Settings, Entries);
+    if (std::optional<TSourceOverwrite> o = Plan.SourceOverwrite()) {
+        TBatchField focus =
+            o->ByKeptFile && move ? TBatchField::MoveFolder : TBatchField::DestFolder;
+        FrontEnd.ShowMessage(
+            SourceOverwriteMessage(Plan.Entries[o->Writer].Source, Plan.Entries[o->Victim].Source),
+            dest, focus);
+        return false;
+    }
     return true;
 }
 
 bool TBatchRun::ConfirmStart() {
     if (!FrontEnd.Confirm("変換開始します。よろしいですか？"))
         return false;
-    if (Settings.DestMode == DestSameFolder && Settings.CollisionMode == CollisionOverwrite)
+    // Whenever some destination is its own source, overwrite replaces it.
+    if (Settings.CollisionMode == CollisionOverwrite &&
+        (Settings.DestMode == DestSameFolder || Plan.AnyInPlace()))
         return FrontEnd.ConfirmWarning(InPlaceWarning);
     return true;
 }
@@ -128,6 +149,7 @@ TBatchOutcome TBatchRun::Run() {
     FrontEnd.AddLogLine("変換開始：" + RunTimeStamp(), TLogColour::Navy);
     ConvertedCount = PartialCount = FailedCount = 0;
     Summary.clear();
+    Locks.Take(Plan);
     bool aborted = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (FrontEnd.AbortRequested()) {
@@ -137,6 +159,7 @@ TBatchOutcome TBatchRun::Run() {
         FrontEnd.SetProgress(int(i + 1), int(n));
         ConvertEntry(i);
     }
+    Locks.Release();
     ReleaseDrawing();
 
     std::string head;
@@ -161,23 +184,54 @@ void TBatchRun::Fail(const std::string& line, const std::string& status) {
 }
 
 bool TBatchRun::CheckEntry(const std::string& e) {
-    if (DeleteSpacesUtf8(e).empty()) {
+    switch (CheckSourceEntry(e)) {
+    case TEntryProblem::None:
+        return true;
+    case TEntryProblem::NoName:
         Fail(e + "...[Error]ファイル名が無い",
              "変換元ファイル名を入力・指定を行って下さい。：" + e);
-        return false;
-    }
-    if (!FileExists(e)) {
+        break;
+    case TEntryProblem::Missing:
         Fail(e + "...[Error]ファイルが存在しない", "変換元ファイル名が存在しません。：" + e);
-        return false;
-    }
-    if (UpperAscii(ExtensionPart(e)) != ".JWW") {
+        break;
+    case TEntryProblem::NotJwwExtension:
         Fail(e + "...[Error]拡張子が.JWWではない",
              "変換元ファイル名の拡張子が「.JWW」以外になっています。：" + e);
-        return false;
-    }
-    if (!IsJwwFile(e)) {
+        break;
+    case TEntryProblem::NotJwwFile:
         Fail(e + "...[Error]JWW形式ファイルではない",
              "変換元ファイルがJWW形式ファイルではありません。：" + e);
+        break;
+    }
+    return false;
+}
+
+bool TBatchRun::Planned(std::size_t i, const std::string& line) {
+    const TPlannedEntry& p = Plan.Entries[i];
+    const std::string& e = p.Source;
+    const std::string& other = Plan.Entries[p.ConflictWith].Source;
+    switch (p.Conflict) {
+    case TPlanConflict::SameSource:
+        Fail(line + "...[Error]一覧の別の名前と同じファイル",
+             "変換元ファイルは一覧の「" + other + "」と同じファイルのため変換しません：" + e);
+        return false;
+    case TPlanConflict::SharedOutput:
+        Fail(line + "...[Error]先の変換結果・バックアップと重なる",
+             "変換先またはバックアップ先が「" + other + "」の変換と重なるため変換しません：" + e);
+        return false;
+    case TPlanConflict::None:
+        break;
+    }
+    // A source that turned into a drawing after the run began was planned
+    // as writing nothing; its paths were never checked against the others.
+    if (!p.Writes) {
+        Fail(line + "...[Error]変換開始後に変わったファイル",
+             "変換元ファイルが変換開始後に作成・変更されたため変換しません：" + e);
+        return false;
+    }
+    if (Locks.Busy(p)) {
+        Fail(line + "...[Error]別の変換処理が使用中",
+             "変換先フォルダを別の変換処理が使用中のため変換しません：" + e);
         return false;
     }
     return true;
@@ -191,9 +245,11 @@ void TBatchRun::ConvertEntry(std::size_t i) {
     if (!CheckEntry(e))
         return;
 
-    const std::string d = DestinationPath(Settings.DestMode, Settings.DestFolder, Entries, i);
+    const std::string& d = Plan.Entries[i].Destination;
     const std::string line = e + Arrow + d;
     FrontEnd.ReplaceEntryLine(line, TLogColour::Black);
+    if (!Planned(i, line))
+        return;
 
     ReleaseDrawing();
     const TStatus load = LoadFromFile(Doc, e);
@@ -237,7 +293,8 @@ void TBatchRun::ConvertEntry(std::size_t i) {
     platform::TAtomicFile out;
     if (!SaveToTemporary(Doc, out, d, Doc.Header.Version))
         return saveFailed();
-    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, Settings.MoveFolder)) {
+    const std::string& copy = Plan.Entries[i].MoveCopy;
+    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, copy)) {
         out.Discard();
         Fail(line + "...[Error]以前のファイルのバックアップ失敗",
              "以前のファイルのバックアップに失敗したため変換しません：" + e);

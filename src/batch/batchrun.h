@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "batch/frontend.h"
+#include "batch/runlocks.h"
+#include "batch/runplan.h"
 
 namespace vellimor {
 
@@ -50,6 +52,9 @@ class TBatchRun {
     int FailedCount = 0;    // refused by a check, not loadable, or not saved
     // The last run's closing status text (empty before the loop ended).
     std::string Summary;
+    // The plan of the last run that passed its settings checks: every
+    // entry's source, destination and kept files, made before the first write.
+    TRunPlan Plan;
 
   private:
     void ReadSettings();
@@ -57,10 +62,12 @@ class TBatchRun {
     bool ConfirmStart();
     void ConvertEntry(std::size_t index);
     bool CheckEntry(const std::string& entry);
+    bool Planned(std::size_t index, const std::string& line);
     void Fail(const std::string& line, const std::string& status);
 
     TJwwData& Doc;
     TBatchFrontEnd& FrontEnd;
+    TRunLocks Locks;
 };
 
 // The date and time of now as the start and closing lines show them:

@@ -1,21 +1,30 @@
 #include "batch/destname.h"
 
+#include <map>
+
 #include "batch/pathname.h"
 
 namespace vellimor {
 
-std::string DestinationPath(int mode, const std::string& destFolder,
-                            const std::vector<std::string>& entries, std::size_t index) {
+namespace {
+
+// Orders names as CompareNames does, so that names SameName takes for one
+// are one key.
+struct TNameOrder {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return CompareNames(a, b) < 0;
+    }
+};
+
+// The destination of entries[index] once the number k of earlier entries of
+// its name (numbered mode) is known.
+std::string Destination(int mode, const std::string& destFolder,
+                        const std::vector<std::string>& entries, std::size_t index, std::size_t k) {
     const std::string& entry = entries[index];
     std::string name = NamePart(entry);
     if (mode == DestNumbered) {
-        std::size_t k = 0;
-        for (std::size_t j = 0; j < index; ++j) {
-            if (SameName(NamePart(entries[j]), name))
-                ++k;
-        }
         if (k > 0)
-            name = NameWithoutExtension(entry) + "~" + std::to_string(k) + ".jww";
+            name = NameWithoutExtension(entry) + "~" + std::to_string(k) + ExtensionPart(entry);
         return destFolder + name;
     }
     if (mode == DestPrefixed) {
@@ -24,6 +33,34 @@ std::string DestinationPath(int mode, const std::string& destFolder,
         return destFolder + std::string(width - position.size(), '0') + position + "_" + name;
     }
     return entry;
+}
+
+} // namespace
+
+std::string DestinationPath(int mode, const std::string& destFolder,
+                            const std::vector<std::string>& entries, std::size_t index) {
+    std::size_t k = 0;
+    if (mode == DestNumbered) {
+        const std::string name = NamePart(entries[index]);
+        for (std::size_t j = 0; j < index; ++j) {
+            if (SameName(NamePart(entries[j]), name))
+                ++k;
+        }
+    }
+    return Destination(mode, destFolder, entries, index, k);
+}
+
+std::vector<std::string> DestinationPaths(int mode, const std::string& destFolder,
+                                          const std::vector<std::string>& entries) {
+    // Names as SameName compares them, with how often each came.
+    std::map<std::string, std::size_t, TNameOrder> seen;
+    std::vector<std::string> paths;
+    paths.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::size_t k = mode == DestNumbered ? seen[NamePart(entries[i])]++ : 0;
+        paths.push_back(Destination(mode, destFolder, entries, i, k));
+    }
+    return paths;
 }
 
 } // namespace vellimor

@@ -1,5 +1,4 @@
-// The command line of vellimor: options into batch settings, and the files
-// and folders named into the run's list.
+// The command line of vellimor: arguments into batch settings.
 #pragma once
 
 #include <string>
@@ -9,7 +8,8 @@
 
 namespace vellimor {
 
-constexpr const char* VellimorVersion = "0.1.0";
+// The project's version, from the build.
+constexpr const char* VellimorVersion = VELLIMOR_VERSION;
 
 struct TCliOptions {
     TBatchSettings Settings;        // the window's defaults: same folder, ".BAK"
@@ -18,24 +18,22 @@ struct TCliOptions {
     bool AssumeYes = false;         // both confirmations answered yes
     bool Help = false;
     bool Version = false;
-    std::string Error; // a usage problem; empty when none
+    std::string Error; // a usage problem in the current language; empty when none
 };
 
-// Parses the arguments after the program name.
+// Parses the arguments after the program name the way GNU tools do: short
+// flags bundle (-ry), a value follows its option after "=" or as the next
+// argument, options and paths mix in any order, "--" ends the options, and
+// the last of a repeated option counts. A mistyped option or mode word gets a
+// suggestion in Error.
 TCliOptions ParseOptions(const std::vector<std::string>& args);
-
-// The run's list from the paths given: a folder adds the ".jww" files in it
-// (and in its subfolders when recursive); anything else is listed as given,
-// so that the run reports a missing or foreign file. Paths are made absolute;
-// the list is sorted without regard to letter case and holds each path once.
-std::vector<std::string> BuildEntryList(const std::vector<std::string>& paths, bool recursive);
-
-// The usage text of --help.
-std::string UsageText();
 
 // The exit status of a run: 0 every entry converted, 1 some entry failed or
 // was only partly loaded, 2 a settings problem or a refused confirmation,
 // 130 stopped by the user.
 int ExitCodeFor(TBatchOutcome outcome, const TBatchRun& run, bool interrupted);
+
+// The exit status of every usage error.
+constexpr int UsageErrorStatus = 2;
 
 } // namespace vellimor

@@ -2,14 +2,21 @@
 
 #include <cstdlib>
 
+#include "messages/messages.h"
 #include "platform/platform.h"
 
 namespace vellimor {
 
 namespace {
 
-constexpr char InterruptNote[] =
-    "\nvellimor: stopping after the file in hand (Ctrl-C again stops at once)\n";
+// What the interrupt handler writes: while the run goes on, and at the end.
+// They are made once and live until the program ends.
+struct TInterruptNotes {
+    std::string Running;
+    std::string Last;
+};
+
+const TInterruptNotes* Notes = nullptr;
 
 // Readable on dark and light backgrounds; black is the terminal's own colour.
 const char* ColourCode(TLogColour colour) {
@@ -38,29 +45,6 @@ std::string WithLineFeeds(const std::string& text) {
     return out;
 }
 
-bool IsWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-           (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-// Decodes the character at text[i]; answers its byte length.
-std::size_t NextChar(const std::string& text, std::size_t i, char32_t& c) {
-    unsigned char b = (unsigned char)text[i];
-    std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    if (b >= 0x80 && b < 0xC0)
-        len = 1;
-    if (i + len > text.size())
-        len = text.size() - i;
-    c = len == 1 ? b : char32_t(b & (0x7F >> len));
-    for (std::size_t k = 1; k < len; ++k)
-        c = (c << 6) | ((unsigned char)text[i + k] & 0x3F);
-    return len;
-}
-
 int TerminalColumns(std::FILE* f) {
     int columns = platform::TerminalWidth(f);
     return columns > 0 ? columns : 80;
@@ -68,44 +52,26 @@ int TerminalColumns(std::FILE* f) {
 
 } // namespace
 
-int DisplayWidth(const std::string& text) {
-    int width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t c;
-        i += NextChar(text, i, c);
-        width += IsWide(c) ? 2 : 1;
-    }
-    return width;
-}
-
-std::string FitWidth(const std::string& text, int columns) {
-    int width = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char32_t c;
-        std::size_t len = NextChar(text, i, c);
-        int w = IsWide(c) ? 2 : 1;
-        if (width + w > columns)
-            break;
-        width += w;
-        i += len;
-    }
-    return text.substr(0, i);
-}
-
 TTerminalSetup DetectTerminal(bool assumeYes) {
     TTerminalSetup s;
     const char* noColour = std::getenv("NO_COLOR");
     // The progress line is redrawn with escape sequences too.
     s.Colour = !(noColour && *noColour) && platform::EnableTerminalEscapes(stdout);
-    s.Progress = platform::EnableTerminalEscapes(stderr);
+    s.Progress = platform::EnableTerminalEscapes(stderr) && !platform::IsPipe(stdout);
     s.Interactive = platform::IsTerminal(stdin);
     s.AssumeYes = assumeYes;
     return s;
 }
 
-void InstallInterruptHandler() {
-    platform::InstallInterruptHandler(InterruptNote, 130);
+void InstallInterruptHandler(const TTerminalSetup& setup) {
+    // A progress line or the terminal's own "^C" may stand where the note
+    // goes: the note first clears the line, or begins a new one.
+    std::string start = setup.Progress ? "\r\x1b[K" : platform::IsTerminal(setup.Err) ? "\n" : "";
+    if (!Notes)
+        Notes = new TInterruptNotes{start + Message(TMessage::StoppingAfterFile) + "\n",
+                                    start + Message(TMessage::StoppedAtOnce) + "\n"};
+    platform::SetInterruptNotes(Notes->Running.c_str(), Notes->Last.c_str());
+    platform::InstallInterruptHandler(130);
 }
 
 bool InterruptRequested() {
@@ -128,8 +94,10 @@ void TTerminalFrontEnd::DrawProgress() {
     line.append(std::size_t(filled), '#');
     line.append(std::size_t(BarWidth - filled), '.');
     line += "] " + std::to_string(Position) + "/" + std::to_string(Total) + " ";
-    int room = TerminalColumns(Setup.Err) - 1 - DisplayWidth(line);
-    line += FitWidth(Status, room > 0 ? room : 0);
+    // The line keeps off the last columns: the terminal's echo of two "^C"
+    // must not wrap it, or the interrupt notes would clear the wrong line.
+    int room = TerminalColumns(Setup.Err) - 5 - DisplayWidth(line);
+    line += FitStatus(Status, room > 0 ? room : 0);
     platform::WriteText(Setup.Err, "\r\x1b[K" + line);
     ProgressShown = true;
 }
@@ -176,8 +144,18 @@ void TTerminalFrontEnd::SetProgress(int position, int total) {
 bool TTerminalFrontEnd::Ask(const std::string& text) {
     ClearProgress();
     platform::WriteText(Setup.Err, WithLineFeeds(text) + " [y/N] ");
+    // Ctrl-C while the question waits answers it; the handler stays quiet.
+    if (Notes)
+        platform::SetInterruptNotes("", Notes->Last.c_str());
     std::string answer;
-    if (!platform::ReadLine(Setup.In, answer) || std::ferror(Setup.In) || std::feof(Setup.In))
+    bool answered = platform::ReadLine(Setup.In, answer);
+    if (Notes)
+        platform::SetInterruptNotes(Notes->Running.c_str(), Notes->Last.c_str());
+    if (InterruptRequested()) {
+        platform::WriteText(Setup.Err, Message(TMessage::AnsweredNo) + "\n");
+        return false;
+    }
+    if (!answered || std::ferror(Setup.In) || std::feof(Setup.In))
         platform::WriteText(Setup.Err, "\n");
     while (!answer.empty() && (answer.back() == ' ' || answer.back() == '\r'))
         answer.pop_back();
@@ -197,9 +175,8 @@ bool TTerminalFrontEnd::ConfirmWarning(const std::string& text) {
     if (Setup.Interactive)
         return Ask(text);
     ClearProgress();
-    platform::WriteText(Setup.Err, "vellimor: " + WithLineFeeds(text) +
-                                       "\nvellimor: not confirmed; give --yes to "
-                                       "convert the sources in place\n");
+    platform::WriteText(Setup.Err, "vellimor: " + WithLineFeeds(text) + "\n" +
+                                       Message(TMessage::InPlaceNeedsYes) + "\n");
     return false;
 }
 
@@ -221,6 +198,7 @@ void TTerminalFrontEnd::Finish() {
 }
 
 void TTerminalFrontEnd::PrintLine(const std::string& text) {
+    ClearProgress();
     platform::WriteText(Setup.Out, text + "\n");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch/frontend.h"
+#include "cli/textwidth.h"
 
 namespace vellimor {
 
@@ -21,8 +22,9 @@ struct TTerminalSetup {
 };
 
 // The setup for the process's own streams: colours when stdout is a
-// terminal and NO_COLOR is not set, progress when stderr is a terminal,
-// questions when stdin is one.
+// terminal and NO_COLOR is not set, questions when stdin is one, and progress
+// when stderr is a terminal and stdout is not a pipe (whatever reads the pipe
+// may show the log on the same terminal later, right into the progress line).
 TTerminalSetup DetectTerminal(bool assumeYes);
 
 class TTerminalFrontEnd : public TBatchFrontEnd {
@@ -61,14 +63,11 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     bool ProgressShown = false;
 };
 
-// Ctrl-C: the first sets the stop flag (the file in hand is finished), the
-// second ends the program at once with status 130.
-void InstallInterruptHandler();
+// Ctrl-C: the first sets the stop flag (the file in hand is finished) and
+// says so, or answers a waiting question with no; the second clears the
+// progress line, ends it with a newline and ends the program at once with
+// status 130. The notes are in the current language.
+void InstallInterruptHandler(const TTerminalSetup& setup);
 bool InterruptRequested();
-
-// Columns a UTF-8 text takes on a terminal (East Asian wide characters as 2).
-int DisplayWidth(const std::string& text);
-// The longest start of text that takes at most columns.
-std::string FitWidth(const std::string& text, int columns);
 
 } // namespace vellimor

@@ -48,6 +48,29 @@ void MoveOntoEdges(const TRect& r, TPoint& p, int c, double x1, double y1, doubl
         p = {double(x1 + (Real(r.YMax) - y1) * dx / dy), r.YMax};
 }
 
+// How far from an edge a point must lie for plain double comparisons to
+// decide its side as the extended-precision codes do: far beyond the
+// rounding of the edge and the edge tolerance.
+double ClearMargin(double edge) {
+    return 1e-6 + std::fabs(edge) * 1e-9;
+}
+
+// Both ends lie well inside the rectangle: codes 0 and 0.
+bool ClearlyInside(const TRect& r, TPoint a, TPoint b) {
+    const double left = r.XMin + ClearMargin(r.XMin), right = r.XMax - ClearMargin(r.XMax);
+    const double below = r.YMin + ClearMargin(r.YMin), above = r.YMax - ClearMargin(r.YMax);
+    return a.X > left && a.X < right && a.Y > below && a.Y < above && b.X > left && b.X < right &&
+           b.Y > below && b.Y < above;
+}
+
+// Both ends lie well beyond the same edge: codes that share a bit.
+bool ClearlyBeyondOneEdge(const TRect& r, TPoint a, TPoint b) {
+    const double left = r.XMin - ClearMargin(r.XMin), right = r.XMax + ClearMargin(r.XMax);
+    const double below = r.YMin - ClearMargin(r.YMin), above = r.YMax + ClearMargin(r.YMax);
+    return (a.X < left && b.X < left) || (a.X > right && b.X > right) ||
+           (a.Y < below && b.Y < below) || (a.Y > above && b.Y > above);
+}
+
 } // namespace
 
 int OutCode(const TRect& r, TPoint p) {
@@ -68,6 +91,11 @@ int PointCode(const TRect& r, TPoint p) {
 }
 
 int ClipSegment(const TRect& r, TPoint& p1, TPoint& p2) {
+    // Most segments of a drawing are decided by these two tests alone.
+    if (ClearlyInside(r, p1, p2))
+        return 0;
+    if (ClearlyBeyondOneEdge(r, p1, p2))
+        return 2;
     const int c1 = OutCode(r, p1);
     const int c2 = OutCode(r, p2);
     if (c1 == 0 && c2 == 0)

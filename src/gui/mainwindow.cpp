@@ -1,5 +1,7 @@
 #include "gui/mainwindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -32,6 +34,8 @@ namespace {
 constexpr int ClientWidth = 463;
 constexpr int ClientHeight = 364;
 constexpr int FontHeight = 13;
+// Rows are this high, or as high as the font's line where that is more
+// (Noto CJK's line is 19 px at 13 px), so that no descender is cut off.
 constexpr int ListItemHeight = 13;
 // Low enough for the buttons at the bottom of the first page to fit.
 constexpr int TabHeight = 22;
@@ -272,10 +276,11 @@ void TForm1::AddPaths(const QStringList& paths) {
 void TForm1::UpdateFileCount() {
     // Every row as wide as the widest entry gives the list its scroll width.
     const int width = SourceList.ScrollWidth(FontHeight);
+    const int height = std::max(ListItemHeight, ListBox1->fontMetrics().height());
     ListBox1->clear();
     for (const std::string& entry : SourceList.Entries()) {
         auto* item = new QListWidgetItem(Q(entry), ListBox1);
-        item->setSizeHint(QSize(width, ListItemHeight));
+        item->setSizeHint(QSize(width, height));
     }
     LabelA1->setText(QString::number(SourceList.Count()) + " Files");
     LabelA1->repaint();

@@ -69,8 +69,9 @@ class TForm1 : public QMainWindow, private TBatchFrontEnd {
     const TSourceList& Sources() const { return SourceList; }
     // True while a batch run is going on.
     bool Running() const { return Worker != nullptr; }
-    // The settings as last read or stored.
-    const TWindowSettings& Settings() const { return Stored; }
+    // The private work folder of the bound images, with its trailing
+    // separator: made when the window is shown, removed when it closes.
+    const std::string& ImageFolder() const { return Images.WorkFolder(); }
     // The folder the open dialog starts in.
     const std::string& OpenFolder() const { return Stored.OpenFolder; }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -163,15 +164,13 @@ class ByteReader {
 class ByteWriter {
   public:
     // Collects everything in memory.
-    ByteWriter() = default;
+    ByteWriter();
     // Writes to an open file whenever the buffer is full; the caller calls
     // Flush before closing the file, which must outlive the writer.
-    explicit ByteWriter(platform::TFile& file) : File(&file) { Buffer.resize(FlushSize); }
+    explicit ByteWriter(platform::TFile& file);
     // The same to a handle the caller opened, owns and closes.
-    explicit ByteWriter(platform::TNativeHandle handle)
-        : Borrowed(platform::TFile::Borrow(handle)), File(&Borrowed) {
-        Buffer.resize(FlushSize);
-    }
+    explicit ByteWriter(platform::TNativeHandle handle);
+    ~ByteWriter();
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
@@ -193,7 +192,10 @@ class ByteWriter {
     void WriteUInt32(uint32_t v) { PutUInt32(Extend(4), v); }
     void WriteInt32(int32_t v) { WriteUInt32(uint32_t(v)); }
     void WriteReal(double v) { PutReal(Extend(8), v); }
-    // Writes what is buffered to the file (nothing in memory mode).
+    // Writes everything written so far to the file (nothing in memory mode)
+    // and answers when it is there, or throws TJwwWriteError. Full buffers
+    // go to the file on a thread of their own while the next one is filled;
+    // a failure there is thrown by the next Flush or by the write after it.
     void Flush();
     // Everything written (memory mode), or what is not yet flushed.
     std::vector<unsigned char>& Bytes() {
@@ -202,6 +204,8 @@ class ByteWriter {
     }
     // Total bytes written so far.
     int64_t Offset() const { return Flushed + int64_t(Used); }
+    // Memory mode: forgets everything written, keeping the room for reuse.
+    void Rewind() { Used = 0; }
 
     static void PutUInt16(unsigned char* b, uint16_t v) { ToLittle(b, v); }
     static void PutUInt32(unsigned char* b, uint32_t v) { ToLittle(b, v); }
@@ -209,9 +213,12 @@ class ByteWriter {
     static void PutReal(unsigned char* b, double v) { ToLittle(b, std::bit_cast<uint64_t>(v)); }
 
   private:
-    // Flushes a full buffer to the file, or grows the buffer in memory mode,
+    // Hands a full buffer to the file, or grows the buffer in memory mode,
     // so that n more bytes fit.
     void MakeRoom(std::size_t n);
+
+    class TWriteBehind;
+    std::unique_ptr<TWriteBehind> Behind; // file mode, once a buffer was full
 
     // Small enough to stay in the processor's cache between writes.
     static constexpr std::size_t FlushSize = 256 * 1024;

@@ -30,9 +30,16 @@ bool TAtomicFile::Create(const std::string& target, bool keepMode) {
     std::optional<TFileStatus> replaced = StatusOf(target);
     Replacing = replaced.has_value();
     // The owner goes first: giving a file away clears its set-user-id bits.
-    if (keepMode && replaced && MayGiveAwayFiles() &&
-        !Temp.SetOwner(replaced->Owner, replaced->Group))
-        return Fail(TStep::SetMode);
+    // Only a file of another owner is given away, so that file systems
+    // whose files all have one owner (FAT, SMB mounts) are never asked.
+    if (keepMode && replaced && MayGiveAwayFiles()) {
+        std::optional<TFileStatus> created = StatusOf(TempName);
+        if (!created)
+            return Fail(TStep::SetMode);
+        if ((created->Owner != replaced->Owner || created->Group != replaced->Group) &&
+            !Temp.SetOwner(replaced->Owner, replaced->Group))
+            return Fail(TStep::SetMode);
+    }
     TMode mode = keepMode && replaced ? replaced->Mode : NewFileMode();
     if (!Temp.SetMode(mode))
         return Fail(TStep::SetMode);

@@ -349,8 +349,9 @@ class TWorkFolder {
 // An advisory lock on a folder, held by this process until released: while
 // one process holds it, TryLock of the same folder fails with Busy in every
 // other process and through every other TFolderLock. Locks end with the
-// process, however it ends, so no stale lock outlives a killed run. Nothing is
-// created in the folder (POSIX: flock on the folder itself).
+// process, however it ends, so no stale lock outlives a killed run. On POSIX
+// nothing is created in the folder (flock on the folder itself); a system
+// that needs a lock file there removes it when the lock ends.
 class TFolderLock {
   public:
     // The outcome of TryLock.
@@ -401,11 +402,18 @@ void WriteText(std::FILE* stream, std::string_view text);
 // on an error with nothing read.
 bool ReadLine(std::FILE* stream, std::string& line);
 
-// Counts interrupt-like signals (Ctrl-C). The first writes note to the
-// standard error stream and returns, without restarting an interrupted read;
-// any later one ends the program at once with exitStatus. note must live
-// until the program ends.
-void InstallInterruptHandler(const char* note, int exitStatus);
+// True when stream is a pipe or a socket: what is written may still reach a
+// terminal, later and through another program (tee, less).
+bool IsPipe(std::FILE* stream);
+
+// Counts interrupt-like signals (Ctrl-C). The first writes the first note of
+// SetInterruptNotes to the standard error stream and returns, without
+// restarting an interrupted read; any later one writes the last note and ends
+// the program at once with exitStatus.
+void InstallInterruptHandler(int exitStatus);
+// The notes the interrupt handler writes from now on (empty texts write
+// nothing); both must live until the program ends. Safe to call at any time.
+void SetInterruptNotes(const char* first, const char* last);
 // How many interrupts arrived since InstallInterruptHandler; safe to poll
 // from any thread.
 int InterruptCount();
@@ -416,9 +424,11 @@ int InterruptCount();
 // system's large page size, so that big arrays take few page faults.
 constexpr std::size_t LargeBlockBytes = std::size_t(4) << 20;
 
-// A zero-filled block of LargeBlockBytes bytes aligned to 2 MiB, whose pages
-// the system may back with large pages; null when no memory is left. The
-// block takes memory only as far as it is touched.
+// A block of LargeBlockBytes bytes aligned to 2 MiB, whose pages the system
+// may back with large pages; its bytes are undefined; null when no memory is
+// left. A couple of blocks are kept ready ahead of need (their pages already
+// provided, on a thread of their own) and blocks given back are used again,
+// so filling big arrays takes few page faults. Safe from any thread.
 void* AllocateLargeBlock();
 // Gives back a block from AllocateLargeBlock (null is allowed).
 void FreeLargeBlock(void* block);

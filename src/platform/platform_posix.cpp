@@ -4,19 +4,23 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <iconv.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace vellimor::platform {
 
@@ -43,15 +47,27 @@ TMode ReadNewFileMode() {
 
 std::atomic<int> Interrupts{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free count");
-const char* InterruptNote = "";
-std::size_t InterruptNoteLength = 0;
+std::atomic<const char*> FirstInterruptNote{""};
+std::atomic<const char*> LastInterruptNote{""};
 int InterruptExitStatus = 130;
 
+// Only calls that are safe inside a signal handler.
+void WriteNote(const char* note) {
+    std::size_t length = 0;
+    while (note[length])
+        ++length;
+    if (length) {
+        ssize_t ignored = ::write(STDERR_FILENO, note, length);
+        (void)ignored;
+    }
+}
+
 void OnInterrupt(int) {
-    if (Interrupts.fetch_add(1) > 0)
+    if (Interrupts.fetch_add(1) > 0) {
+        WriteNote(LastInterruptNote.load());
         ::_exit(InterruptExitStatus);
-    ssize_t ignored = ::write(STDERR_FILENO, InterruptNote, InterruptNoteLength);
-    (void)ignored;
+    }
+    WriteNote(FirstInterruptNote.load());
 }
 
 const char* IconvName(TCodeSet set) {
@@ -307,9 +323,17 @@ bool ReadLine(std::FILE* stream, std::string& line) {
     return c != EOF || !line.empty();
 }
 
-void InstallInterruptHandler(const char* note, int exitStatus) {
-    InterruptNote = note;
-    InterruptNoteLength = std::char_traits<char>::length(note);
+bool IsPipe(std::FILE* stream) {
+    struct stat st {};
+    return ::fstat(::fileno(stream), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+void SetInterruptNotes(const char* first, const char* last) {
+    FirstInterruptNote.store(first);
+    LastInterruptNote.store(last);
+}
+
+void InstallInterruptHandler(int exitStatus) {
     InterruptExitStatus = exitStatus;
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
@@ -323,7 +347,14 @@ int InterruptCount() {
     return Interrupts.load();
 }
 
-void* AllocateLargeBlock() {
+namespace {
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14; older kernels refuse it
+#endif
+
+// A new block straight from the system, not yet touched.
+void* MapLargeBlock() {
     // Map one alignment more than needed and cut the ends off, so that the
     // block covers whole large pages.
     constexpr std::size_t align = std::size_t(2) << 20;
@@ -346,9 +377,103 @@ void* AllocateLargeBlock() {
     return block;
 }
 
+// Makes the system provide every page of a block now.
+void Populate(void* block) {
+    if (::madvise(block, LargeBlockBytes, MADV_POPULATE_WRITE) == 0)
+        return;
+    auto* bytes = static_cast<volatile unsigned char*>(block);
+    for (std::size_t i = 0; i < LargeBlockBytes; i += 4096)
+        bytes[i] = 0;
+}
+
+// A few blocks whose pages are provided ahead of use by a thread of its own,
+// so that the system's clearing of fresh pages overlaps the work that fills
+// them, and blocks given back are used again without new page faults.
+class TBlockPool {
+  public:
+    // Room for every block it keeps, so that keeping one never allocates.
+    TBlockPool() { Ready.reserve(Keep); }
+
+    void* Take() {
+        void* block = nullptr;
+        {
+            std::lock_guard lock(Mutex);
+            if (!Ready.empty()) {
+                block = Ready.back();
+                Ready.pop_back();
+            }
+            StartFiller();
+        }
+        Wanted.notify_one();
+        return block ? block : MapLargeBlock();
+    }
+
+    // Keeps the block for the next Take, or gives it back to the system.
+    void Give(void* block) {
+        {
+            std::lock_guard lock(Mutex);
+            if (Ready.size() < Keep) {
+                Ready.push_back(block);
+                return;
+            }
+        }
+        ::munmap(block, LargeBlockBytes);
+    }
+
+  private:
+    void StartFiller() {
+        if (Started)
+            return;
+        Started = true;
+        try {
+            std::thread([this] { Fill(); }).detach();
+        } catch (const std::system_error&) {
+            // Without the thread every block is made on demand.
+        }
+    }
+
+    void Fill() {
+        std::unique_lock lock(Mutex);
+        for (;;) {
+            Wanted.wait(lock, [&] { return Ready.size() < Keep; });
+            lock.unlock();
+            void* block = MapLargeBlock();
+            if (block)
+                Populate(block);
+            lock.lock();
+            if (!block)
+                return; // out of memory: leave it to the callers
+            if (Ready.size() < Keep)
+                Ready.push_back(block);
+            else
+                ::munmap(block, LargeBlockBytes); // a block was given back meanwhile
+        }
+    }
+
+    // Two blocks: enough to stay ahead of one array filling, little memory.
+    static constexpr std::size_t Keep = 2;
+    std::mutex Mutex;
+    std::condition_variable Wanted;
+    std::vector<void*> Ready;
+    bool Started = false;
+};
+
+// Never destroyed: the filler thread may still wait on it while the program
+// ends.
+TBlockPool& BlockPool() {
+    static TBlockPool* pool = new TBlockPool;
+    return *pool;
+}
+
+} // namespace
+
+void* AllocateLargeBlock() {
+    return BlockPool().Take();
+}
+
 void FreeLargeBlock(void* block) {
     if (block)
-        ::munmap(block, LargeBlockBytes);
+        BlockPool().Give(block);
 }
 
 TLocalTime LocalTimeNow() {

@@ -159,15 +159,20 @@ std::size_t Utf8ToSjisPrefix(std::string_view text, std::string& out) {
 constexpr int NameAttempts = 100;
 
 std::atomic<int> Interrupts{0};
-const char* InterruptNote = "";
+std::atomic<const char*> FirstInterruptNote{""};
+std::atomic<const char*> LastInterruptNote{""};
 int InterruptExitStatus = 130;
 
+// The control handler runs on a thread of its own, so it may write as any
+// thread does.
 BOOL WINAPI OnConsoleControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         return FALSE;
-    if (Interrupts.fetch_add(1) > 0)
+    if (Interrupts.fetch_add(1) > 0) {
+        WriteText(stderr, LastInterruptNote.load());
         ::TerminateProcess(::GetCurrentProcess(), UINT(InterruptExitStatus));
-    WriteText(stderr, InterruptNote);
+    }
+    WriteText(stderr, FirstInterruptNote.load());
     return TRUE;
 }
 
@@ -608,8 +613,17 @@ bool ReadLine(std::FILE* stream, std::string& line) {
     return true;
 }
 
-void InstallInterruptHandler(const char* note, int exitStatus) {
-    InterruptNote = note;
+bool IsPipe(std::FILE* stream) {
+    HANDLE h = StreamHandle(stream);
+    return h != INVALID_HANDLE_VALUE && ::GetFileType(h) == FILE_TYPE_PIPE;
+}
+
+void SetInterruptNotes(const char* first, const char* last) {
+    FirstInterruptNote.store(first);
+    LastInterruptNote.store(last);
+}
+
+void InstallInterruptHandler(int exitStatus) {
     InterruptExitStatus = exitStatus;
     ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vellimor {
 
@@ -64,13 +65,14 @@ struct TJwwText {
     }
 };
 
-// Most Shift-JIS bytes a Unicode text's character takes: 1 for ASCII and
-// the half-width katakana U+FF61 to U+FF9F, 2 for everything else. A
-// surrogate pair is one character of 2; an unpaired surrogate is a
-// character of its own, also of 2.
+// True for a code unit whose character Shift-JIS stores in one byte: ASCII
+// and the half-width katakana U+FF61 to U+FF9F. Every other character counts
+// as double-byte; so does a surrogate pair (one character) and an unpaired
+// surrogate (a character of its own).
 constexpr bool IsSingleByteUnit(char16_t u) {
     return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F);
 }
+// The two halves of a surrogate pair.
 constexpr bool IsHighSurrogate(char16_t u) {
     return u >= 0xD800 && u <= 0xDBFF;
 }

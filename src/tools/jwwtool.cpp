@@ -1,7 +1,7 @@
 // jwwtool: inspects and converts JWW drawings.
 //   jwwtool info FILE                 one JSON object describing the drawing
 //   jwwtool dump FILE                 one JSON line per drawing-order entry
-//   jwwtool resave IN OUT [--version V]  load and save without trimming
+//   jwwtool resave IN OUT [--version=V]  load and save without trimming
 //   jwwtool trim IN OUT               load, delete what lies outside the paper, save
 // Texts are shown in UTF-8, from either string form; the drawing's own bytes
 // are never converted. info says which form the drawing's strings use.
@@ -12,11 +12,16 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "blocks/blocktree.h"
+#include "cli/options.h"
+#include "cli/usageerror.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "jww/saveplan.h"
 #include "platform/platform.h"
+#include "messages/messages.h"
 #include "text/jwwtext.h"
 #include "text/sjis.h"
 #include "tools/jsonwriter.h"
@@ -198,8 +203,8 @@ int Dump(const std::string& path) {
         std::printf("%s\n", o.Text().c_str());
     }
     if (!ok)
-        std::fprintf(stderr, "jwwtool: %s: load failed: %s\n", path.c_str(),
-                     load.Message.c_str());
+        std::fprintf(stderr, "%s\n",
+                     Message(TMessage::JwwtoolLoadFailed, {path, load.Message}).c_str());
     return ok ? 0 : 1;
 }
 
@@ -211,8 +216,10 @@ bool LoadForSave(TJwwData& doc, const std::string& in, bool& clean) {
     clean = bool(load);
     if (load)
         return true;
-    std::fprintf(stderr, "jwwtool: %s: load failed in the %s: %s\n", in.c_str(),
-                 LoadStageName(load.Stage), load.Message.c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message})
+            .c_str());
     TLoadStage s = load.Stage;
     return !(s == TLoadStage::NotStarted || s == TLoadStage::Header || s == TLoadStage::BlockTree);
 }
@@ -221,7 +228,8 @@ bool Save(const TJwwData& doc, const std::string& out, int32_t version) {
     const TStatus saved = SaveToFile(doc, out, version);
     if (saved)
         return true;
-    std::fprintf(stderr, "jwwtool: %s: save failed: %s\n", out.c_str(), saved.Message.c_str());
+    std::fprintf(stderr, "%s\n",
+                 Message(TMessage::JwwtoolSaveFailed, {out, saved.Message}).c_str());
     return false;
 }
 
@@ -246,54 +254,97 @@ int Trim(const std::string& in, const std::string& out) {
         return 1;
     const TCutSummary s = CutOutsidePaper(doc, nullptr);
     if (!s.Status) {
-        std::fprintf(stderr, "jwwtool: %s: the block inserts cannot be dissolved: %s\n",
-                     in.c_str(), s.Status.Message.c_str());
+        std::fprintf(stderr, "%s\n",
+                     Message(TMessage::JwwtoolNotDissolved, {in, s.Status.Message}).c_str());
         return 1;
     }
     if (!Save(doc, out, doc.Header.Version))
         return 1;
-    std::printf("%s: %lld entities, %lld copies from block inserts, %lld deleted, %lld kept\n",
-                in.c_str(), static_cast<long long>(s.EntitiesBefore),
-                static_cast<long long>(s.Copies), static_cast<long long>(s.Deleted),
-                static_cast<long long>(s.Kept));
+    std::printf("%s\n", Message(TMessage::JwwtoolTrimSummary,
+                                {in, std::to_string(s.EntitiesBefore), std::to_string(s.Copies),
+                                 std::to_string(s.Deleted), std::to_string(s.Kept)})
+                            .c_str());
     return clean ? 0 : 1;
 }
 
-int Usage(FILE* f) {
-    std::fprintf(f, "usage: jwwtool info FILE\n"
-                    "       jwwtool dump FILE\n"
-                    "       jwwtool resave IN OUT [--version V]\n"
-                    "       jwwtool trim IN OUT\n");
-    return f == stdout ? 0 : 2;
+// The parsed command line: one command and its arguments.
+struct TToolCommand {
+    std::string Name;
+    std::string In, Out;
+    int32_t Version = 0;
+    bool Help = false;
+    bool ShowVersion = false;
+};
+
+// Parses args; answers the usage error in the current language, or empty.
+std::string ParseToolCommand(const std::vector<std::string>& args, TToolCommand& c) {
+    CLI::App app("", "jwwtool");
+    app.set_help_flag();
+    app.allow_extras();
+    app.add_flag("-h,--help", c.Help)->disable_flag_override();
+    app.add_flag("-V,--version", c.ShowVersion)->disable_flag_override();
+    std::string version;
+    std::vector<std::string> commandNames;
+    for (const char* name : {"info", "dump", "resave", "trim"}) {
+        CLI::App* sub = app.add_subcommand(name);
+        sub->set_help_flag();
+        commandNames.push_back(name);
+        const bool two = std::string(name) == "resave" || std::string(name) == "trim";
+        sub->add_option(two ? "IN" : "FILE", c.In)->required();
+        if (two)
+            sub->add_option("OUT", c.Out)->required();
+        if (std::string(name) == "resave")
+            sub->add_option("--version", version);
+    }
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        return UsageErrorText(app, e);
+    }
+    std::vector<std::string> leftovers;
+    for (CLI::App* sub : app.get_subcommands()) {
+        c.Name = sub->get_name();
+        if (std::string error = TakeLeftovers(*sub, leftovers); !error.empty())
+            return error;
+    }
+    if (std::string error = TakeLeftovers(app, leftovers); !error.empty())
+        return error;
+    if (c.Help || c.ShowVersion)
+        return {};
+    if (c.Name.empty()) {
+        if (leftovers.empty())
+            return Message(TMessage::MissingArgument, {"COMMAND"});
+        return WithSuggestion(Message(TMessage::UnknownCommand, {leftovers[0]}), leftovers[0],
+                              commandNames);
+    }
+    if (!leftovers.empty())
+        return Message(TMessage::ExtraArgument, {leftovers[0]});
+    if (!version.empty()) {
+        char* end = nullptr;
+        long v = std::strtol(version.c_str(), &end, 10);
+        if (!end || *end || v < 220 || v > 65535)
+            return Message(TMessage::JwwtoolBadVersion, {version});
+        c.Version = int32_t(v);
+    }
+    return {};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args = platform::ProgramArguments(argc, argv);
-    if (args.empty())
-        return Usage(stderr);
-    const std::string& cmd = args[0];
-    if (cmd == "--help" || cmd == "-h" || cmd == "help")
-        return Usage(stdout);
-    if (cmd == "info" && args.size() == 2)
-        return Info(args[1]);
-    if (cmd == "dump" && args.size() == 2)
-        return Dump(args[1]);
-    if (cmd == "resave" && (args.size() == 3 || (args.size() == 5 && args[3] == "--version"))) {
-        int32_t version = 0;
-        if (args.size() == 5) {
-            char* end = nullptr;
-            long v = std::strtol(args[4].c_str(), &end, 10);
-            if (!end || *end || v < 220 || v > 65535) {
-                std::fprintf(stderr, "jwwtool: --version takes a number from 220 to 65535\n");
-                return 2;
-            }
-            version = int32_t(v);
-        }
-        return Resave(args[1], args[2], version);
-    }
-    if (cmd == "trim" && args.size() == 3)
-        return Trim(args[1], args[2]);
-    return Usage(stderr);
+    SetLanguage(UserLanguage());
+    TToolCommand c;
+    std::string error = ParseToolCommand(platform::ProgramArguments(argc, argv), c);
+    if (int status =
+            AnswerBeforeWork("jwwtool", error, c.Help, TMessage::JwwtoolUsage, c.ShowVersion);
+        status >= 0)
+        return status;
+    if (c.Name == "info")
+        return Info(c.In);
+    if (c.Name == "dump")
+        return Dump(c.In);
+    if (c.Name == "resave")
+        return Resave(c.In, c.Out, c.Version);
+    return Trim(c.In, c.Out);
 }

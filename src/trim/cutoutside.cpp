@@ -3,11 +3,14 @@
 // outside. Deleting keeps the record and turns its order entry into kind 0.
 #include "trim/cutoutside.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "blocks/explode.h"
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
+#include "parallel/parallelfor.h"
 
 namespace vellimor {
 
@@ -56,6 +59,38 @@ bool DimensionOutside(const TRect& frame, const TEntJwwSunpou& d) {
            Outside(frame, a2.StartX, a2.StartY, a2.EndX, a2.EndY);
 }
 
+// Whether the entity of order entry o lies entirely outside the frame
+// (false for an entry that stands for nothing).
+bool EntryOutside(const TJwwData& doc, const TRect& frame, TEntJwwOrder o) {
+    const auto k = size_t(o.Index);
+    switch (o.Kind) {
+    case KindSen: {
+        const TEntJwwSen& l = doc.Lines()[k];
+        return Outside(frame, l.StartX, l.StartY, l.EndX, l.EndY);
+    }
+    case KindEnko: {
+        const TEntJwwEnko& a = doc.Arcs()[k];
+        return ArcOutside(frame, a.FullCircle, TPoint{a.CenterX, a.CenterY}, a.Radius, a.Flatness,
+                          a.StartAngle, a.ArcAngle, a.Tilt) == 2;
+    }
+    case KindTen:
+        return PointCode(frame, TPoint{doc.Points()[k].X, doc.Points()[k].Y}) == 2;
+    case KindMoji:
+        return TextOutside(frame, doc.Texts()[k]);
+    case KindSunpou:
+        return DimensionOutside(frame, doc.Dimensions()[k]);
+    case KindSolid:
+        return SolidOutside(frame, doc.Solids()[k]) == 2;
+    default:
+        return false;
+    }
+}
+
+// Entries tested between two rounds of status texts and deletions, and per
+// piece of work handed to a thread.
+constexpr int32_t ChunkEntries = 1 << 18;
+constexpr std::size_t PieceEntries = 4096;
+
 } // namespace
 
 void PaperSizeMM(int32_t code, double& w, double& h) {
@@ -92,42 +127,22 @@ TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status) {
     const TRect frame = TestFrame(doc.Header.PaperSize);
     const int32_t n = doc.ObjectCount();
     const std::string total = std::to_string(n);
-    for (int32_t i = 0; i < n; ++i) {
-        if (i % 100 == 0)
-            Show(status, "ファイル変換中です（" + std::to_string(i + 1) + "／" + total + "）");
-        const TEntJwwOrder o = doc.Orders()[size_t(i)];
-        const auto k = size_t(o.Index);
-        bool outside = false;
-        switch (o.Kind) {
-        case KindSen: {
-            const TEntJwwSen& l = doc.Lines()[k];
-            outside = Outside(frame, l.StartX, l.StartY, l.EndX, l.EndY);
-            break;
-        }
-        case KindEnko: {
-            const TEntJwwEnko& a = doc.Arcs()[k];
-            outside = ArcOutside(frame, a.FullCircle, TPoint{a.CenterX, a.CenterY}, a.Radius,
-                                 a.Flatness, a.StartAngle, a.ArcAngle, a.Tilt) == 2;
-            break;
-        }
-        case KindTen:
-            outside = PointCode(frame, TPoint{doc.Points()[k].X, doc.Points()[k].Y}) == 2;
-            break;
-        case KindMoji:
-            outside = TextOutside(frame, doc.Texts()[k]);
-            break;
-        case KindSunpou:
-            outside = DimensionOutside(frame, doc.Dimensions()[k]);
-            break;
-        case KindSolid:
-            outside = SolidOutside(frame, doc.Solids()[k]) == 2;
-            break;
-        default:
-            continue;
-        }
-        if (outside) {
-            doc.DeleteEntry(size_t(i));
-            ++summary.Deleted;
+    // The tests of a chunk of entries run on the worker threads; the status
+    // texts and the deletions then follow in drawing order.
+    std::vector<unsigned char> outside(std::size_t(std::min(n, ChunkEntries)));
+    for (int32_t first = 0; first < n; first += ChunkEntries) {
+        const int32_t end = n - first < ChunkEntries ? n : first + ChunkEntries;
+        ParallelFor(std::size_t(end - first), PieceEntries, [&](std::size_t b, std::size_t e) {
+            for (std::size_t j = b; j < e; ++j)
+                outside[j] = EntryOutside(doc, frame, doc.Orders()[std::size_t(first) + j]);
+        });
+        for (int32_t i = first; i < end; ++i) {
+            if (i % 100 == 0)
+                Show(status, "ファイル変換中です（" + std::to_string(i + 1) + "／" + total + "）");
+            if (outside[std::size_t(i - first)]) {
+                doc.DeleteEntry(size_t(i));
+                ++summary.Deleted;
+            }
         }
     }
     summary.Kept = doc.EntityCount();

@@ -33,6 +33,15 @@ TEST(CollisionPolicy, BakReplacesAnOlderBackupAndLeavesTheFileInPlace) {
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.BAK", "p.jww"}));
 }
 
+TEST(CollisionPolicy, ABackupThatIsAlreadyASecondNameOfTheFileLeavesNoTemporaryName) {
+    TempDir dir;
+    WriteText(dir / "p.jww", "previous");
+    fs::create_hard_link(dir / "p.jww", dir / "p.BAK");
+    ASSERT_TRUE(ApplyCollisionPolicy(CollisionBak, (dir / "p.jww").string(), ""));
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.BAK", "p.jww"}));
+    EXPECT_EQ(ReadText(dir / "p.BAK"), "previous");
+}
+
 TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
     struct Case {
         std::vector<int> Present; // generations present before
@@ -70,7 +79,7 @@ TEST(CollisionPolicy, MoveCopiesIntoTheMoveFolderAndKeepsTheFile) {
     WriteText(dir / "図面 1.jww", "previous");
     WriteText(dir / "old" / test::U8("図面 1.jww"), "older copy");
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionMove, (dir / "図面 1.jww").string(),
-                                     (dir / "old").string() + "/"));
+                                     (dir / "old" / test::U8("図面 1.jww")).string()));
     EXPECT_EQ(ReadText(dir / "図面 1.jww"), "previous");
     EXPECT_EQ(ReadText(dir / "old" / test::U8("図面 1.jww")), "previous");
 }
@@ -85,7 +94,7 @@ TEST(CollisionPolicy, AFailedStepAnswersFalseAndKeepsTheFile) {
     const std::string p = (dir / "p.jww").string();
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionBak, p, ""));
     EXPECT_FALSE(ApplyCollisionPolicy(CollisionBk, p, ""));
-    EXPECT_FALSE(ApplyCollisionPolicy(CollisionMove, p, (dir / "old").string() + "/"));
+    EXPECT_FALSE(ApplyCollisionPolicy(CollisionMove, p, (dir / "old" / "p.jww").string()));
     EXPECT_EQ(ReadText(dir / "p.jww"), "previous");
 }
 

@@ -21,6 +21,13 @@ struct TChildOptions {
     std::string WorkDir;     // folder to run in; empty: the test's own
     long FileSizeLimit = -1; // RLIMIT_FSIZE in bytes (SIGXFSZ ignored); -1: none
     bool Terminal = false;   // stdin, stdout and stderr on one pseudo-terminal
+    int Columns = 200;       // the terminal's width
+    // With Terminal: stdout into this file instead of the terminal.
+    std::string StdoutFile;
+    // With Terminal: stdout into a pipe read into Piped instead.
+    bool StdoutPipe = false;
+    // LC_ALL, LC_MESSAGES and LANG are removed; these NAME=VALUE are set.
+    std::vector<std::string> Environment;
 };
 
 class TVellimorProcess {
@@ -41,8 +48,9 @@ class TVellimorProcess {
     // or 128 + the signal that ended it.
     int Finish();
 
-    std::string Out; // stdout (with Terminal: everything the terminal showed)
-    std::string Err; // stderr (empty with Terminal)
+    std::string Out;   // stdout (with Terminal: everything the terminal showed)
+    std::string Err;   // stderr (empty with Terminal)
+    std::string Piped; // stdout with StdoutPipe
 
   private:
     bool ReadSome(int timeoutMs);
@@ -55,6 +63,7 @@ class TVellimorProcess {
     pid_t Pid = -1;
     int OutFd = -1;
     int ErrFd = -1;
+    int PipeFd = -1;
 #endif
 };
 

@@ -1,3 +1,5 @@
+// TVellimorProcess on POSIX: fork and exec, on pipes or a pseudo-terminal.
+
 #include "cli/process.h"
 
 #include <chrono>
@@ -25,7 +27,10 @@ namespace {
         setrlimit(RLIMIT_FSIZE, &lim);
     }
     signal(SIGINT, SIG_DFL);
-    unsetenv("NO_COLOR");
+    for (const char* name : {"NO_COLOR", "LC_ALL", "LC_MESSAGES", "LANG"})
+        unsetenv(name);
+    for (const std::string& setting : o.Environment)
+        putenv(const_cast<char*>(setting.c_str()));
     std::string binary = ProgramPath("vellimor").string();
     std::vector<char*> argv;
     argv.push_back(binary.data());
@@ -43,13 +48,28 @@ TVellimorProcess::TVellimorProcess(const std::vector<std::string>& args,
     if (options.Terminal) {
         int master = -1;
         winsize ws{};
-        ws.ws_col = 200;
+        ws.ws_col = (unsigned short)options.Columns;
         ws.ws_row = 50;
+        int piped[2] = {-1, -1};
+        if (options.StdoutPipe && pipe(piped) != 0)
+            throw std::runtime_error("pipe failed");
         Pid = forkpty(&master, nullptr, nullptr, &ws);
         if (Pid < 0)
             throw std::runtime_error("forkpty failed");
-        if (Pid == 0)
+        if (Pid == 0) {
+            if (!options.StdoutFile.empty()) {
+                int file = open(options.StdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                dup2(file, 1);
+            } else if (options.StdoutPipe) {
+                dup2(piped[1], 1);
+                close(piped[0]);
+            }
             ExecVellimor(args, options);
+        }
+        if (options.StdoutPipe) {
+            close(piped[1]);
+            PipeFd = piped[0];
+        }
         OutFd = master;
         return;
     }
@@ -83,16 +103,18 @@ TVellimorProcess::~TVellimorProcess() {
         close(OutFd);
     if (ErrFd >= 0)
         close(ErrFd);
+    if (PipeFd >= 0)
+        close(PipeFd);
 }
 
 // Reads what is there within timeoutMs; false once every output is closed.
 bool TVellimorProcess::ReadSome(int timeoutMs) {
-    pollfd fds[2];
+    pollfd fds[3];
     int n = 0;
-    if (OutFd >= 0)
-        fds[n++] = {OutFd, POLLIN, 0};
-    if (ErrFd >= 0)
-        fds[n++] = {ErrFd, POLLIN, 0};
+    for (int fd : {OutFd, ErrFd, PipeFd}) {
+        if (fd >= 0)
+            fds[n++] = {fd, POLLIN, 0};
+    }
     if (n == 0)
         return false;
     if (poll(fds, nfds_t(n), timeoutMs) <= 0)
@@ -102,13 +124,14 @@ bool TVellimorProcess::ReadSome(int timeoutMs) {
             continue;
         char buf[4096];
         ssize_t got = read(fds[i].fd, buf, sizeof buf);
-        bool isOut = fds[i].fd == OutFd;
+        int& fd = fds[i].fd == OutFd ? OutFd : fds[i].fd == ErrFd ? ErrFd : PipeFd;
+        std::string& text = &fd == &OutFd ? Out : &fd == &ErrFd ? Err : Piped;
         if (got > 0) {
-            (isOut ? Out : Err).append(buf, std::size_t(got));
+            text.append(buf, std::size_t(got));
         } else {
             // End of output (a pseudo-terminal answers EIO once the child is gone).
-            close(fds[i].fd);
-            (isOut ? OutFd : ErrFd) = -1;
+            close(fd);
+            fd = -1;
         }
     }
     return true;

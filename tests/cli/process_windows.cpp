@@ -13,11 +13,15 @@ namespace vellimor::test {
 TVellimorProcess::TVellimorProcess(const std::vector<std::string>& args,
                                    const TChildOptions& options)
     : Child(std::make_unique<platform::TChildProcess>()) {
-    if (options.Terminal || options.FileSizeLimit >= 0)
+    if (options.Terminal || options.FileSizeLimit >= 0 || options.StdoutPipe ||
+        !options.StdoutFile.empty())
         throw std::runtime_error("no terminal and no file-size limit for a child on Windows");
     std::vector<std::string> argv{ProgramPath("vellimor").string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    if (!Child->Start(argv, options.WorkDir))
+    // As on POSIX: no colour switch and no locale from the tests' own
+    // environment, only what the test sets.
+    if (!Child->Start(argv, options.WorkDir, {"NO_COLOR", "LC_ALL", "LC_MESSAGES", "LANG"},
+                      options.Environment))
         throw std::runtime_error("vellimor could not be started");
 }
 

@@ -167,14 +167,14 @@ TEST_F(TCliFixture, NumberedModeNumbersRepeatedNames) {
     TRunResult r = Vellimor({"--dest-mode", "numbered", "--dest-folder", "out", "c/plan.jww", "a",
                              "b", "c", "./d/x.jww", "d"});
     EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
-    std::vector<std::string> names = {"PLAN~1.jww", "X.JWW", "plan.jww", "plan~2.jww", "x~1.jww"};
+    std::vector<std::string> names = {"PLAN~1.JWW", "X.JWW", "plan.jww", "plan~2.jww", "x~1.jww"};
     if (platform::FileNamesIgnoreCase)
         names.pop_back();
     EXPECT_EQ(Names(Dir / "out"), names);
     std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), names.size() + 3) << r.Out;
     EXPECT_EQ(lines[1], S(Dir / "a/plan.jww") + " → " + S(Dir / "out/plan.jww"));
-    EXPECT_EQ(lines[2], S(Dir / "b/PLAN.JWW") + " → " + S(Dir / "out/PLAN~1.jww"));
+    EXPECT_EQ(lines[2], S(Dir / "b/PLAN.JWW") + " → " + S(Dir / "out/PLAN~1.JWW"));
     EXPECT_EQ(lines[3], S(Dir / "c/plan.jww") + " → " + S(Dir / "out/plan~2.jww"));
     const std::string n = std::to_string(names.size());
     EXPECT_EQ(lines.back(), "変換終了しました。(変換:" + n + "、欠落:0、未変換:0　／計:" + n + ")");
@@ -384,6 +384,78 @@ TEST_F(TCliFixture, OnATerminalTheQuestionsAreAskedAndLinesColoured) {
         EXPECT_TRUE(Contains(p.Out, "1/1")) << "the progress line";
         EXPECT_TRUE(LoadsCleanly(Dir / "out" / "a.jww"));
     }
+}
+
+TEST_F(TCliFixture, AFileNamedThroughALinkIsConvertedOnce) {
+    VELLIMOR_SKIP_ON_WINDOWS("no symbolic links under Wine (Windows needs a privilege)");
+    test::CopyDrawing(test::SmallDrawing(), In("plan.jww"));
+    const std::vector<unsigned char> original = ReadFileBytes(In("plan.jww"));
+    fs::create_directory_symlink(Dir / "in", Dir / "alias");
+    TRunResult r = Vellimor({"in", "alias/plan.jww"});
+    EXPECT_EQ(r.Status, 0) << r.Out;
+    EXPECT_EQ(Lines(r.Out).size(), 4u) << r.Out;
+    EXPECT_EQ(ReadFileBytes(In("plan.BAK")), original);
+}
+
+TEST_F(TCliFixture, ASourceThatAnotherEntryWouldOverwriteStopsTheRun) {
+    for (const char* path : {"a/plan.jww", "b/plan.jww"}) {
+        fs::create_directories((Dir / path).parent_path());
+        test::CopyDrawing(test::SmallDrawing(), Dir / path);
+    }
+    TRunResult r = Vellimor(
+        {"--dest-mode", "numbered", "--dest-folder", "b", "--on-existing", "overwrite", "a", "b"});
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_TRUE(Contains(r.Err, "変換元ファイル「" + S(Dir / "b/plan.jww") + "」が「" +
+                                    S(Dir / "a/plan.jww") + "」の変換で上書きされます。"))
+        << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(Names(Dir / "b"), std::vector<std::string>{"plan.jww"});
+    EXPECT_EQ(ReadFileBytes(Dir / "b/plan.jww"), ReadFileBytes(test::SmallDrawing()));
+}
+
+TEST_F(TCliFixture, ADestinationThatIsItsOwnSourceNeedsYesToBeOverwritten) {
+    test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
+    const std::vector<unsigned char> a = ReadFileBytes(In("a.jww"));
+    const std::vector<std::string> args = {"--dest-mode",   "numbered",  "--dest-folder", "in",
+                                           "--on-existing", "overwrite", "in/a.jww"};
+    TRunResult r = Vellimor(args);
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_TRUE(Contains(r.Err, "変換元のファイルは上書変換されます。")) << r.Err;
+    EXPECT_EQ(ReadFileBytes(In("a.jww")), a);
+    std::vector<std::string> yes = args;
+    yes.insert(yes.begin(), "--yes");
+    EXPECT_EQ(Vellimor(yes).Status, 0);
+    EXPECT_TRUE(LoadsCleanly(In("a.jww")));
+}
+
+TEST_F(TCliFixture, ASecondRunOnAFolderInUseLeavesItsEntriesAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "not on Windows: no SIGSTOP to hold the first run still";
+#else
+    const int n = 40;
+    for (int i = 0; i < n; ++i)
+        test::CopyDrawing(test::LargeDrawing(), In("p" + std::to_string(i) + ".jww"));
+    const std::vector<unsigned char> original = ReadFileBytes(test::LargeDrawing());
+    TChildOptions o;
+    o.WorkDir = S(Dir.Path());
+    // The first run is held still in the middle of the folder while the
+    // second one runs from start to end.
+    TVellimorProcess first({"in"}, o);
+    ASSERT_TRUE(first.WaitForOutput(" → "));
+    first.Signal(SIGSTOP);
+    TRunResult second = Vellimor({"in"});
+    first.Signal(SIGCONT);
+    EXPECT_EQ(first.Finish(), 0) << first.Out;
+    EXPECT_EQ(second.Status, 1);
+    EXPECT_TRUE(Contains(second.Out, "...[Error]別の変換処理が使用中")) << second.Out;
+    EXPECT_TRUE(Contains(second.Out, "(変換:0、欠落:0、未変換:" + std::to_string(n))) << second.Out;
+    // Every original is kept as the backup of its converted drawing.
+    for (int i = 0; i < n; ++i) {
+        const std::string p = "p" + std::to_string(i);
+        EXPECT_EQ(ReadFileBytes(In(p + ".BAK")), original) << p;
+        EXPECT_TRUE(LoadsCleanly(In(p + ".jww"))) << p;
+    }
+#endif
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace vellimor {
 namespace {
 
@@ -53,6 +55,34 @@ TEST(ClipSegment, ClassifiesAndMovesEndPoints) {
         EXPECT_DOUBLE_EQ(p2.X, c.Moved2.X);
         EXPECT_DOUBLE_EQ(p2.Y, c.Moved2.Y);
         EXPECT_EQ(SegmentCode(A4, c.P1, c.P2), c.Expected);
+    }
+}
+
+// Segments with ends at every distance from the edges, down to below the
+// edge tolerance: wherever both codes already decide the answer (both 0, or
+// a shared bit), ClipSegment gives it, for a small and a huge frame.
+TEST(ClipSegment, AgreesWithTheCodesAtEveryDistanceFromTheEdges) {
+    const TRect frames[] = {A4, {-50000 - 1e-8, -35366 - 1e-8, 50000 + 1e-8, 35366 + 1e-8}};
+    const double offsets[] = {-10, -1e-5, -1e-6, -2e-7, -1e-11, -1e-12, -1e-13, 0,
+                              1e-13, 1e-12, 1e-11, 2e-7,  1e-6,   1e-5,   10};
+    for (const TRect& r : frames) {
+        const double xs[] = {r.XMin, r.XMax, (r.XMin + r.XMax) / 2};
+        const double ys[] = {r.YMin, r.YMax, (r.YMin + r.YMax) / 2};
+        std::vector<TPoint> points;
+        for (double x : xs)
+            for (double y : ys)
+                for (double d : offsets)
+                    points.push_back({x + d, y - d});
+        for (const TPoint a : points)
+            for (const TPoint b : points) {
+                const int ca = OutCode(r, a), cb = OutCode(r, b);
+                if (ca == 0 && cb == 0)
+                    ASSERT_EQ(SegmentCode(r, a, b), 0) << a.X << "," << a.Y << " " << b.X << "," << b.Y;
+                else if ((ca & cb) != 0)
+                    ASSERT_EQ(SegmentCode(r, a, b), 2) << a.X << "," << a.Y << " " << b.X << "," << b.Y;
+                else
+                    ASSERT_NE(SegmentCode(r, a, b), 0) << a.X << "," << a.Y << " " << b.X << "," << b.Y;
+            }
     }
 }
 

@@ -5,12 +5,16 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
+#include <clocale>
 #include <filesystem>
 #include <memory>
 
+#include "document/jwwdata.h"
 #include "gui/mainwindow.h"
 #include "gui/scripteddialogs.h"
+#include "jww/jwwfile.h"
 #include "support/testsupport.h"
+#include "trim/cutoutside.h"
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -67,6 +71,21 @@ class TFormFixture : public ::testing::Test {
 
     TempDir Dir;
     TScriptedDialogs Dialogs;
+    // What the core makes of the drawing at path (loaded, trimmed, saved)
+    // under the C locale: the bytes the window's run must have written.
+    static std::vector<unsigned char> ConvertedInCLocale(const std::filesystem::path& path) {
+        const std::string previous = std::setlocale(LC_ALL, nullptr);
+        std::setlocale(LC_ALL, "C");
+        TBindImageStore images;
+        TJwwData doc(images);
+        (void)LoadFromFile(doc, path.string());
+        EXPECT_TRUE(CutOutsidePaper(doc, nullptr).Status);
+        std::vector<unsigned char> bytes;
+        EXPECT_TRUE(SaveToBytes(doc, bytes, doc.Header.Version));
+        images.RemoveWorkFolder();
+        std::setlocale(LC_ALL, previous.c_str());
+        return bytes;
+    }
     std::unique_ptr<TForm1> Form;
 };
 

@@ -189,6 +189,8 @@ TEST_F(TMainWindow, ScrollWidthFollowsTheLongestEntry) {
     TForm1& f = Open({path});
     EXPECT_EQ(f.Sources().ScrollWidth(13), 287);
     EXPECT_EQ(f.ListBox1->item(0)->sizeHint().width(), 287);
+    // Rows hold the font's whole line.
+    EXPECT_GE(f.ListBox1->item(0)->sizeHint().height(), f.ListBox1->fontMetrics().height());
     EXPECT_EQ(f.ListBox1->horizontalScrollBar()->maximum(),
               std::max(0, 287 - f.ListBox1->viewport()->width()));
 }
@@ -209,8 +211,13 @@ TEST_F(TMainWindow, RemovesTheSelectedEntriesAndClearsOnlyOnYes) {
     EXPECT_EQ(Dialogs.Questions,
               QStringList{"変換元ファイル一覧を全て解除します。よろしいですか？"});
     EXPECT_EQ(Entries(f), QStringList{b});
+    // Through the button's accelerator this time.
     Dialogs.AnswerQuestions = true;
-    QTest::mouseClick(f.ButtonC, Qt::LeftButton);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);
+    // A button pressed by its accelerator clicks a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Dialogs.Questions.size() == 2; }));
     EXPECT_EQ(f.Sources().Count(), 0);
     EXPECT_EQ(f.ListBox1->count(), 0);
     EXPECT_EQ(f.LabelA1->text(), "0 Files");

@@ -125,6 +125,18 @@ TEST_F(TWindowRun, ConvertsEveryDrawingAndLogsEachInItsColour) {
               "変換終了しました。(変換:4、欠落:0、未変換:2　／計:6)");
     EXPECT_EQ(Names(Dir / "out"), (std::vector<std::string>{"1_blocks-a3.jww", "2_images-v700.jww",
                                                             "4_old-v300.jww", "5_plan-a4.jww"}));
+    for (const char* name : {"1_blocks-a3.jww", "2_images-v700.jww", "4_old-v300.jww"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadFileBytes(Dir / "out" / name),
+                  ConvertedInCLocale(SourceDir() / "examples" / (name + 2)));
+    }
+    // The bound images went through the window's own work folder, which is
+    // empty between runs and goes when the window closes.
+    const std::string work = f.ImageFolder();
+    ASSERT_FALSE(work.empty());
+    EXPECT_TRUE(Names(work).empty());
+    f.close();
+    EXPECT_FALSE(std::filesystem::exists(work));
 }
 
 TEST_F(TWindowRun, InPlaceOverwriteNeedsTheWarningAnswered) {
@@ -223,6 +235,7 @@ TEST_F(TWindowRun, RealDrawingsAreConvertedInPlaceKeepingBakFiles) {
         } else {
             ASSERT_TRUE(std::filesystem::exists(bak));
             EXPECT_EQ(ReadFileBytes(bak), original);
+            EXPECT_EQ(ReadFileBytes(entry), ConvertedInCLocale(bak));
         }
     }
     EXPECT_GT(black, 0);

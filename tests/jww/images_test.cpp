@@ -7,6 +7,7 @@
 #include "document/jwwdata.h"
 #include "jww/bytestream.h"
 #include "jww/jwwfile.h"
+#include "jww/jwwstring.h"
 #include "support/drawings.h"
 #include "support/testsupport.h"
 
@@ -18,22 +19,31 @@ namespace {
 
 // A version-700 drawing whose image section holds the given entries (name,
 // bytes), built by patching our own writer's empty section.
-std::vector<unsigned char>
-DrawingWithImages(const TJwwData& doc,
-                  const std::vector<std::pair<std::string, std::string>>& images) {
+using TImages = std::vector<std::pair<TJwwText, std::string>>;
+
+std::vector<unsigned char> DrawingWithNamedImages(const TJwwData& doc, const TImages& images) {
     std::vector<unsigned char> bytes;
     EXPECT_TRUE(Ok(SaveToBytes(doc, bytes, 700)));
     bytes.resize(bytes.size() - 4); // the empty count
     ByteWriter w;
     w.WriteInt32(int32_t(images.size()));
     for (const auto& [name, data] : images) {
-        w.WriteUInt8(uint8_t(name.size()));
-        w.Write(name.data(), name.size());
+        WriteJwwString(w, name);
         w.WriteInt32(int32_t(data.size()));
         w.Write(data.data(), data.size());
     }
     bytes.insert(bytes.end(), w.Bytes().begin(), w.Bytes().end());
     return bytes;
+}
+
+// The same with Shift-JIS names.
+std::vector<unsigned char>
+DrawingWithImages(const TJwwData& doc,
+                  const std::vector<std::pair<std::string, std::string>>& images) {
+    TImages named;
+    for (const auto& [name, data] : images)
+        named.emplace_back(TJwwText(name), data);
+    return DrawingWithNamedImages(doc, named);
 }
 
 std::string ImageText(const std::string& ref) {
@@ -90,6 +100,30 @@ TEST(BoundImages, ReferencedImagesAreBoundAgain) {
     EXPECT_EQ(left, 0u);
     store.RemoveWorkFolder();
     EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST(BoundImages, UnicodeNamesAndReferencesMatchAsShiftJisOnesDo) {
+    TBindImageStore store;
+    ASSERT_TRUE(store.CreateWorkFolder());
+    TJwwData doc(store);
+    MakeDrawing(doc, 700);
+    UseUnicodeNames(doc);
+    doc.AppendMoji(UnicodeTextRecord(0, 0, ImageText("PLAN.bmp"))); // ASCII case folded
+    doc.AppendMoji(UnicodeTextRecord(0, 0, ImageText("ｚ.bmp")));   // full-width: exact
+    doc.AppendMoji(Text(0, 0, SjisText(ImageText("図面")).Bytes));  // the other form
+    auto bytes = DrawingWithNamedImages(doc, {{UnicodeText("plan.bmp"), "P"},
+                                              {UnicodeText("Ｚ.bmp"), "Z"},
+                                              {UnicodeText("図面.bmp"), "D"}});
+    ASSERT_TRUE(Ok(LoadFromBytes(doc, bytes.data(), bytes.size())));
+    // A Unicode name names its work file in UTF-8.
+    EXPECT_EQ(ReadText(store.WorkFolder() + "図面.bmp"), "D");
+    std::vector<unsigned char> out;
+    ASSERT_TRUE(Ok(SaveToBytes(doc, out, 700)));
+    TJwwData back;
+    ASSERT_TRUE(Ok(LoadFromBytes(back, out.data(), out.size())));
+    ASSERT_EQ(back.BoundImages.size(), 2u);
+    EXPECT_EQ(back.BoundImages[0].Name, UnicodeText("plan.bmp"));
+    EXPECT_EQ(back.BoundImages[1].Name, UnicodeText("図面.bmp"));
 }
 
 TEST(BoundImages, DeletedReferenceDropsTheImage) {

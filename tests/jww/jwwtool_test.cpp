@@ -88,3 +88,62 @@ TEST(JwwTool, ReportsWhereALoadStopped) {
     EXPECT_FALSE(std::filesystem::exists(dir / "x.jww"));
     EXPECT_EQ(RunProgram({Tool(), "bogus"}, out, true), 2);
 }
+
+TEST(JwwTool, UsageErrorsExitWithTwoInTheUsersLanguage) {
+    VELLIMOR_SKIP_ON_WINDOWS("the language is set through the shell's LANG and LC_ALL");
+    struct Case {
+        const char* Args;
+        const char* English;
+        const char* Japanese;
+    };
+    const Case cases[] = {
+        {"", "jwwtool: COMMAND is missing\n", "jwwtool: COMMAND がありません\n"},
+        {"inf a.jww", "unknown command 'inf'; did you mean 'info'?",
+         "'inf' というコマンドはありません。'info' のことですか？"},
+        {"info", "jwwtool: FILE is missing", "jwwtool: FILE がありません"},
+        {"trim a.jww", "jwwtool: OUT is missing", "jwwtool: OUT がありません"},
+        {"info a.jww b.jww", "too many arguments: b.jww", "引数が多すぎます: b.jww"},
+        {"resave a.jww b.jww --version=3", "--version takes a number from 220 to 65535, not '3'",
+         "--version には 220～65535 の数を指定してください（'3' は使えません）"},
+        {"resave a.jww b.jww --verison 300", "did you mean '--version'?",
+         "'--version' のことですか？"},
+        {"resave a.jww b.jww --version", "option '--version' needs a value",
+         "オプション '--version' には値が必要です"},
+    };
+    for (const Case& c : cases) {
+        for (bool japanese : {false, true}) {
+            SCOPED_TRACE(std::string(c.Args) + (japanese ? " (ja)" : " (en)"));
+            std::string out;
+            const std::string env = japanese ? "LC_ALL= LANG=ja_JP.UTF-8 " : "LC_ALL=C ";
+            EXPECT_EQ(RunCommand(env + ShellQuote(Tool()) + " " + c.Args + " 2>&1", out), 2);
+            EXPECT_NE(out.find(japanese ? c.Japanese : c.English), std::string::npos) << out;
+        }
+    }
+    std::string out;
+    EXPECT_EQ(RunProgram({Tool(), "--version"}, out), 0);
+    EXPECT_EQ(out.rfind("jwwtool ", 0), 0u) << out;
+}
+
+TEST(JwwTool, ShowsUnicodeTextsAndTheStringForm) {
+    TempDir dir;
+    TJwwData doc;
+    MakeDrawing(doc, 700);
+    UseUnicodeNames(doc);
+    doc.AppendMoji(UnicodeTextRecord(0, 0, "平面図 A-1"));
+    const std::string unicode = (dir / "unicode.jww").string();
+    ASSERT_TRUE(SaveToFile(doc, unicode, 700));
+    doc.Layers[1].Name = "L0-1"; // one Shift-JIS name among Unicode strings
+    const std::string mixed = (dir / "mixed.jww").string();
+    ASSERT_TRUE(SaveToFile(doc, mixed, 700));
+
+    std::string out;
+    ASSERT_EQ(RunProgram({Tool(), "info", unicode}, out), 0) << out;
+    EXPECT_NE(out.find("\"stringForm\":\"Unicode\",\"memo\":\"memo\\r\\n\""), std::string::npos)
+        << out;
+    ASSERT_EQ(RunProgram({Tool(), "dump", unicode}, out), 0) << out;
+    EXPECT_NE(out.find("\"font\":\"ＭＳ ゴシック\",\"text\":\"平面図 A-1\",\"form\":\"Unicode\""),
+              std::string::npos)
+        << out;
+    ASSERT_EQ(RunProgram({Tool(), "info", mixed}, out), 0) << out;
+    EXPECT_NE(out.find("\"stringForm\":\"mixed\""), std::string::npos) << out;
+}

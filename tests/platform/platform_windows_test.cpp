@@ -143,16 +143,15 @@ TEST(LinkFile, GivesAFileASecondNameAndNeverReplacesOne) {
     EXPECT_EQ(ReadText(dir / "b"), "other");
 }
 
-TEST(LargeBlock, IsAlignedZeroFilledAndWritable) {
+TEST(LargeBlock, IsAlignedAndWritableToItsEnd) {
     void* blocks[3];
     for (void*& block : blocks) {
         block = AllocateLargeBlock();
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (std::size_t(2) << 20), 0u);
         auto* bytes = static_cast<unsigned char*>(block);
-        EXPECT_EQ(bytes[0], 0);
-        EXPECT_EQ(bytes[LargeBlockBytes - 1], 0);
         bytes[0] = bytes[LargeBlockBytes - 1] = 0xAB;
+        EXPECT_EQ(bytes[LargeBlockBytes - 1], 0xAB);
     }
     EXPECT_NE(blocks[0], blocks[1]);
     for (void* block : blocks)

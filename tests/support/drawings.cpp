@@ -243,6 +243,29 @@ TEntJwwBlock Insert(int32_t number, double x, double y, double sx, double sy, do
     return e;
 }
 
+void UseUnicodeNames(TJwwData& doc) {
+    const auto convert = [](TJwwText& t) { t = ToTextForm(t, TTextForm::Unicode); };
+    convert(doc.Header.Memo);
+    for (auto& g : doc.LayerGroups)
+        convert(g.Name);
+    for (auto& l : doc.Layers)
+        convert(l.Name);
+    for (auto& c : doc.ColorsEx)
+        convert(c.Name);
+    for (auto& t : doc.LineTypesEx)
+        convert(t.Name);
+    for (auto& d : doc.BlockDefs)
+        convert(d.Name);
+}
+
+TEntJwwMoji UnicodeTextRecord(double x, double y, const std::string& utf8, double size) {
+    TEntJwwMoji e = Text(x, y, "", size);
+    e.Text = TJwwText::FromUnits(Utf8ToUtf16(utf8));
+    e.FontName = TJwwText::FromUnits(u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"); // ＭＳ ゴシック
+    e.EndX = x + size * double(e.Text.UnitCount()) / 2;
+    return e;
+}
+
 void AddOneOfEach(TJwwData& doc) {
     doc.AppendSen(Line(-10, -10, 10, 10));
     doc.AppendEnko(Arc(5, 5, 20, 0.5, 1.0, 0));

@@ -28,6 +28,13 @@ TEntJwwSolid Solid(double x, double y, double w, double h, bool ownColor = false
 TEntJwwBlock Insert(int32_t number, double x, double y, double sx = 1, double sy = 1,
                     double angle = 0);
 
+// Turns the memo and every name of the header and of the block definitions
+// into the Unicode form, as a Unicode build saves them (texts are made in
+// their form by the caller).
+void UseUnicodeNames(TJwwData& doc);
+// Text() with its text and font name in the Unicode form.
+TEntJwwMoji UnicodeTextRecord(double x, double y, const std::string& utf8, double size = 5);
+
 // Adds one entity of each of the six plain kinds.
 void AddOneOfEach(TJwwData& doc);
 

@@ -7,9 +7,28 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "text/sjis.h"
+
 namespace fs = std::filesystem;
 
+namespace vellimor {
+
+void PrintTo(const TJwwText& text, std::ostream* os) {
+    *os << (text.IsUnicode() ? "Unicode \"" : "Shift-JIS \"") << JwwTextToUtf8(text) << "\" ("
+        << text.Bytes.size() << " bytes)";
+}
+
+} // namespace vellimor
+
 namespace vellimor::test {
+
+TJwwText UnicodeText(std::string_view utf8) {
+    return TJwwText::FromUnits(Utf8ToUtf16(utf8));
+}
+
+TJwwText SjisText(std::string_view utf8) {
+    return TJwwText(Utf8ToSjis(utf8));
+}
 
 fs::path CorpusDir() {
     if (const char* env = std::getenv("VELLIMOR_CORPUS_DIR"); env && *env) {

@@ -10,8 +10,18 @@
 #include <gtest/gtest.h>
 
 #include "document/status.h"
+#include "text/jwwtext.h"
+
+namespace vellimor {
+// Shows a drawing text in failure messages: its form and its characters.
+void PrintTo(const TJwwText& text, std::ostream* os);
+} // namespace vellimor
 
 namespace vellimor::test {
+
+// A test text given in UTF-8, in the Unicode form and in the Shift-JIS form.
+TJwwText UnicodeText(std::string_view utf8);
+TJwwText SjisText(std::string_view utf8);
 
 // The folder of real JWW drawings, or empty when it is absent.
 std::filesystem::path CorpusDir();
@@ -113,6 +123,13 @@ class TSmallFileSystem {
 // standard output (and its standard error after it when mergeStderr);
 // returns the exit status (on POSIX 128 + the signal that ended it).
 int RunProgram(const std::vector<std::string>& args, std::string& output, bool mergeStderr = false);
+
+// Runs a command line through /bin/sh, capturing stdout (and stderr when
+// mergeStderr); returns the exit status (or 128 + signal). POSIX only: on
+// Windows it throws, so a test that needs a shell skips first.
+int RunCommand(const std::string& command, std::string& output, bool mergeStderr = false);
+// Quotes a path or word for /bin/sh.
+std::string ShellQuote(const std::string& s);
 
 // Skips the current test on Windows, saying why.
 #ifdef _WIN32

@@ -56,10 +56,6 @@ TSmallFileSystem::~TSmallFileSystem() {
         ::umount2(Folder.Path().c_str(), MNT_DETACH);
 }
 
-namespace {
-
-// Runs a command line through /bin/sh, capturing stdout (and stderr when
-// mergeStderr); returns the exit status (or 128 + signal).
 int RunCommand(const std::string& command, std::string& output, bool mergeStderr) {
     output.clear();
     std::string cmd = command + (mergeStderr ? " 2>&1" : "");
@@ -78,7 +74,6 @@ int RunCommand(const std::string& command, std::string& output, bool mergeStderr
     return -1;
 }
 
-// Quotes a path or word for /bin/sh.
 std::string ShellQuote(const std::string& s) {
     std::string r = "'";
     for (char c : s) {
@@ -89,8 +84,6 @@ std::string ShellQuote(const std::string& s) {
     }
     return r + "'";
 }
-
-} // namespace
 
 int RunProgram(const std::vector<std::string>& args, std::string& output, bool mergeStderr) {
     std::string command;

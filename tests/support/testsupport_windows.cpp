@@ -34,6 +34,14 @@ TSmallFileSystem::TSmallFileSystem(unsigned long long) : Why("no tmpfs on Window
 
 TSmallFileSystem::~TSmallFileSystem() = default;
 
+int RunCommand(const std::string&, std::string&, bool) {
+    throw std::logic_error("no /bin/sh on Windows");
+}
+
+std::string ShellQuote(const std::string&) {
+    throw std::logic_error("no /bin/sh on Windows");
+}
+
 int RunProgram(const std::vector<std::string>& args, std::string& output, bool mergeStderr) {
     output.clear();
     platform::TChildProcess child;

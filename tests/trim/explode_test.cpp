@@ -8,6 +8,7 @@
 #include "document/jwwdata.h"
 #include "fixtures.h"
 #include "geometry/numeric.h"
+#include "support/testsupport.h"
 
 namespace vellimor {
 namespace {
@@ -285,6 +286,40 @@ TEST(ExplodeBlocks, DimensionWithGroupOutsideTheTableUsesScaleOne) {
 
     ASSERT_TRUE(ExplodeBlocks(doc));
     EXPECT_EQ(doc.Dimensions().at(0).DimText.Text, "25");
+}
+
+TEST(ExplodeBlocks, TextsMadeForAUnicodeDrawingAreUnicode) {
+    TJwwData doc;
+    StartDrawing(doc);
+    doc.Header.Memo = test::UnicodeText("");
+    doc.LayerGroups[2].Scale = 100;
+    TEntJwwBlockDef& def = AddDefinition(doc, 1, "A");
+    TEntJwwMoji image = Text("", 0, 0, 30, 0, 2, 2);
+    image.Text = test::UnicodeText("^@BM図面.bmp,100,50");
+    DefText(def, image);
+    // A Shift-JIS image text of a file that mixes the forms.
+    DefText(def, Text(test::SjisText("^@BM図面.bmp,80").Bytes, 0, 0, 30, 0, 2, 2));
+    TEntJwwSunpou dim = Dimension(12.5, 0x0402, 1); // value rewritten, mark before it
+    dim.DimText.Base.Flags = 0x0200;                // the diameter mark
+    dim.DimText.Text = test::UnicodeText("old");
+    DefDimension(def, dim);
+    doc.AppendBlock(Insert(1, 10, 20, 2, 2));
+
+    ASSERT_TRUE(ExplodeBlocks(doc));
+    ASSERT_EQ(doc.TextCount(), 2);
+    EXPECT_EQ(doc.Texts()[0].Text, test::UnicodeText("^@BM図面.bmp,200,100"));
+    EXPECT_EQ(doc.Texts()[1].Text, test::UnicodeText("^@BM図面.bmp,160"));
+    for (const TEntJwwMoji& t : doc.Texts())
+        EXPECT_DOUBLE_EQ(t.EndX, t.StartX + TextWidth(t.Text, t.SizeX, t.Spacing));
+    // Drawn as wide as the same characters in Shift-JIS.
+    EXPECT_DOUBLE_EQ(doc.Texts()[0].EndX - doc.Texts()[0].StartX,
+                     TextWidth(test::SjisText("^@BM図面.bmp,200,100"), 4, 0));
+
+    const TEntJwwSunpou& d = doc.Dimensions().at(0);
+    EXPECT_EQ(d.DimText.Text, test::UnicodeText("φ2500"));
+    // Centred with the drawn width of one double-byte and four single-byte
+    // characters at size 5 and spacing 1.
+    EXPECT_NEAR(d.DimText.EndX - d.DimText.StartX, 5 + 1 + 4 * 2.5 + 3 * 0.5, 1e-9);
 }
 
 bool AllFinite(const TEntJwwEnko& a) {

@@ -3,24 +3,28 @@
 // what an explosion of a fresh copy gives.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "blocks/explode.h"
+#include "parallel/parallelfor.h"
 #include "fixtures.h"
 #include "records.h"
 
 namespace {
 
 // While FailAfter is not negative, each allocation lowers it by one, and the
-// allocation that finds it at 0 throws std::bad_alloc.
-long FailAfter = -1;
+// allocation that finds it at 0 throws std::bad_alloc (on whichever thread
+// it happens).
+std::atomic<long> FailAfter = -1;
 
 void* Allocate(std::size_t n) {
-    if (FailAfter == 0)
+    long left = FailAfter.load();
+    while (left > 0 && !FailAfter.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left == 0)
         throw std::bad_alloc();
-    if (FailAfter > 0)
-        --FailAfter;
     if (void* p = std::malloc(n ? n : 1))
         return p;
     throw std::bad_alloc();
@@ -99,6 +103,14 @@ void BuildDrawing(TJwwData& doc) {
         doc.AppendBlock(Insert(1, 10 * k, 0));
 }
 
+// The explosion with allocation number budget failing.
+TStatus ExplodeWithBudget(TJwwData& doc, long budget) {
+    FailAfter = budget;
+    TStatus status = ExplodeBlocks(doc);
+    FailAfter = -1;
+    return status;
+}
+
 TEST(ExplodeBlocksOutOfMemory, FailsCleanlyAtEveryPoint) {
     TJwwData pristine, exploded;
     BuildDrawing(pristine);
@@ -113,9 +125,7 @@ TEST(ExplodeBlocksOutOfMemory, FailsCleanlyAtEveryPoint) {
         SCOPED_TRACE(budget);
         TJwwData doc;
         BuildDrawing(doc);
-        FailAfter = budget;
-        const TStatus status = ExplodeBlocks(doc);
-        FailAfter = -1;
+        const TStatus status = ExplodeWithBudget(doc, budget);
         if (status) {
             succeeded = true;
         } else {
@@ -131,6 +141,37 @@ TEST(ExplodeBlocksOutOfMemory, FailsCleanlyAtEveryPoint) {
     }
     EXPECT_GT(failures, 100);
     EXPECT_TRUE(succeeded);
+}
+
+// The same with the copies shared out among worker threads: a failure on any
+// of them stops them all and leaves the drawing as it was.
+TEST(ExplodeBlocksOutOfMemory, FailsCleanlyOnWorkerThreads) {
+    const auto build = [](TJwwData& doc) {
+        BuildDrawing(doc);
+        for (int k = 0; k < 60; ++k) // some 36,000 copies in all
+            doc.AppendBlock(Insert(1, k, 10 * k));
+    };
+    TJwwData pristine, exploded;
+    build(pristine);
+    build(exploded);
+    SetWorkerThreads(4);
+    ASSERT_TRUE(ExplodeBlocks(exploded));
+    int failures = 0;
+    for (long budget : {0L, 3L, 40L, 400L, 2000L, 8000L, 20000L}) {
+        SCOPED_TRACE(budget);
+        TJwwData doc;
+        build(doc);
+        const TStatus status = ExplodeWithBudget(doc, budget);
+        if (status) {
+            ExpectSameDrawing(doc, exploded);
+            continue;
+        }
+        ++failures;
+        EXPECT_TRUE(status.OutOfMemory) << status.Message;
+        ExpectSameDrawing(doc, pristine);
+    }
+    SetWorkerThreads(0);
+    EXPECT_GT(failures, 3);
 }
 
 } // namespace

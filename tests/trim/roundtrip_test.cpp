@@ -101,18 +101,16 @@ TEST(TrimRoundTrip, CorpusDrawingsKeepWhatTheyKeepUnchanged) {
         SCOPED_TRACE(file.filename().string());
         TJwwData doc;
         const TStatus loaded = LoadFromFile(doc, file.string());
-        if (!loaded) {
-            // Drawings whose strings use the Unicode form stop in the header.
-            ASSERT_LE(int(loaded.Stage), int(TLoadStage::Header)) << loaded.Message;
-            continue;
-        }
+        ASSERT_TRUE(loaded) << loaded.Message;
         const int32_t version = doc.Header.Version;
         const int32_t before = doc.ObjectCount();
         const TEntityLists original = doc;
         const int64_t liveBefore = doc.EntityCount() - doc.InsertCount();
 
+        const bool hasInserts = doc.InsertCount() > 0;
         const TCutSummary s = CutOutsidePaper(doc, nullptr);
         ASSERT_TRUE(s.Status) << s.Status.Message;
+        EXPECT_EQ(hasInserts, s.Copies > 0);
         EXPECT_EQ(s.Kept, doc.EntityCount());
         EXPECT_EQ(s.Kept, liveBefore + s.Copies - s.Deleted);
         EXPECT_EQ(doc.InsertCount(), 0);
@@ -142,7 +140,43 @@ TEST(TrimRoundTrip, CorpusDrawingsKeepWhatTheyKeepUnchanged) {
         ExpectSameEntities(expected, LiveEntities(again, again.ObjectCount()));
         ++trimmed;
     }
-    EXPECT_GE(trimmed, 10);
+    EXPECT_EQ(trimmed, int(CorpusFiles().size()));
+}
+
+TEST(TrimRoundTrip, UnicodeBlockDrawingsDissolveTheirBlocks) {
+    VELLIMOR_REQUIRE_CORPUS();
+    // The corpus README's contents: the definitions' entities become copies;
+    // the six setting texts of each drawing lie far below the paper.
+    struct Case {
+        const char* File;
+        int64_t Copies;
+        int64_t Kept;
+    };
+    const Case cases[] = {{"ezjww-2-circles-blocks.jww", 2, 6},
+                          {"ezjww-2blocks.jww", 4, 4},
+                          {"ezjww-copy-block.jww", 8, 8},
+                          {"ezjww-non_block.jww", 0, 6},
+                          {"ezjww-sqr-circle-blocks.jww", 5, 6}};
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        TJwwData doc;
+        const TStatus loaded = LoadFromFile(doc, (CorpusDir() / c.File).string());
+        ASSERT_TRUE(loaded) << loaded.Message;
+        EXPECT_EQ(doc.TextForm(), TTextForm::Unicode);
+        const TCutSummary s = CutOutsidePaper(doc, nullptr);
+        ASSERT_TRUE(s.Status) << s.Status.Message;
+        EXPECT_EQ(s.Copies, c.Copies);
+        EXPECT_EQ(s.Deleted, 6);
+        EXPECT_EQ(s.Kept, c.Kept);
+        const std::string out = (dir / c.File).string();
+        ASSERT_TRUE(SaveToFile(doc, out, doc.Header.Version));
+        TJwwData again;
+        ASSERT_TRUE(LoadFromFile(again, out));
+        EXPECT_EQ(again.TextForm(), TTextForm::Unicode);
+        EXPECT_EQ(again.EntityCount(), c.Kept);
+        EXPECT_EQ(again.BlockDefCount(), 0);
+    }
 }
 
 TEST(TrimRoundTrip, DrawingWithManyOutsideLinesLosesThem) {

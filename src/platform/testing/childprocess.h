@@ -20,8 +20,12 @@ class TChildProcess {
     // child's command line), in workDir unless it is empty, with standard
     // input from the null device and standard output and error on pipes.
     // The child gets a console of its own, so that Interrupt reaches it
-    // alone. False when it could not be started.
-    bool Start(const std::vector<std::string>& args, const std::string& workDir);
+    // alone. Its environment is this process's without the variables named
+    // in unset (compared without regard to case, as Windows does), with the
+    // NAME=VALUE texts of set added. False when it could not be started.
+    bool Start(const std::vector<std::string>& args, const std::string& workDir,
+               const std::vector<std::string>& unset = {},
+               const std::vector<std::string>& set = {});
     // Appends what the child wrote within timeoutMs to out and err; false
     // once both pipes are closed.
     bool ReadSome(int timeoutMs, std::string& out, std::string& err);

@@ -5,6 +5,7 @@
 #include "platform/windows_system.h"
 
 #include <chrono>
+#include <cwchar>
 #include <thread>
 
 namespace vellimor::platform {
@@ -27,6 +28,32 @@ std::wstring QuotedArgument(const std::wstring& arg) {
     }
     out.append(slashes * 2, L'\\');
     return out + L"\"";
+}
+
+// This process's environment block without the variables named in unset and
+// with set added: NAME=VALUE texts, each ended by a zero, and one zero more.
+std::wstring EnvironmentBlock(const std::vector<std::string>& unset,
+                              const std::vector<std::string>& set) {
+    std::wstring block;
+    wchar_t* strings = ::GetEnvironmentStringsW();
+    for (const wchar_t* p = strings; p && *p; p += std::wcslen(p) + 1) {
+        std::wstring_view entry(p);
+        std::wstring_view name = entry.substr(0, entry.find(L'=', 1));
+        bool dropped = false;
+        for (const std::string& u : unset) {
+            std::wstring wide = WideFromUtf8(u);
+            dropped = dropped || ::CompareStringOrdinal(name.data(), int(name.size()), wide.data(),
+                                                        int(wide.size()), TRUE) == CSTR_EQUAL;
+        }
+        if (!dropped)
+            block.append(entry).push_back(L'\0');
+    }
+    if (strings)
+        ::FreeEnvironmentStringsW(strings);
+    for (const std::string& s : set)
+        block.append(WideFromUtf8(s)).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
 }
 
 // The tests' own process keeps running when the Ctrl-C it sends to a child's
@@ -63,7 +90,9 @@ TChildProcess::~TChildProcess() {
     TState::CloseHandleOf(State->Err);
 }
 
-bool TChildProcess::Start(const std::vector<std::string>& args, const std::string& workDir) {
+bool TChildProcess::Start(const std::vector<std::string>& args, const std::string& workDir,
+                          const std::vector<std::string>& unset,
+                          const std::vector<std::string>& set) {
     if (args.empty() || State->Started)
         return false;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -81,6 +110,7 @@ bool TChildProcess::Start(const std::vector<std::string>& args, const std::strin
     for (const std::string& a : args)
         commandLine += (commandLine.empty() ? L"" : L" ") + QuotedArgument(WideFromUtf8(a));
     std::wstring program = WideFromUtf8(args[0]);
+    std::wstring environment = EnvironmentBlock(unset, set);
     std::wstring folder = WideFromUtf8(workDir);
 
     STARTUPINFOW startup{};
@@ -91,7 +121,7 @@ bool TChildProcess::Start(const std::vector<std::string>& args, const std::strin
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     BOOL ok = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                               CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT, nullptr,
+                               CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT, environment.data(),
                                folder.empty() ? nullptr : folder.c_str(), &startup, &State->Info);
     ::CloseHandle(outWrite);
     ::CloseHandle(errWrite);

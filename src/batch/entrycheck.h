@@ -1,0 +1,20 @@
+// The checks a list entry passes before it is read.
+#pragma once
+
+#include <string>
+
+namespace vellimor {
+
+// The first check an entry fails, in the order they are made.
+enum class TEntryProblem {
+    None,            // the entry may be read
+    NoName,          // nothing but blanks and control characters
+    Missing,         // no regular file is there
+    NotJwwExtension, // the extension is not ".JWW" in any letter case
+    NotJwwFile,      // the file does not begin with the JWW signature
+};
+
+// Checks entry (a full path): a name, a file, the extension, the signature.
+TEntryProblem CheckSourceEntry(const std::string& entry);
+
+} // namespace vellimor

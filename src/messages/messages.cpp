@@ -1,0 +1,232 @@
+#include "messages/messages.h"
+
+#include <cstddef>
+
+namespace vellimor {
+
+namespace {
+
+struct TCatalogueEntry {
+    TMessage Id;
+    const char* English;
+    const char* Japanese;
+};
+
+// clang-format off
+constexpr TCatalogueEntry Catalogue[] = {
+    {TMessage::VellimorUsage,
+     "Usage: vellimor [OPTION]... FILE|FOLDER...\n"
+     "Deletes everything lying entirely outside the paper frame of Jw_cad drawings\n"
+     "(.jww) and saves each one as a JWW file of the same version.\n"
+     "A FOLDER adds the .jww files in it.\n"
+     "\n"
+     "Options:\n"
+     "  --dest-mode=MODE       where results go: same (over the source, default),\n"
+     "                         numbered (into --dest-folder, a repeated name gets ~N),\n"
+     "                         prefixed (into --dest-folder, every name gets N_);\n"
+     "                         or 0, 1, 2\n"
+     "  --dest-folder=DIR      destination folder of numbered and prefixed\n"
+     "  --on-existing=POLICY   a file already at the destination is: overwrite,\n"
+     "                         bak (renamed to .BAK, default), bk (rotated .BK1..BK5),\n"
+     "                         move (copied into --move-folder first); or 0 to 3\n"
+     "  --move-folder=DIR      folder of --on-existing=move\n"
+     "  -r, --recursive        folders add the .jww files of their subfolders too\n"
+     "  -y, --yes              answer yes to both confirmations\n"
+     "  -h, --help             show this help and exit\n"
+     "  -V, --version          show the version and exit\n"
+     "  --                     every later argument is a FILE or FOLDER\n"
+     "\n"
+     "Short options can be bundled (-ry); a value follows its option after '='\n"
+     "or as the next argument.\n"
+     "Ctrl-C stops after the file in hand; a second Ctrl-C stops at once.\n"
+     "Messages are in Japanese when LC_ALL, LC_MESSAGES or LANG begins with \"ja\".\n"
+     "\n"
+     "Exit status: 0 every file converted, 1 some file failed or was only partly\n"
+     "read, 2 a usage or settings problem or a refused confirmation, 130 stopped.\n",
+     "使い方: vellimor [オプション]... ファイル|フォルダ...\n"
+     "Jw_cad 図面 (.jww) の用紙枠の完全に外にあるものをすべて削除し、\n"
+     "同じバージョンの JWW ファイルとして保存します。\n"
+     "フォルダを指定すると、その中の .jww ファイルを加えます。\n"
+     "\n"
+     "オプション:\n"
+     "  --dest-mode=MODE       変換先: same（変換元に上書き、既定）、\n"
+     "                         numbered（--dest-folder へ。同じ名前には ~番号 を付加）、\n"
+     "                         prefixed（--dest-folder へ。全ての名前の先頭に 番号_ を付加）。\n"
+     "                         0、1、2 でも指定できます\n"
+     "  --dest-folder=DIR      numbered と prefixed の変換先フォルダ\n"
+     "  --on-existing=POLICY   変換先に既にあるファイルの扱い: overwrite（上書き）、\n"
+     "                         bak（.BAK にする、既定）、bk（.BK1～.BK5 にする）、\n"
+     "                         move（先に --move-folder へコピー）。0～3 でも指定できます\n"
+     "  --move-folder=DIR      --on-existing=move の移動先フォルダ\n"
+     "  -r, --recursive        サブフォルダの .jww ファイルも加える\n"
+     "  -y, --yes              二つの確認に「はい」と答える\n"
+     "  -h, --help             この説明を表示して終了する\n"
+     "  -V, --version          バージョンを表示して終了する\n"
+     "  --                     以降の引数はすべてファイルかフォルダ\n"
+     "\n"
+     "短いオプションはまとめて書けます (-ry)。値はオプションの後に '=' で続けるか、\n"
+     "次の引数として与えます。\n"
+     "Ctrl-C で処理中のファイルを終えてから止まり、もう一度押すとすぐに止まります。\n"
+     "LC_ALL、LC_MESSAGES、LANG が \"ja\" で始まるとき、メッセージは日本語になります。\n"
+     "\n"
+     "終了ステータス: 0 全ファイル変換、1 変換できないか一部しか読めないファイルがあった、\n"
+     "2 使い方か設定の誤り、または確認で中止、130 中断。\n"},
+    {TMessage::TryHelp,
+     "Try '{1} --help' for more information.",
+     "詳しくは '{1} --help' を実行してください。"},
+    {TMessage::UnknownOption,
+     "unknown option '{1}'",
+     "'{1}' というオプションはありません"},
+    {TMessage::DidYouMean,
+     "; did you mean '{1}'?",
+     "。'{1}' のことですか？"},
+    {TMessage::DidYouMeanOneOf,
+     "; did you mean one of {1}?",
+     "。{1} のどれかのことですか？"},
+    {TMessage::NeedsValue,
+     "option '{1}' needs a value",
+     "オプション '{1}' には値が必要です"},
+    {TMessage::TakesNoValue,
+     "option '{1}' takes no value",
+     "オプション '{1}' は値を取りません"},
+    {TMessage::UnusableArguments,
+     "cannot use the arguments: {1}",
+     "引数を解釈できません: {1}"},
+    {TMessage::MissingArgument,
+     "{1} is missing",
+     "{1} がありません"},
+    {TMessage::ExtraArgument,
+     "too many arguments: {1}",
+     "引数が多すぎます: {1}"},
+    {TMessage::UnknownCommand,
+     "unknown command '{1}'",
+     "'{1}' というコマンドはありません"},
+    {TMessage::BadDestMode,
+     "--dest-mode must be same, numbered or prefixed (or 0, 1, 2), not '{1}'",
+     "--dest-mode には same、numbered、prefixed（または 0、1、2）を指定してください（'{1}' は使えません）"},
+    {TMessage::BadOnExisting,
+     "--on-existing must be overwrite, bak, bk or move (or 0 to 3), not '{1}'",
+     "--on-existing には overwrite、bak、bk、move（または 0～3）を指定してください（'{1}' は使えません）"},
+    {TMessage::DestFolderUnusedWithSame,
+     "--dest-folder is not used with --dest-mode same",
+     "--dest-folder は --dest-mode same では使いません"},
+    {TMessage::DestFolderNeedsMode,
+     "--dest-folder needs --dest-mode numbered or prefixed",
+     "--dest-folder には --dest-mode numbered か prefixed が必要です"},
+    {TMessage::MoveFolderNeedsMove,
+     "--move-folder is only used with --on-existing move",
+     "--move-folder は --on-existing move のときだけ使います"},
+    {TMessage::AnsweredNo,
+     "(Ctrl-C: answered no)",
+     "（Ctrl-C: 「いいえ」と答えました）"},
+    {TMessage::StoppingAfterFile,
+     "vellimor: stopping after the file in hand (Ctrl-C again stops at once)",
+     "vellimor: 処理中のファイルを終えてから止めます（もう一度 Ctrl-C を押すとすぐに止めます）"},
+    {TMessage::StoppedAtOnce,
+     "vellimor: stopped at once",
+     "vellimor: すぐに止めました"},
+    {TMessage::InPlaceNeedsYes,
+     "vellimor: not confirmed; give --yes to convert the sources in place",
+     "vellimor: 確認されていません。変換元に上書きするには --yes を付けてください"},
+    {TMessage::FolderWithoutDrawings,
+     "vellimor: {1}: no .jww drawings in this folder or its subfolders",
+     "vellimor: {1}: このフォルダにもサブフォルダにも .jww 図面がありません"},
+    {TMessage::FolderDrawingsDeeper,
+     "vellimor: {1}: no .jww drawings in this folder, but {2} in its subfolders: give -r to take them",
+     "vellimor: {1}: このフォルダに .jww 図面はありませんが、サブフォルダに {2} 個あります。含めるには -r を付けてください"},
+    {TMessage::JwwtoolUsage,
+     "Usage: jwwtool COMMAND ARGUMENT...\n"
+     "Looks into Jw_cad drawings (.jww) and converts them.\n"
+     "\n"
+     "Commands:\n"
+     "  info FILE                    one JSON object describing the drawing\n"
+     "  dump FILE                    one JSON line per drawing-order entry\n"
+     "  resave IN OUT [--version=V]  load and save without trimming, under the\n"
+     "                               drawing's own version or V (220 to 65535)\n"
+     "  trim IN OUT                  load, dissolve block inserts, delete what lies\n"
+     "                               outside the paper and save\n"
+     "\n"
+     "Options:\n"
+     "  -h, --help                   show this help and exit\n"
+     "  -V, --version                show the version and exit\n"
+     "\n"
+     "Texts of a drawing are shown in UTF-8; its own bytes are never converted.\n"
+     "Exit status: 0 done, 1 the drawing could not be read or saved completely,\n"
+     "2 a usage problem.\n",
+     "使い方: jwwtool コマンド 引数...\n"
+     "Jw_cad 図面 (.jww) の中を調べ、変換します。\n"
+     "\n"
+     "コマンド:\n"
+     "  info FILE                    図面を表す JSON オブジェクトを一つ出力する\n"
+     "  dump FILE                    描画順の項目ごとに JSON を一行出力する\n"
+     "  resave IN OUT [--version=V]  削除せずに読み込んで保存する。バージョンは\n"
+     "                               図面のまま、または V (220～65535)\n"
+     "  trim IN OUT                  読み込み、ブロックを分解し、用紙の外にあるものを\n"
+     "                               削除して保存する\n"
+     "\n"
+     "オプション:\n"
+     "  -h, --help                   この説明を表示して終了する\n"
+     "  -V, --version                バージョンを表示して終了する\n"
+     "\n"
+     "図面の文字は UTF-8 で表示します。図面のバイトそのものは変えません。\n"
+     "終了ステータス: 0 完了、1 図面を完全には読めないか保存できなかった、\n"
+     "2 使い方の誤り。\n"},
+    {TMessage::JwwtoolLoadFailed,
+     "jwwtool: {1}: load failed: {2}",
+     "jwwtool: {1}: 読み込みに失敗しました: {2}"},
+    {TMessage::JwwtoolLoadFailedIn,
+     "jwwtool: {1}: load failed in the {2}: {3}",
+     "jwwtool: {1}: 読み込みに失敗しました ({2}): {3}"},
+    {TMessage::JwwtoolSaveFailed,
+     "jwwtool: {1}: save failed: {2}",
+     "jwwtool: {1}: 保存に失敗しました: {2}"},
+    {TMessage::JwwtoolNotDissolved,
+     "jwwtool: {1}: the block inserts cannot be dissolved: {2}",
+     "jwwtool: {1}: ブロックを分解できません: {2}"},
+    {TMessage::JwwtoolBadVersion,
+     "--version takes a number from 220 to 65535, not '{1}'",
+     "--version には 220～65535 の数を指定してください（'{1}' は使えません）"},
+    {TMessage::JwwtoolTrimSummary,
+     "{1}: {2} entities, {3} copies from block inserts, {4} deleted, {5} kept",
+     "{1}: 要素 {2}、ブロック分解による複写 {3}、削除 {4}、残り {5}"},
+};
+// clang-format on
+
+constexpr bool CatalogueInOrder() {
+    std::size_t i = 0;
+    for (const TCatalogueEntry& e : Catalogue) {
+        if (static_cast<std::size_t>(e.Id) != i++)
+            return false;
+    }
+    return i == static_cast<std::size_t>(TMessage::Count);
+}
+static_assert(CatalogueInOrder(), "one catalogue entry per TMessage, in the enum's order");
+
+} // namespace
+
+std::string MessageIn(TLanguage language, TMessage id,
+                      std::initializer_list<std::string_view> args) {
+    const TCatalogueEntry& entry = Catalogue[static_cast<std::size_t>(id)];
+    std::string_view text = language == TLanguage::Japanese ? entry.Japanese : entry.English;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9' &&
+            text[i + 2] == '}') {
+            std::size_t n = std::size_t(text[i + 1] - '1');
+            if (n < args.size()) {
+                out += *(args.begin() + n);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string Message(TMessage id, std::initializer_list<std::string_view> args) {
+    return MessageIn(CurrentLanguage(), id, args);
+}
+
+} // namespace vellimor

@@ -1,0 +1,59 @@
+// The message catalogue: every text the programs print themselves (help,
+// usage errors, questions, notes), in each language of TLanguage. The
+// drawing's log and status texts of the batch run are not here: they are the
+// same in every language and stay where the run writes them.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "messages/language.h"
+
+namespace vellimor {
+
+// One text of the catalogue. "{1}" to "{9}" in a text stand for arguments.
+enum class TMessage : int {
+    // vellimor
+    VellimorUsage,     // the whole --help text
+    TryHelp,           // {1} program
+    UnknownOption,     // {1} option as given
+    DidYouMean,        // {1} the option or value meant; goes right after a message
+    DidYouMeanOneOf,   // {1} the options or values meant, with commas; the same
+    NeedsValue,        // {1} option
+    TakesNoValue,      // {1} option
+    UnusableArguments, // {1} what the parser said
+    MissingArgument,   // {1} what is missing
+    ExtraArgument,     // {1} the arguments left over
+    UnknownCommand,    // {1} command as given
+    BadDestMode,       // {1} value
+    BadOnExisting,     // {1} value
+    DestFolderUnusedWithSame,
+    DestFolderNeedsMode,
+    MoveFolderNeedsMove,
+    AnsweredNo,            // Ctrl-C at a question
+    StoppingAfterFile,     // the first Ctrl-C during the run
+    StoppedAtOnce,         // the second Ctrl-C
+    InPlaceNeedsYes,       // the in-place warning without a terminal
+    FolderWithoutDrawings, // {1} folder
+    FolderDrawingsDeeper,  // {1} folder, {2} how many in its subfolders
+    // jwwtool
+    JwwtoolUsage,        // the whole --help text
+    JwwtoolLoadFailed,   // {1} path, {2} why
+    JwwtoolLoadFailedIn, // {1} path, {2} part of the file, {3} why
+    JwwtoolSaveFailed,   // {1} path, {2} why
+    JwwtoolNotDissolved, // {1} path, {2} why
+    JwwtoolBadVersion,   // {1} value
+    JwwtoolTrimSummary,  // {1} path, {2} entities, {3} copies, {4} deleted, {5} kept
+    Count
+};
+
+// The text of id in language, with "{n}" replaced by the n-th of args (a
+// placeholder without an argument stays as it is).
+std::string MessageIn(TLanguage language, TMessage id,
+                      std::initializer_list<std::string_view> args = {});
+
+// The text of id in the current language (CurrentLanguage).
+std::string Message(TMessage id, std::initializer_list<std::string_view> args = {});
+
+} // namespace vellimor

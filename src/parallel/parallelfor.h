@@ -1,0 +1,78 @@
+// Sharing independent pieces of work among threads: the number of worker
+// threads the core uses, and a loop over index ranges run on them.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace vellimor {
+
+namespace detail {
+inline std::atomic<unsigned> WorkerThreadSetting{0};
+}
+
+// The threads the core shares work among: the processor count unless set.
+inline unsigned WorkerThreads() {
+    const unsigned set = detail::WorkerThreadSetting.load();
+    if (set != 0)
+        return set;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores != 0 ? cores : 1;
+}
+// Sets the threads the core shares work among (0: the processor count).
+inline void SetWorkerThreads(unsigned threads) {
+    detail::WorkerThreadSetting.store(threads);
+}
+
+// Calls work(begin, end) for pieces of [0, n) of about piece indices each,
+// on up to WorkerThreads() threads, the calling one included, and returns
+// when every piece is done. The pieces must not depend on each other. The
+// first exception a piece throws is thrown again here, after all threads
+// stopped; pieces not yet started are then left out.
+template <class F> void ParallelFor(std::size_t n, std::size_t piece, F&& work) {
+    piece = std::max<std::size_t>(piece, 1);
+    const std::size_t pieces = (n + piece - 1) / piece;
+    const std::size_t threads = std::min<std::size_t>(WorkerThreads(), pieces);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+    std::mutex errorMutex;
+    auto run = [&] {
+        for (;;) {
+            const std::size_t p = next.fetch_add(1);
+            if (p >= pieces || failed.load())
+                return;
+            try {
+                work(p * piece, std::min(n, (p + 1) * piece));
+            } catch (...) {
+                std::lock_guard lock(errorMutex);
+                if (!error)
+                    error = std::current_exception();
+                failed.store(true);
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        helpers.reserve(threads > 0 ? threads - 1 : 0);
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(run);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for; those that started will do.
+    } catch (const std::bad_alloc&) {
+    }
+    run();
+    for (std::thread& t : helpers)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace vellimor

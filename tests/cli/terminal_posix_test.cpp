@@ -1,0 +1,117 @@
+// What a person sees on a terminal: the progress line on stderr only, never
+// in the log, shortened in the middle of a long path; Ctrl-C at a question
+// and a second Ctrl-C during the run.
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "batch/jwwfixtures.h"
+#include "cli/process.h"
+
+namespace fs = std::filesystem;
+
+namespace vellimor {
+namespace {
+
+using test::TChildOptions;
+using test::TempDir;
+using test::TVellimorProcess;
+
+bool Contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+struct TTerminal : ::testing::Test {
+    TempDir Dir;
+    fs::path Deep;
+    void SetUp() override {
+        Deep = Dir / "a-rather-long-folder" / "with-more-folders" / "inside-it";
+        fs::create_directories(Deep);
+        fs::create_directory(Dir / "out");
+    }
+    void Copies(const fs::path& drawing, int n) const {
+        for (int i = 0; i < n; ++i)
+            test::CopyDrawing(drawing, Deep / ("d0" + std::to_string(686 + i) + ".jww"));
+    }
+    TChildOptions Options() const {
+        TChildOptions o;
+        o.WorkDir = Dir.Path().string();
+        o.Terminal = true;
+        return o;
+    }
+    std::vector<std::string> Args(std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {"--dest-mode=numbered", "--dest-folder=out",
+                                         Deep.string()};
+        args.insert(args.begin(), extra.begin(), extra.end());
+        return args;
+    }
+};
+
+TEST_F(TTerminal, TheProgressLineStaysOnTheTerminalAndOutOfTheLog) {
+    Copies(test::SmallDrawing(), 3);
+    const fs::path log = Dir / "log.txt";
+    TChildOptions toFile = Options();
+    toFile.StdoutFile = log.string();
+    toFile.Columns = 60;
+    TVellimorProcess p(Args({"--yes"}), toFile);
+    EXPECT_EQ(p.Finish(), 0) << p.Out;
+    const std::string written = test::ReadText(log);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6) << written;
+    EXPECT_FALSE(Contains(written, "\x1b")) << written;
+    EXPECT_FALSE(Contains(written, "\r")) << written;
+    // On the terminal: a progress line whose long path lost its middle, not
+    // its end, and which is cleared before the program ends.
+    EXPECT_TRUE(Contains(p.Out, "[#############.......] 3/3 ")) << p.Out;
+    EXPECT_TRUE(Contains(p.Out, "…/inside-it/d0688.jww")) << p.Out;
+    EXPECT_EQ(p.Out.substr(p.Out.size() - 4), "\r\x1b[K") << p.Out;
+
+    // A pipe may bring the log onto the same terminal later: no progress then.
+    fs::remove_all(Dir / "out");
+    fs::create_directory(Dir / "out");
+    TChildOptions toPipe = Options();
+    toPipe.StdoutPipe = true;
+    TVellimorProcess q(Args({"--yes"}), toPipe);
+    EXPECT_EQ(q.Finish(), 0) << q.Out;
+    EXPECT_EQ(q.Out, "");
+    EXPECT_TRUE(Contains(q.Piped, "(変換:3、欠落:0、未変換:0　／計:3)")) << q.Piped;
+}
+
+TEST_F(TTerminal, CtrlCAtAQuestionAnswersNoAndSaysSo) {
+    Copies(test::SmallDrawing(), 1);
+    for (bool japanese : {false, true}) {
+        TChildOptions o = Options();
+        if (japanese)
+            o.Environment = {"LANG=ja_JP.UTF-8"};
+        TVellimorProcess p(Args(), o);
+        ASSERT_TRUE(p.WaitForOutput("よろしいですか？ [y/N] ")) << p.Out;
+        p.Type("\x03");
+        EXPECT_EQ(p.Finish(), 130);
+        EXPECT_TRUE(Contains(p.Out, japanese ? "（Ctrl-C: 「いいえ」と答えました）\r\n"
+                                             : "(Ctrl-C: answered no)\r\n"))
+            << p.Out;
+        EXPECT_FALSE(Contains(p.Out, "stopping")) << p.Out;
+        EXPECT_FALSE(Contains(p.Out, "変換開始：")) << p.Out;
+        EXPECT_TRUE(fs::is_empty(Dir / "out"));
+    }
+}
+
+TEST_F(TTerminal, ASecondCtrlCClearsTheProgressLineAndEndsWithANewline) {
+    // Drawings large enough that the second Ctrl-C comes inside the first.
+    Copies(test::fixtures::Written("huge.jww", 600, 3, 300000, 0), 3);
+    TChildOptions o = Options();
+    o.StdoutFile = (Dir / "log.txt").string();
+    TVellimorProcess p(Args({"--yes"}), o);
+    ASSERT_TRUE(p.WaitForOutput("] 1/3 ")) << p.Out;
+    p.Signal(SIGINT);
+    ASSERT_TRUE(p.WaitForOutput("stopping after the file in hand")) << p.Out;
+    p.Signal(SIGINT);
+    EXPECT_EQ(p.Finish(), 130);
+    const std::string tail = "\r\x1b[Kvellimor: stopped at once\r\n";
+    ASSERT_GE(p.Out.size(), tail.size());
+    EXPECT_EQ(p.Out.substr(p.Out.size() - tail.size()), tail) << p.Out;
+}
+
+} // namespace
+} // namespace vellimor
