@@ -77,6 +77,9 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
 
     CLI::App app("", "vellimor");
     app.set_help_flag();
+    // On Windows too an argument beginning with "/" is a path (the root of
+    // the current drive), never an option.
+    app.allow_windows_style_options(false);
     app.allow_extras();
     auto flag = [&](const char* names, bool& target) {
         app.add_flag(names, target)->disable_flag_override();

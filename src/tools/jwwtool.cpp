@@ -280,6 +280,8 @@ struct TToolCommand {
 std::string ParseToolCommand(const std::vector<std::string>& args, TToolCommand& c) {
     CLI::App app("", "jwwtool");
     app.set_help_flag();
+    // On Windows too an argument beginning with "/" is a path, not an option.
+    app.allow_windows_style_options(false);
     app.allow_extras();
     app.add_flag("-h,--help", c.Help)->disable_flag_override();
     app.add_flag("-V,--version", c.ShowVersion)->disable_flag_override();
