@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a drawing, and saves and reloads whatever was read:
 // no input may crash the reader, make it allocate without bound, or make the
-// writer produce a file the reader cannot read back.
+// writer produce a file the reader cannot read back. Every input's work files
+// are deleted before the next one, as the batch run deletes a drawing's.
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,24 +13,34 @@
 
 using namespace vellimor;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TBindImageStore store;
+namespace {
+
+// Checks one input; the store keeps the image work files of both loads.
+void Check(TBindImageStore& store, const uint8_t* data, size_t size) {
     TJwwData doc(store);
     const TStatus loaded = LoadFromBytes(doc, data, size);
     const TLoadStage stage = loaded.Stage;
     if (!loaded && (stage == TLoadStage::NotStarted || stage == TLoadStage::Header ||
                     stage == TLoadStage::BlockTree))
-        return 0;
+        return;
     std::vector<unsigned char> out;
     if (!SaveToBytes(doc, out, doc.Header.Version))
-        return 0;
+        return;
     TJwwData back(store);
     if (!LoadFromBytes(back, out.data(), out.size()))
         std::abort(); // our own output must always read back
     if (!CutOutsidePaper(back, nullptr).Status)
-        return 0;
+        return;
     std::vector<unsigned char> trimmed;
     if (!SaveToBytes(back, trimmed, back.Header.Version))
         std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static TBindImageStore store;
+    Check(store, data, size);
+    store.DeleteImageWorkFiles();
     return 0;
 }

@@ -195,7 +195,7 @@ bool MakeImages(const std::string& path) {
     for (const auto& [name, data] :
          {std::pair<std::string, std::string>{"inside.bmp", Bitmap(200, 40, 40)},
           {"outside.bmp", Bitmap(40, 40, 200)}}) {
-        const std::string file = store.NewWorkFile(name);
+        const std::string file = store.NewWorkFile();
         if (file.empty())
             return false;
         std::ofstream(file, std::ios::binary) << data;

@@ -1,6 +1,8 @@
 #include "batch/batchrun.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "batch/backup.h"
 #include "batch/destname.h"
@@ -150,6 +152,7 @@ TBatchOutcome TBatchRun::Run() {
     ConvertedCount = PartialCount = FailedCount = 0;
     Summary.clear();
     Locks.Take(Plan);
+    RemoveStaleTemporaryFiles();
     bool aborted = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (FrontEnd.AbortRequested()) {
@@ -175,6 +178,31 @@ TBatchOutcome TBatchRun::Run() {
               "　／計:" + std::to_string(n) + ")";
     FrontEnd.SetStatus(Summary);
     return aborted ? TBatchOutcome::Aborted : TBatchOutcome::Finished;
+}
+
+void TBatchRun::FailNoMemory(const std::string& line, const std::string& reason,
+                             const std::string& entry) {
+    Fail(line + "...[Error]メモリ不足",
+         "メモリが不足したため変換しません(" + reason + ")：" + entry);
+}
+
+void TBatchRun::RemoveStaleTemporaryFiles() {
+    // A run that was killed leaves its unfinished saves beside their
+    // destinations; those of processes that no longer exist are removed.
+    std::vector<std::string> folders;
+    auto add = [&](const std::string& folder) {
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
+    if (Settings.DestMode > DestSameFolder)
+        add(Settings.DestFolder);
+    else
+        for (const std::string& e : Entries)
+            add(FolderPart(e));
+    if (Settings.CollisionMode == CollisionMove)
+        add(Settings.MoveFolder);
+    for (const std::string& folder : folders)
+        platform::RemoveStaleTempFiles(folder);
 }
 
 void TBatchRun::Fail(const std::string& line, const std::string& status) {
@@ -251,8 +279,28 @@ void TBatchRun::ConvertEntry(std::size_t i) {
     if (!Planned(i, line))
         return;
 
+    try {
+        ConvertChecked(i, line, d);
+    } catch (const std::bad_alloc&) {
+        // Whatever step ran out of memory, nothing of this drawing has been
+        // saved (an unfinished save removes its temporary file); its memory
+        // is given back before the run goes on.
+        ReleaseDrawing();
+        FailNoMemory(line, "out of memory", e);
+    }
+}
+
+void TBatchRun::ConvertChecked(std::size_t i, const std::string& line, const std::string& d) {
+    const std::string& e = Entries[i];
+    const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
     ReleaseDrawing();
     const TStatus load = LoadFromFile(Doc, e);
+    if (load.OutOfMemory) {
+        // Saving what fitted would pass part of the drawing off as all of it.
+        ReleaseDrawing();
+        FailNoMemory(line, load.Message, e);
+        return;
+    }
     const bool loadFailed = !load;
     if (loadFailed) {
         // Writing a drawing of which nothing was read would put an empty
@@ -273,12 +321,22 @@ void TBatchRun::ConvertEntry(std::size_t i) {
             "変換元ファイルが正常に開けません。欠落ファイルの可能性がありますが変換を続行します：" +
             e);
     }
+    if (!AllImagesKept(Doc.BoundImages)) {
+        // The saved drawing would lack an image the source holds.
+        Fail(line + "...[Error]貼付画像を保持できない",
+             "貼り付けられた画像を作業フォルダに書き込めないため変換しません：" + e);
+        return;
+    }
 
-    const TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd);
+    const TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd, Settings.ExplodeMemoryLimit);
     if (!cut.Status) {
         // Saving now would write a drawing whose inserts lost their content.
-        Fail(line + "...[Error]メモリ不足",
-             "メモリが不足したため変換しません(" + cut.Status.Message + ")：" + e);
+        if (cut.Status.OutOfMemory)
+            FailNoMemory(line, cut.Status.Message, e);
+        else
+            Fail(line + "...[Error]ブロック分解のメモリ上限超過",
+                 "ブロック分解に必要なメモリが上限を超えるため変換しません(" + cut.Status.Message +
+                     ")：" + e);
         return;
     }
     FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
@@ -291,10 +349,22 @@ void TBatchRun::ConvertEntry(std::size_t i) {
              "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + e);
     };
     platform::TAtomicFile out;
-    if (!SaveToTemporary(Doc, out, d, Doc.Header.Version))
+    const TStatus saved = SaveToTemporary(Doc, out, d, Doc.Header.Version);
+    if (saved.OutOfMemory)
+        return FailNoMemory(line, saved.Message, e);
+    if (!saved)
         return saveFailed();
-    const std::string& copy = Plan.Entries[i].MoveCopy;
-    if (FileExists(d) && !ApplyCollisionPolicy(Settings.CollisionMode, d, copy)) {
+    const TPlannedEntry& planned = Plan.Entries[i];
+    const bool keeps = FileExists(d) && Settings.CollisionMode != CollisionOverwrite;
+    if (keeps && planned.Kept.empty()) {
+        // Something came to d after the plan was made, so where its backup
+        // would go was never checked against what the other entries keep.
+        out.Discard();
+        Fail(line + "...[Error]変換開始後に現れた変換先",
+             "変換先ファイルが変換開始後に作成されたため変換しません：" + e);
+        return;
+    }
+    if (keeps && !ApplyCollisionPolicy(Settings.CollisionMode, d, planned.MoveCopy)) {
         out.Discard();
         Fail(line + "...[Error]以前のファイルのバックアップ失敗",
              "以前のファイルのバックアップに失敗したため変換しません：" + e);

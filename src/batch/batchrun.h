@@ -3,6 +3,7 @@
 // the front end as a coloured log line, status texts and counters.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,15 @@ namespace vellimor {
 
 class TJwwData;
 
-// The four settings of a run.
+// The settings of a run.
 struct TBatchSettings {
     int DestMode = 0;      // TDestMode; out of range becomes 0
     int CollisionMode = 1; // TCollisionMode; out of range becomes 1
     std::string DestFolder;
     std::string MoveFolder;
+    // Estimated bytes the block explosion of one drawing may take; a drawing
+    // that needs more fails before anything of it is built.
+    int64_t ExplodeMemoryLimit = DefaultExplodeMemoryLimit;
 };
 
 // How a run ended.
@@ -60,10 +64,13 @@ class TBatchRun {
     void ReadSettings();
     bool Validate();
     bool ConfirmStart();
+    void RemoveStaleTemporaryFiles();
     void ConvertEntry(std::size_t index);
+    void ConvertChecked(std::size_t index, const std::string& line, const std::string& d);
     bool CheckEntry(const std::string& entry);
     bool Planned(std::size_t index, const std::string& line);
     void Fail(const std::string& line, const std::string& status);
+    void FailNoMemory(const std::string& line, const std::string& reason, const std::string& entry);
 
     TJwwData& Doc;
     TBatchFrontEnd& FrontEnd;

@@ -1,5 +1,7 @@
 #include "batch/filecopy.h"
 
+#include <optional>
+
 #include "platform/platform.h"
 
 namespace vellimor {
@@ -14,8 +16,15 @@ bool FileCopy(const std::string& source, const std::string& target) {
     platform::TFile in;
     if (!in.OpenRead(source))
         return false;
+    std::optional<platform::TFileStatus> from = platform::StatusOf(source);
+    if (!from)
+        return false;
     platform::TAtomicFile out;
     if (!out.Create(target, false))
+        return false;
+    // The copy is no more readable than its source, and writable by its owner.
+    const platform::TMode readable = from->Mode & 0555;
+    if (!out.File().SetMode(readable | 0200))
         return false;
     char buffer[CopyBlockSize];
     for (;;) {

@@ -22,7 +22,21 @@ namespace {
 struct TDefCost {
     int64_t Nodes = 0;
     int64_t Copies = 0;
+    int64_t Bytes = 0; // of the nodes and the copies
 };
+
+// Heap bytes a text of n bytes takes beyond its string object.
+int64_t TextBytes(const TJwwText& text) {
+    constexpr std::size_t Inline = 15; // what a string holds without the heap
+    return text.Bytes.size() <= Inline ? 0 : int64_t(text.Bytes.size()) + 1;
+}
+
+int64_t MojiBytes(const TEntJwwMoji& t) {
+    return TextBytes(t.Text) + TextBytes(t.FontName);
+}
+
+// A node of the tree and the name it carries (names are short).
+constexpr int64_t NodeBytes = int64_t(sizeof(TEntJwwBlockTree)) + 32;
 
 int64_t SaturatingAdd(int64_t a, int64_t b) {
     constexpr int64_t Cap = int64_t(1) << 62;
@@ -36,7 +50,7 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 bool DefinitionCosts(const std::vector<TEntJwwBlockDef>& defs,
                      const std::vector<std::vector<const TEntJwwBlock*>>& live,
                      const std::unordered_map<int32_t, int32_t>& firstDef,
-                     std::vector<TDefCost>& cost) {
+                     const std::vector<int64_t>& ownBytes, std::vector<TDefCost>& cost) {
     enum : uint8_t { White, Grey, Black };
     std::vector<uint8_t> colour(defs.size(), White);
     cost.assign(defs.size(), TDefCost());
@@ -57,12 +71,15 @@ bool DefinitionCosts(const std::vector<TEntJwwBlockDef>& defs,
                 // All children are done: add up this definition's cost.
                 TDefCost c;
                 c.Copies = defs[d].EntityCount() - defs[d].InsertCount();
+                c.Bytes = ownBytes[d];
                 for (std::size_t l = 0; l < insertsOf(d); ++l) {
                     int64_t t = target(d, l);
                     c.Nodes = SaturatingAdd(c.Nodes, 1);
+                    c.Bytes = SaturatingAdd(c.Bytes, NodeBytes);
                     if (t >= 0) {
                         c.Nodes = SaturatingAdd(c.Nodes, cost[std::size_t(t)].Nodes);
                         c.Copies = SaturatingAdd(c.Copies, cost[std::size_t(t)].Copies);
+                        c.Bytes = SaturatingAdd(c.Bytes, cost[std::size_t(t)].Bytes);
                     }
                 }
                 cost[d] = c;
@@ -90,6 +107,12 @@ std::string TooManyNodes() {
            " placements";
 }
 
+std::string TooMuchMemory(int64_t bytes, int64_t limit) {
+    constexpr int64_t MiB = int64_t(1) << 20;
+    return "dissolving the block inserts needs about " + std::to_string((bytes + MiB - 1) / MiB) +
+           " MiB, more than the limit of " + std::to_string(limit / MiB) + " MiB";
+}
+
 std::string TooManyCopies() {
     return "dissolving the block inserts would make more than " +
            std::to_string(MaxExplodedEntities) + " entities";
@@ -111,7 +134,8 @@ TStatus Fail(const std::string& why) {
 
 // Builds the tree (keep) or only checks the ceilings (!keep, which for
 // definitions without cycles builds nothing).
-TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool keep) {
+TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool keep,
+              int64_t memoryLimit) {
     const std::vector<TEntJwwBlockDef>& defs = doc.BlockDefs;
     const std::vector<const TEntJwwBlock*> roots = LiveInserts(doc);
     if (roots.empty())
@@ -124,8 +148,11 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
     for (std::size_t i = 0; i < defs.size(); ++i)
         live[i] = LiveInserts(defs[i]);
     // Ancestors are only searched when the definitions can reach themselves.
+    std::vector<int64_t> ownBytes(defs.size());
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        ownBytes[i] = CopyBytes(defs[i]);
     std::vector<TDefCost> cost;
-    const bool cyclic = !DefinitionCosts(defs, live, firstDef, cost);
+    const bool cyclic = !DefinitionCosts(defs, live, firstDef, ownBytes, cost);
 
     auto place = [&](TEntJwwBlockTree& node, int32_t blockNumber) {
         node.BlockNumber = blockNumber;
@@ -143,16 +170,21 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
         TDefCost total;
         for (const TEntJwwBlock* b : roots) {
             total.Nodes = SaturatingAdd(total.Nodes, 1);
+            total.Bytes = SaturatingAdd(total.Bytes, NodeBytes);
             auto it = firstDef.find(b->BlockNumber);
             if (it != firstDef.end()) {
-                total.Nodes = SaturatingAdd(total.Nodes, cost[std::size_t(it->second)].Nodes);
-                total.Copies = SaturatingAdd(total.Copies, cost[std::size_t(it->second)].Copies);
+                const TDefCost& c = cost[std::size_t(it->second)];
+                total.Nodes = SaturatingAdd(total.Nodes, c.Nodes);
+                total.Copies = SaturatingAdd(total.Copies, c.Copies);
+                total.Bytes = SaturatingAdd(total.Bytes, c.Bytes);
             }
         }
         if (total.Nodes > MaxBlockTreeNodes)
             return Fail(TooManyNodes());
         if (total.Copies > MaxExplodedEntities)
             return Fail(TooManyCopies());
+        if (total.Bytes > memoryLimit)
+            return Fail(TooMuchMemory(total.Bytes, memoryLimit));
         if (!keep)
             return TStatus::Success();
         tree.reserve(std::size_t(total.Nodes));
@@ -162,10 +194,13 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
     // Without a cycle the totals were checked above; with one they are
     // counted as the tree grows.
     int64_t copies = 0;
+    int64_t bytes = 0;
     auto countCopies = [&](const TEntJwwBlockTree& node) {
+        bytes += NodeBytes;
         if (node.DefIndex >= 0) {
             const auto& d = defs[std::size_t(node.DefIndex)];
             copies += d.EntityCount() - d.InsertCount();
+            bytes += ownBytes[std::size_t(node.DefIndex)];
         }
     };
     for (const TEntJwwBlock* r : roots) {
@@ -232,17 +267,37 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
         }
         if (cyclic && copies > MaxExplodedEntities)
             return Fail(TooManyCopies());
+        if (cyclic && bytes > memoryLimit)
+            return Fail(TooMuchMemory(bytes, memoryLimit));
     }
     return TStatus::Success();
 }
 
 } // namespace
 
-TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree) {
+int64_t CopyBytes(const TEntityLists& lists) {
+    int64_t bytes = int64_t(sizeof(TEntJwwOrder)) * (lists.EntityCount() - lists.InsertCount());
+    bytes += int64_t(sizeof(TEntJwwSen)) * lists.LineCount();
+    bytes += int64_t(sizeof(TEntJwwEnko)) * lists.ArcCount();
+    bytes += int64_t(sizeof(TEntJwwTen)) * lists.PointCount();
+    bytes += int64_t(sizeof(TEntJwwMoji)) * lists.TextCount();
+    bytes += int64_t(sizeof(TEntJwwSunpou)) * lists.DimensionCount();
+    bytes += int64_t(sizeof(TEntJwwSolid)) * lists.SolidCount();
+    for (const TEntJwwOrder& o : lists.Orders()) {
+        if (o.Kind == KindMoji)
+            bytes += MojiBytes(lists.Texts()[std::size_t(o.Index)]);
+        else if (o.Kind == KindSunpou)
+            bytes += MojiBytes(lists.Dimensions()[std::size_t(o.Index)].DimText);
+    }
+    return bytes;
+}
+
+TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree,
+                       int64_t memoryLimit) {
     tree.clear();
     TStatus status;
     try {
-        status = Build(doc, tree, true);
+        status = Build(doc, tree, true, memoryLimit);
     } catch (const std::bad_alloc&) {
         status = TStatus::NoMemory(TLoadStage::BlockTree);
     }
@@ -256,7 +311,7 @@ TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree)
 TStatus CheckBlockTree(const TJwwData& doc) {
     std::vector<TEntJwwBlockTree> tree;
     try {
-        return Build(doc, tree, false);
+        return Build(doc, tree, false, NoExplodeMemoryLimit);
     } catch (const std::bad_alloc&) {
         return TStatus::NoMemory(TLoadStage::BlockTree);
     }

@@ -3,6 +3,7 @@
 // first. The explosion copies each placed definition's entities once per node.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace vellimor {
 
 class TJwwData;
+class TEntityLists;
 
 // One node of the tree, with its composed placement map.
 struct TEntJwwBlockTree {
@@ -31,15 +33,29 @@ struct TEntJwwBlockTree {
 constexpr int64_t MaxBlockTreeNodes = 10'000'000;
 constexpr int64_t MaxExplodedEntities = 20'000'000;
 
+// The memory the explosion may take by default for the tree and the copies,
+// in bytes: room for it beside the program and the drawing on a small machine.
+constexpr int64_t DefaultExplodeMemoryLimit = int64_t(1) << 30;
+// No limit on the explosion's memory beyond the ceilings above.
+constexpr int64_t NoExplodeMemoryLimit = INT64_MAX;
+
 // Builds the tree of doc's live inserts into tree. The roots are the
 // drawing's inserts in drawing order; a node whose definition is already
 // among its own ancestors places nothing. Fails (stage BlockTree, tree left
-// empty) when the tree would exceed MaxBlockTreeNodes or the copies
-// MaxExplodedEntities.
-TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree);
+// empty) when the tree would exceed MaxBlockTreeNodes, the copies
+// MaxExplodedEntities, or the estimated bytes of the tree and the copies
+// memoryLimit; without cycles among the definitions it fails before building
+// anything.
+TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree,
+                       int64_t memoryLimit = NoExplodeMemoryLimit);
 
-// Fails as BuildBlockTree would; without cycles among the definitions it
-// does so without building anything.
+// Fails as BuildBlockTree would without a memory limit; without cycles among
+// the definitions it does so without building anything.
 TStatus CheckBlockTree(const TJwwData& doc);
+
+// The estimated bytes one copy of every entity of lists takes in a drawing
+// (records, drawing-order entries and the text they hold); nested inserts
+// are not counted.
+int64_t CopyBytes(const TEntityLists& lists);
 
 } // namespace vellimor

@@ -10,9 +10,9 @@
 
 namespace vellimor {
 
-TStatus ExplodeBlocks(TJwwData& doc) {
+TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit) {
     std::vector<TEntJwwBlockTree> tree;
-    TStatus built = BuildBlockTree(doc, tree);
+    TStatus built = BuildBlockTree(doc, tree, memoryLimit);
     if (!built || tree.empty())
         return built;
 

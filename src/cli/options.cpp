@@ -69,11 +69,28 @@ std::string AbsoluteFolder(const std::string& path) {
     return NormaliseFolder(ec ? path : Utf8FromPath(p.lexically_normal()));
 }
 
+constexpr int64_t MaxMemoryLimitMiB = int64_t(1) << 30;
+
+// A count of MiB written in decimal digits, 1 to MaxMemoryLimitMiB.
+std::optional<int64_t> MebibyteCount(const std::string& text) {
+    if (text.empty() || text.size() > 10)
+        return std::nullopt;
+    int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > MaxMemoryLimitMiB)
+        return std::nullopt;
+    return n;
+}
+
 } // namespace
 
 TCliOptions ParseOptions(const std::vector<std::string>& args) {
     TCliOptions o;
-    std::string destMode, onExisting, destFolder, moveFolder;
+    std::string destMode, onExisting, destFolder, moveFolder, memoryLimit;
 
     CLI::App app("", "vellimor");
     app.set_help_flag();
@@ -95,6 +112,7 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* onExistingOption = value("--on-existing", onExisting);
     CLI::Option* destFolderOption = value("--dest-folder", destFolder);
     CLI::Option* moveFolderOption = value("--move-folder", moveFolder);
+    CLI::Option* memoryLimitOption = value("--memory-limit", memoryLimit);
     app.add_option("paths", o.Paths);
 
     // The parser takes the arguments last first.
@@ -122,6 +140,13 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
             o.Settings.CollisionMode = *v;
         else
             o.Error = ChoiceError(TMessage::BadOnExisting, CollisionChoices, onExisting);
+    }
+    if (memoryLimitOption->count() && o.Error.empty()) {
+        if (auto mib = MebibyteCount(memoryLimit))
+            o.Settings.ExplodeMemoryLimit = *mib << 20;
+        else
+            o.Error =
+                Message(TMessage::BadMemoryLimit, {std::to_string(MaxMemoryLimitMiB), memoryLimit});
     }
     if (!o.Error.empty())
         return o;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "cli/textwidth.h"
 #include "messages/messages.h"
 #include "platform/platform.h"
 
@@ -9,14 +10,25 @@ namespace vellimor {
 
 namespace {
 
-// What the interrupt handler writes: while the run goes on, and at the end.
-// They are made once and live until the program ends.
+// What the interrupt handler writes: before the first file, while a file is
+// in hand, and at the end. They are made once and live until the program
+// ends.
 struct TInterruptNotes {
+    std::string Starting;
     std::string Running;
     std::string Last;
 };
 
 const TInterruptNotes* Notes = nullptr;
+const char* FirstNote = "";
+
+// The note the first Ctrl-C writes from now on.
+void UseFirstNote(const char* note) {
+    if (!Notes)
+        return;
+    FirstNote = note;
+    platform::SetInterruptNotes(note, Notes->Last.c_str());
+}
 
 // Readable on dark and light backgrounds; black is the terminal's own colour.
 const char* ColourCode(TLogColour colour) {
@@ -68,10 +80,11 @@ void InstallInterruptHandler(const TTerminalSetup& setup) {
     // goes: the note first clears the line, or begins a new one.
     std::string start = setup.Progress ? "\r\x1b[K" : platform::IsTerminal(setup.Err) ? "\n" : "";
     if (!Notes)
-        Notes = new TInterruptNotes{start + Message(TMessage::StoppingAfterFile) + "\n",
+        Notes = new TInterruptNotes{start + Message(TMessage::StoppingBeforeFirstFile) + "\n",
+                                    start + Message(TMessage::StoppingAfterFile) + "\n",
                                     start + Message(TMessage::StoppedAtOnce) + "\n"};
-    platform::SetInterruptNotes(Notes->Running.c_str(), Notes->Last.c_str());
-    platform::InstallInterruptHandler(130);
+    platform::InstallInterruptHandler(Notes->Starting.c_str(), 130);
+    UseFirstNote(Notes->Starting.c_str());
 }
 
 bool InterruptRequested() {
@@ -139,18 +152,21 @@ void TTerminalFrontEnd::SetStatus(const std::string& text) {
 void TTerminalFrontEnd::SetProgress(int position, int total) {
     Position = position;
     Total = total;
+    if (position == 1 && Notes)
+        UseFirstNote(Notes->Running.c_str());
 }
 
 bool TTerminalFrontEnd::Ask(const std::string& text) {
     ClearProgress();
     platform::WriteText(Setup.Err, WithLineFeeds(text) + " [y/N] ");
     // Ctrl-C while the question waits answers it; the handler stays quiet.
-    if (Notes)
-        platform::SetInterruptNotes("", Notes->Last.c_str());
+    const char* before = FirstNote;
+    UseFirstNote("");
+    // A Ctrl-C that came while the question was being written is an answer
+    // too; one that comes while it waits ends the read (no SA_RESTART).
     std::string answer;
-    bool answered = platform::ReadLine(Setup.In, answer);
-    if (Notes)
-        platform::SetInterruptNotes(Notes->Running.c_str(), Notes->Last.c_str());
+    bool answered = !InterruptRequested() && platform::ReadLine(Setup.In, answer);
+    UseFirstNote(before);
     if (InterruptRequested()) {
         platform::WriteText(Setup.Err, Message(TMessage::AnsweredNo) + "\n");
         return false;

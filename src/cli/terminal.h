@@ -7,7 +7,6 @@
 #include <string>
 
 #include "batch/frontend.h"
-#include "cli/textwidth.h"
 
 namespace vellimor {
 

@@ -4,15 +4,14 @@
 #include "document/boundimages.h"
 
 #include "platform/platform.h"
-#include "text/sjis.h"
 
 namespace vellimor {
 
-bool TBindImageStore::NamesWorkFile(std::string_view name) {
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    return name.find_first_of("\\/:") == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
+bool AllImagesKept(const std::vector<TBindImageType>& images) {
+    for (const TBindImageType& e : images)
+        if (!e.Name.IsEmpty() && e.Size > 0 && e.WorkFile.empty())
+            return false;
+    return true;
 }
 
 TBindImageStore::~TBindImageStore() {
@@ -24,32 +23,17 @@ bool TBindImageStore::CreateWorkFolder() {
 }
 
 void TBindImageStore::RemoveWorkFolder() {
-    DeleteImageWorkFiles();
-    Folder.Remove(); // only when empty; anything else is left alone
+    Folder.Remove(); // the work files, then the folder when nothing else is left in it
 }
 
-std::string TBindImageStore::NewWorkFile(std::string_view name) {
-    if (!NamesWorkFile(name) || !CreateWorkFolder())
+std::string TBindImageStore::NewWorkFile() {
+    if (!CreateWorkFolder())
         return std::string();
-    std::string path = Folder.Path() + std::string(name);
-    WorkFiles.push_back(path);
-    return path;
+    return Folder.NewFile();
 }
 
 void TBindImageStore::DeleteImageWorkFiles() {
-    for (const std::string& path : WorkFiles) {
-        platform::RemoveFile(path);
-        std::size_t dot = path.rfind('.');
-        std::size_t name = platform::NameStart(path);
-        if (dot != std::string::npos && dot > name) {
-            std::string ext = path.substr(dot);
-            for (auto& c : ext)
-                c = char(FoldAscii(static_cast<unsigned char>(c)));
-            if (ext == ".GZ")
-                platform::RemoveFile(path.substr(0, dot));
-        }
-    }
-    WorkFiles.clear();
+    Folder.RemoveFiles();
 }
 
 } // namespace vellimor

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -20,6 +19,10 @@ struct TBindImageType {
     std::string WorkFile; // the work file holding its bytes; empty when none was kept
 };
 
+// True when every image whose bytes a save could write back (a name and a
+// size above 0) has its bytes in a work file.
+bool AllImagesKept(const std::vector<TBindImageType>& images);
+
 class TBindImageStore {
   public:
     // A store without a work folder; one is made when the first image needs it.
@@ -30,29 +33,26 @@ class TBindImageStore {
     TBindImageStore& operator=(const TBindImageStore&) = delete;
 
     // Makes the private work folder (mode 0700) under the system's temporary
-    // folder, once. Answers false when it cannot be made.
+    // folder, once, removing those that ended runs left behind. Answers false
+    // when it cannot be made.
     bool CreateWorkFolder();
     // Deletes the work files and removes the folder.
     void RemoveWorkFolder();
     // The work folder with its trailing separator, or empty before there is one.
     const std::string& WorkFolder() const { return Folder.Path(); }
 
-    // The path a work file for an image called name gets (making the work
-    // folder when needed), or empty when name cannot name a file there or
-    // there is no folder. The path is remembered, so DeleteImageWorkFiles
-    // removes whatever the caller creates there.
-    std::string NewWorkFile(std::string_view name);
-    // Deletes every work file made since the last call (and the decompressed
-    // file beside a ".gz" one); failures are ignored.
+    // The path of a new work file (making the work folder when needed), or
+    // empty when there is no folder. Work files are numbered whatever the
+    // image is called, so every image of a drawing has one of its own and no
+    // image name can lead outside the folder. DeleteImageWorkFiles removes
+    // whatever the caller creates there.
+    std::string NewWorkFile();
+    // Deletes every work file handed out since the last call; failures are
+    // ignored.
     void DeleteImageWorkFiles();
-
-    // True when name is a plain file name that may have a work file: not
-    // empty, no "\", "/", ":" or zero byte, not "." or "..".
-    static bool NamesWorkFile(std::string_view name);
 
   private:
     platform::TWorkFolder Folder;
-    std::vector<std::string> WorkFiles;
 };
 
 } // namespace vellimor

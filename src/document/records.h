@@ -78,7 +78,8 @@ struct TEntJwwTen {
     double Scale = 0;
 };
 
-// Longest text or font name a text record holds.
+// Longest text or font name a text record holds, in bytes of its Shift-JIS
+// form (a Unicode text counts each character as Shift-JIS would store it).
 constexpr std::size_t MaxMojiBytes = 255;
 
 // "CDataMoji": a text.

@@ -31,33 +31,25 @@ void ReadImageSection(ByteReader& in, TJwwData& doc) {
         if (entry.Size <= 0)
             continue;
         std::size_t left = std::size_t(entry.Size);
-        // An entry that cannot have a work file keeps the stream readable by
-        // skipping its bytes.
-        // A Unicode name names its work file in UTF-8, as every path inside
-        // the program is; a Shift-JIS name with its own bytes.
-        const std::string utf8 = entry.Name.IsUnicode() ? JwwTextToUtf8(entry.Name) : std::string();
-        const std::string path = store.NewWorkFile(
-            entry.Name.IsUnicode() ? std::string_view(utf8) : std::string_view(entry.Name.Bytes));
+        // A nameless image can never be referred to, so it is never written
+        // back: its bytes are skipped. Every other image gets a work file of
+        // its own; one that cannot be made or written leaves WorkFile empty
+        // (AllImagesKept) while the stream stays readable.
+        const std::string path = entry.Name.IsEmpty() ? std::string() : store.NewWorkFile();
         if (path.empty()) {
             in.Skip(left);
             continue;
         }
-        // A work file left by an image of the same name is replaced.
         platform::TFile file;
         bool ok = platform::RemoveFile(path) && file.CreateNew(path, 0600);
-        while (left > 0) {
+        bool cutOff = false;
+        while (left > 0 && !cutOff) {
             std::size_t want = std::min(left, ImageBlock);
             std::size_t got = in.ReadSome(block, want);
             if (ok && got > 0 && !file.WriteAll(block, got))
                 ok = false;
             left -= got;
-            if (got < want) {
-                // The drawing ends inside the image: keep the bytes that were
-                // there, then fail the load.
-                file.Close();
-                entry.WorkFile = path;
-                in.Skip(1);
-            }
+            cutOff = got < want;
         }
         if (!file.Close())
             ok = false;
@@ -65,6 +57,10 @@ void ReadImageSection(ByteReader& in, TJwwData& doc) {
             entry.WorkFile = path;
         else
             platform::RemoveFile(path);
+        // The drawing ends inside the image: the bytes that were there stay
+        // in the work file, and the load fails.
+        if (cutOff)
+            in.Skip(1);
     }
 }
 
@@ -80,6 +76,9 @@ void WriteImageSection(ByteWriter& out, const TJwwData& doc, const TSavePlan& pl
         const TBindImageType& e = doc.BoundImages[i];
         WriteJwwString(out, e.Name);
         const std::string& path = e.WorkFile;
+        if (path.empty())
+            throw TJwwWriteError("the bytes of bound image " + std::to_string(i + 1) +
+                                 " could not be kept when the drawing was read");
         platform::TFile file;
         const int64_t size = file.OpenRead(path) ? file.Size() : -1;
         if (size < 0 || size > INT32_MAX)

@@ -2,7 +2,6 @@
 
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
-#include "platform/platform.h"
 
 namespace vellimor {
 
@@ -35,8 +34,7 @@ void MarkPlacedDefinitions(const TJwwData& doc, TSavePlan& plan) {
 }
 
 // Marks the first image whose name begins with the name a live text refers
-// to, for the texts of the drawing and of every definition. Only images whose
-// work file is still there can be written.
+// to, for the texts of the drawing and of every definition.
 void MarkReferencedImages(const TJwwData& doc, TSavePlan& plan) {
     TJwwText ref;
     auto visit = [&](const TEntityLists& lists) {
@@ -55,11 +53,11 @@ void MarkReferencedImages(const TJwwData& doc, TSavePlan& plan) {
     visit(doc);
     for (const TEntJwwBlockDef& d : doc.BlockDefs)
         visit(d);
-    for (std::size_t i = 0; i < doc.BoundImages.size(); ++i) {
-        const std::string& file = doc.BoundImages[i].WorkFile;
-        if (plan.ImageWritten[i] && (file.empty() || !platform::FileExists(file)))
+    // An image without bytes has nothing to write. One whose bytes were not
+    // kept stays marked, so that the writer fails instead of dropping it.
+    for (std::size_t i = 0; i < doc.BoundImages.size(); ++i)
+        if (doc.BoundImages[i].Size <= 0)
             plan.ImageWritten[i] = false;
-    }
 }
 
 } // namespace

@@ -30,6 +30,9 @@ constexpr TCatalogueEntry Catalogue[] = {
      "                         bak (renamed to .BAK, default), bk (rotated .BK1..BK5),\n"
      "                         move (copied into --move-folder first); or 0 to 3\n"
      "  --move-folder=DIR      folder of --on-existing=move\n"
+     "  --memory-limit=MIB     memory that dissolving one drawing's block inserts may\n"
+     "                         take (default 1024); a drawing that needs more is not\n"
+     "                         converted\n"
      "  -r, --recursive        folders add the .jww files of their subfolders too\n"
      "  -y, --yes              answer yes to both confirmations\n"
      "  -h, --help             show this help and exit\n"
@@ -38,7 +41,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "\n"
      "Short options can be bundled (-ry); a value follows its option after '='\n"
      "or as the next argument.\n"
-     "Ctrl-C stops after the file in hand; a second Ctrl-C stops at once.\n"
+     "Ctrl-C (or SIGTERM, SIGHUP) stops after the file in hand; a second one stops\n"
+     "at once.\n"
      "Messages are in Japanese when LC_ALL, LC_MESSAGES or LANG begins with \"ja\".\n"
      "\n"
      "Exit status: 0 every file converted, 1 some file failed or was only partly\n"
@@ -58,6 +62,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "                         bak（.BAK にする、既定）、bk（.BK1～.BK5 にする）、\n"
      "                         move（先に --move-folder へコピー）。0～3 でも指定できます\n"
      "  --move-folder=DIR      --on-existing=move の移動先フォルダ\n"
+     "  --memory-limit=MIB     一つの図面のブロック分解に使ってよいメモリ（既定 1024）。\n"
+     "                         これを超える図面は変換しません\n"
      "  -r, --recursive        サブフォルダの .jww ファイルも加える\n"
      "  -y, --yes              二つの確認に「はい」と答える\n"
      "  -h, --help             この説明を表示して終了する\n"
@@ -66,7 +72,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "\n"
      "短いオプションはまとめて書けます (-ry)。値はオプションの後に '=' で続けるか、\n"
      "次の引数として与えます。\n"
-     "Ctrl-C で処理中のファイルを終えてから止まり、もう一度押すとすぐに止まります。\n"
+     "Ctrl-C（または SIGTERM、SIGHUP）で処理中のファイルを終えてから止まり、\n"
+     "もう一度でただちに止まります。\n"
      "LC_ALL、LC_MESSAGES、LANG が \"ja\" で始まるとき、メッセージは日本語になります。\n"
      "\n"
      "終了ステータス: 0 全ファイル変換、1 変換できないか一部しか読めないファイルがあった、\n"
@@ -116,9 +123,15 @@ constexpr TCatalogueEntry Catalogue[] = {
     {TMessage::MoveFolderNeedsMove,
      "--move-folder is only used with --on-existing move",
      "--move-folder は --on-existing move のときだけ使います"},
+    {TMessage::BadMemoryLimit,
+     "--memory-limit must be a number of MiB from 1 to {1}, not '{2}'",
+     "--memory-limit には 1～{1} の MiB 数を指定してください（'{2}' は使えません）"},
     {TMessage::AnsweredNo,
      "(Ctrl-C: answered no)",
      "（Ctrl-C: 「いいえ」と答えました）"},
+    {TMessage::StoppingBeforeFirstFile,
+     "vellimor: stopping before the first file (Ctrl-C again stops at once)",
+     "vellimor: 最初のファイルの前で止めます（もう一度 Ctrl-C を押すとすぐに止めます）"},
     {TMessage::StoppingAfterFile,
      "vellimor: stopping after the file in hand (Ctrl-C again stops at once)",
      "vellimor: 処理中のファイルを終えてから止めます（もう一度 Ctrl-C を押すとすぐに止めます）"},

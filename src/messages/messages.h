@@ -31,12 +31,14 @@ enum class TMessage : int {
     DestFolderUnusedWithSame,
     DestFolderNeedsMode,
     MoveFolderNeedsMove,
-    AnsweredNo,            // Ctrl-C at a question
-    StoppingAfterFile,     // the first Ctrl-C during the run
-    StoppedAtOnce,         // the second Ctrl-C
-    InPlaceNeedsYes,       // the in-place warning without a terminal
-    FolderWithoutDrawings, // {1} folder
-    FolderDrawingsDeeper,  // {1} folder, {2} how many in its subfolders
+    BadMemoryLimit,          // {1} the largest value, {2} value
+    AnsweredNo,              // Ctrl-C at a question
+    StoppingBeforeFirstFile, // the first Ctrl-C before the run takes up a file
+    StoppingAfterFile,       // the first Ctrl-C during the run
+    StoppedAtOnce,           // the second Ctrl-C
+    InPlaceNeedsYes,         // the in-place warning without a terminal
+    FolderWithoutDrawings,   // {1} folder
+    FolderDrawingsDeeper,    // {1} folder, {2} how many in its subfolders
     // jwwtool
     JwwtoolUsage,        // the whole --help text
     JwwtoolLoadFailed,   // {1} path, {2} why

@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+#include <utility>
+
 namespace vellimor::platform {
 
 TAtomicFile::~TAtomicFile() {
@@ -27,6 +29,7 @@ bool TAtomicFile::Create(const std::string& target, bool keepMode) {
         TempName.clear();
         return Fail(TStep::Create);
     }
+    ForcedExitTicket = RemoveOnForcedExit(TempName);
     std::optional<TFileStatus> replaced = StatusOf(target);
     Replacing = replaced.has_value();
     // The owner goes first: giving a file away clears its set-user-id bits.
@@ -66,6 +69,7 @@ bool TAtomicFile::Commit(bool syncFirst) {
         return false;
     if (!RenameFile(TempName, Target))
         return Fail(TStep::Rename);
+    ForgetOnForcedExit(std::exchange(ForcedExitTicket, -1));
     TempName.clear();
     return true;
 }
@@ -75,6 +79,7 @@ void TAtomicFile::Discard() {
         return;
     Temp.Close();
     RemoveFile(TempName);
+    ForgetOnForcedExit(std::exchange(ForcedExitTicket, -1));
     TempName.clear();
 }
 

@@ -206,10 +206,10 @@ class TFile {
     // process's file-creation mask. Fails when anything (even a dangling
     // symbolic link) is already at path: no link is ever followed.
     bool CreateNew(const std::string& path, TMode mode);
-    // Creates a new file with a unique hidden name ".NAME.vellimor-XXXXXX" in
-    // the folder of target (NAME being target's name), for writing, mode
-    // 0600; answers its path in tempPath. The name stays on target's file
-    // system, so renaming it over target is one step.
+    // Creates a new file with a unique hidden name ".NAME.vellimor-PID-XXXXXX"
+    // in the folder of target (NAME being target's name, PID this process's
+    // id), for writing, mode 0600; answers its path in tempPath. The name
+    // stays on target's file system, so renaming it over target is one step.
     bool CreateTempBeside(const std::string& target, std::string& tempPath);
 
     // True while a file is held.
@@ -248,7 +248,7 @@ class TFile {
 // A file written beside its target and moved over it in one step only when
 // complete, so the target is never half-written: Create, write through
 // Write or File(), then Commit. Until Commit succeeds any earlier target is
-// untouched; a file not committed is removed.
+// untouched; a file not committed is removed, by a forced exit too.
 class TAtomicFile {
   public:
     // The step that failed last.
@@ -296,6 +296,7 @@ class TAtomicFile {
     std::string TempName;
     std::string Target;
     bool Replacing = false;
+    int ForcedExitTicket = -1; // the temporary file, for the forced exit
     bool Completed = false;
     TStep Failed = TStep::None;
     std::string FailedReason;
@@ -323,9 +324,11 @@ bool RemoveEmptyFolder(const std::string& path);
 // The system's folder for temporary files, without a trailing separator.
 std::string TemporaryFolder();
 
-// A private work folder: a new folder with a random name under the system's
-// temporary folder, readable by this user only (0700). It is removed on
-// destruction when its owner has emptied it.
+// A private work folder: a new folder under the system's temporary folder,
+// readable by this user only (0700), named "<prefix><pid>-XXXXXX" so that a
+// later run can tell it from the folders of processes still running. It holds
+// numbered files only (NewFile), which RemoveFiles and Remove delete, and
+// which a forced exit (a second interrupt) deletes before the program ends.
 class TWorkFolder {
   public:
     TWorkFolder() = default;
@@ -333,18 +336,43 @@ class TWorkFolder {
     TWorkFolder(const TWorkFolder&) = delete;
     TWorkFolder& operator=(const TWorkFolder&) = delete;
 
-    // Makes "<temporary folder>/<prefix>XXXXXX" (mode 0700) unless a folder
-    // is already held; answers whether one is held.
+    // Removes the folders "<prefix><pid>-XXXXXX" of this user that processes
+    // no longer running left behind (RemoveStaleWorkFolders), then makes a new
+    // one unless a folder is already held; answers whether one is held.
     bool Create(std::string_view prefix);
     // The folder with its trailing separator; empty when none is held.
     const std::string& Path() const { return Folder; }
-    // Removes the folder when it is empty (anything left in it stays) and
-    // lets it go either way.
+    // The path of a new work file in the folder ("1", "2", ...; nothing is
+    // created), or empty when no folder is held.
+    std::string NewFile();
+    // Deletes every file NewFile handed out; a failed deletion is ignored.
+    void RemoveFiles();
+    // Deletes the files, removes the folder when it is then empty (anything
+    // else left in it stays) and lets it go either way.
     void Remove();
 
   private:
     std::string Folder;
+    int Slot = -1;             // its place among the paths a forced exit removes
+    uint32_t Unregistered = 0; // files handed out while it has no such place
 };
+
+// Removes the work folders "<prefix><pid>-XXXXXX" (TWorkFolder) under the
+// system's temporary folder that belong to this user and to a process that
+// no longer exists, with the plain files in them; a folder holding anything
+// else stays. Answers how many folders were removed.
+int RemoveStaleWorkFolders(std::string_view prefix);
+// Removes the temporary files of saves (TFile::CreateTempBeside) in folder
+// that belong to this user and to a process that no longer exists; nothing
+// else is touched. Answers how many were removed.
+int RemoveStaleTempFiles(const std::string& folder);
+
+// Registers a file that the forced exit (a second interrupt) removes before
+// the program ends; answers a ticket for ForgetOnForcedExit, or -1 when the
+// path is too long or too many are registered.
+int RemoveOnForcedExit(const std::string& path);
+// Unregisters the file of ticket (nothing for -1).
+void ForgetOnForcedExit(int ticket);
 
 // An advisory lock on a folder, held by this process until released: while
 // one process holds it, TryLock of the same folder fails with Busy in every
@@ -406,15 +434,20 @@ bool ReadLine(std::FILE* stream, std::string& line);
 // terminal, later and through another program (tee, less).
 bool IsPipe(std::FILE* stream);
 
-// Counts interrupt-like signals (Ctrl-C). The first writes the first note of
-// SetInterruptNotes to the standard error stream and returns, without
-// restarting an interrupted read; any later one writes the last note and ends
-// the program at once with exitStatus.
-void InstallInterruptHandler(int exitStatus);
+// Handles the signals that ask the program to stop (SIGINT from Ctrl-C,
+// SIGTERM, SIGHUP) and ignores SIGXFSZ, so that a write past the file-size
+// limit fails as a write error instead of killing the process. The first stop
+// signal writes note (or the first note of a later SetInterruptNotes) to the
+// standard error stream and returns, without restarting an interrupted read;
+// any later one writes the last note of SetInterruptNotes (none until it is
+// called), removes the files registered for the forced exit (temporary files
+// of saves, the work folders' files and the folders) and ends the program at
+// once with exitStatus. note must live until the program ends.
+void InstallInterruptHandler(const char* note, int exitStatus);
 // The notes the interrupt handler writes from now on (empty texts write
 // nothing); both must live until the program ends. Safe to call at any time.
 void SetInterruptNotes(const char* first, const char* last);
-// How many interrupts arrived since InstallInterruptHandler; safe to poll
+// How many stop signals arrived since InstallInterruptHandler; safe to poll
 // from any thread.
 int InterruptCount();
 

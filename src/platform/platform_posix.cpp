@@ -1,13 +1,18 @@
 // The platform layer on POSIX systems.
 
+#include "platform/forcedexit.h"
 #include "platform/platform.h"
+#include "platform/stalename.h"
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <iconv.h>
@@ -51,6 +56,42 @@ std::atomic<const char*> FirstInterruptNote{""};
 std::atomic<const char*> LastInterruptNote{""};
 int InterruptExitStatus = 130;
 
+// Writes folder followed by the decimal n into out, when it fits;
+// async-signal-safe.
+bool NumberedPath(const char* folder, uint32_t n, char* out, std::size_t room) {
+    std::size_t len = std::strlen(folder);
+    char digits[12];
+    std::size_t d = 0;
+    do {
+        digits[d++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    if (len + d + 1 > room)
+        return false;
+    std::memcpy(out, folder, len);
+    while (d > 0)
+        out[len++] = digits[--d];
+    out[len] = '\0';
+    return true;
+}
+
+void RemoveForcedExitPaths() {
+    char path[ForcedExitPathBytes + 16];
+    for (TForcedExitPath& p : ForcedExitPaths) {
+        if (!p.Ready.load())
+            continue;
+        if (!p.Folder) {
+            ::unlink(p.Path);
+            continue;
+        }
+        for (uint32_t n = p.Files.load(); n > 0; --n) {
+            if (NumberedPath(p.Path, n, path, sizeof path))
+                ::unlink(path);
+        }
+        ::rmdir(p.Path);
+    }
+}
+
 // Only calls that are safe inside a signal handler.
 void WriteNote(const char* note) {
     std::size_t length = 0;
@@ -65,6 +106,7 @@ void WriteNote(const char* note) {
 void OnInterrupt(int) {
     if (Interrupts.fetch_add(1) > 0) {
         WriteNote(LastInterruptNote.load());
+        RemoveForcedExitPaths();
         ::_exit(InterruptExitStatus);
     }
     WriteNote(FirstInterruptNote.load());
@@ -72,6 +114,37 @@ void OnInterrupt(int) {
 
 const char* IconvName(TCodeSet set) {
     return set == TCodeSet::Sjis ? "CP932" : "UTF-8";
+}
+
+// True unless the process pid is known not to exist (one of another user
+// still exists).
+bool ProcessExists(long pid) {
+    if (pid == long(::getpid()))
+        return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+}
+
+// True when rest is "<pid>-XXXXXX" and no process pid exists any more.
+bool LeftByEndedProcess(std::string_view rest) {
+    const long pid = PidOfStaleName(rest);
+    return pid > 0 && !ProcessExists(pid);
+}
+
+// The entries of folder that are of kind wanted (S_IFREG, S_IFDIR), not
+// symbolic links, and owned by this user, by name.
+template <typename F> void ForEachOwnEntry(const std::string& folder, mode_t wanted, F f) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if ((st.st_mode & S_IFMT) == wanted && st.st_uid == ::geteuid())
+            f(std::string(e->d_name));
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -177,7 +250,8 @@ bool TFile::CreateNew(const std::string& path, TMode mode) {
 
 bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
     *this = TFile();
-    tempPath = FolderPart(target) + "." + NamePart(target) + ".vellimor-XXXXXX";
+    tempPath = FolderPart(target) + "." + NamePart(target) + ".vellimor-" +
+               std::to_string(::getpid()) + "-XXXXXX";
     int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -262,18 +336,52 @@ std::string TemporaryFolder() {
 bool TWorkFolder::Create(std::string_view prefix) {
     if (!Folder.empty())
         return true;
-    std::string name = TemporaryFolder() + PathSeparator + std::string(prefix) + "XXXXXX";
+    RemoveStaleWorkFolders(prefix);
+    std::string name = TemporaryFolder() + PathSeparator + std::string(prefix) +
+                       std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(name.data())) // mkdtemp makes the folder with mode 0700
         return false;
     Folder = name + PathSeparator;
+    Slot = TakeForcedExitPath(Folder, true);
     return true;
 }
 
 void TWorkFolder::Remove() {
     if (Folder.empty())
         return;
-    ::rmdir(Folder.substr(0, Folder.size() - 1).c_str());
+    RemoveFiles();
+    ReleaseForcedExitPath(std::exchange(Slot, -1));
+    ::rmdir(Folder.c_str());
     Folder.clear();
+}
+
+int RemoveStaleWorkFolders(std::string_view prefix) {
+    const std::string base = TemporaryFolder() + PathSeparator;
+    int removed = 0;
+    ForEachOwnEntry(base, S_IFDIR, [&](const std::string& name) {
+        if (!LeftByEndedProcess(WorkFolderStamp(name, prefix)))
+            return;
+        const std::string folder = base + name + PathSeparator;
+        ForEachOwnEntry(folder, S_IFREG,
+                        [&](const std::string& file) { ::unlink((folder + file).c_str()); });
+        if (::rmdir(folder.c_str()) == 0)
+            ++removed;
+    });
+    return removed;
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+    std::string dir = folder.empty() ? std::string(".") : folder;
+    if (!IsPathSeparator(dir.back()))
+        dir += PathSeparator;
+    int removed = 0;
+    ForEachOwnEntry(dir, S_IFREG, [&](const std::string& name) {
+        if (!LeftByEndedProcess(TempFileStamp(name)))
+            return;
+        if (::unlink((dir + name).c_str()) == 0)
+            ++removed;
+    });
+    return removed;
 }
 
 TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
@@ -333,14 +441,17 @@ void SetInterruptNotes(const char* first, const char* last) {
     LastInterruptNote.store(last);
 }
 
-void InstallInterruptHandler(int exitStatus) {
+void InstallInterruptHandler(const char* note, int exitStatus) {
+    FirstInterruptNote.store(note);
     InterruptExitStatus = exitStatus;
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
     sigemptyset(&sa.sa_mask);
     // No SA_RESTART: a question being read is given up on Ctrl-C.
     sa.sa_flags = 0;
-    ::sigaction(SIGINT, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(sig, &sa, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int InterruptCount() {

@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+#include "platform/forcedexit.h"
+#include "platform/stalename.h"
 #include "platform/windows_system.h"
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
+#include <mutex>
 #include <shellapi.h>
 #include <utility>
 
@@ -158,6 +161,60 @@ std::size_t Utf8ToSjisPrefix(std::string_view text, std::string& out) {
 
 constexpr int NameAttempts = 100;
 
+void RemoveForcedExitPaths() {
+    for (TForcedExitPath& p : ForcedExitPaths) {
+        if (!p.Ready.load())
+            continue;
+        if (!p.Folder) {
+            ::DeleteFileW(WidePath(p.Path).c_str());
+            continue;
+        }
+        for (uint32_t n = p.Files.load(); n > 0; --n)
+            ::DeleteFileW(WidePath(std::string(p.Path) + std::to_string(n)).c_str());
+        ::RemoveDirectoryW(WidePath(p.Path).c_str());
+    }
+}
+
+// True unless the process pid is known not to run any more (one this user
+// may not look at still runs).
+bool ProcessExists(long pid) {
+    if (pid == long(::GetCurrentProcessId()))
+        return true;
+    HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!h)
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    bool running = ::WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(h);
+    return running;
+}
+
+// True when rest is "<pid>-XXXXXX" and no process pid runs any more.
+bool LeftByEndedProcess(std::string_view rest) {
+    const long pid = PidOfStaleName(rest);
+    return pid > 0 && !ProcessExists(pid);
+}
+
+// Calls f with the name of every folder (folders) or plain file (!folders)
+// in folder, links passed over. In the user's temporary folder everything
+// is the user's own; elsewhere RemoveStaleTempFiles asks more.
+template <typename F> void ForEachEntry(const std::string& folder, bool folders, F f) {
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileW((WidePath(folder) + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring_view name(data.cFileName);
+        if (name == L"." || name == L"..")
+            continue;
+        const DWORD a = data.dwFileAttributes;
+        if (a & FILE_ATTRIBUTE_REPARSE_POINT)
+            continue;
+        if (bool(a & FILE_ATTRIBUTE_DIRECTORY) == folders)
+            f(Utf8FromWide(name));
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+}
+
 std::atomic<int> Interrupts{0};
 std::atomic<const char*> FirstInterruptNote{""};
 std::atomic<const char*> LastInterruptNote{""};
@@ -166,10 +223,15 @@ int InterruptExitStatus = 130;
 // The control handler runs on a thread of its own, so it may write as any
 // thread does.
 BOOL WINAPI OnConsoleControl(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+    // Closing the console, logging off and shutting down end the process as
+    // soon as this returns: they stop at once, as a second Ctrl-C does.
+    const bool closing =
+        event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && !closing)
         return FALSE;
-    if (Interrupts.fetch_add(1) > 0) {
+    if (Interrupts.fetch_add(1) > 0 || closing) {
         WriteText(stderr, LastInterruptNote.load());
+        RemoveForcedExitPaths();
         ::TerminateProcess(::GetCurrentProcess(), UINT(InterruptExitStatus));
     }
     WriteText(stderr, FirstInterruptNote.load());
@@ -349,7 +411,8 @@ bool TFile::CreateNew(const std::string& path, TMode mode) {
 
 bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
     *this = TFile();
-    std::string stem = FolderPart(target) + "." + NamePart(target) + ".vellimor-";
+    std::string stem = FolderPart(target) + "." + NamePart(target) + ".vellimor-" +
+                       std::to_string(::GetCurrentProcessId()) + "-";
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         tempPath = stem + RandomLetters(6);
         HANDLE h =
@@ -486,13 +549,16 @@ std::string TemporaryFolder() {
 bool TWorkFolder::Create(std::string_view prefix) {
     if (!Folder.empty())
         return true;
+    RemoveStaleWorkFolders(prefix);
     // The user's temporary folder is the user's own; a new folder in it
     // inherits that protection.
-    std::string stem = TemporaryFolder() + PathSeparator + std::string(prefix);
+    std::string stem = TemporaryFolder() + PathSeparator + std::string(prefix) +
+                       std::to_string(::GetCurrentProcessId()) + "-";
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         std::string name = stem + RandomLetters(6);
         if (::CreateDirectoryW(WidePath(name).c_str(), nullptr)) {
             Folder = name + PathSeparator;
+            Slot = TakeForcedExitPath(Folder, true);
             return true;
         }
         if (::GetLastError() != ERROR_ALREADY_EXISTS)
@@ -504,8 +570,45 @@ bool TWorkFolder::Create(std::string_view prefix) {
 void TWorkFolder::Remove() {
     if (Folder.empty())
         return;
+    RemoveFiles();
+    ReleaseForcedExitPath(std::exchange(Slot, -1));
     ::RemoveDirectoryW(WidePath(Folder.substr(0, Folder.size() - 1)).c_str());
     Folder.clear();
+}
+
+int RemoveStaleWorkFolders(std::string_view prefix) {
+    const std::string base = TemporaryFolder() + PathSeparator;
+    int removed = 0;
+    ForEachEntry(base, true, [&](const std::string& name) {
+        if (!LeftByEndedProcess(WorkFolderStamp(name, prefix)))
+            return;
+        const std::string folder = base + name + PathSeparator;
+        ForEachEntry(folder, false, [&](const std::string& file) { RemoveFile(folder + file); });
+        if (::RemoveDirectoryW(WidePath(folder).c_str()))
+            ++removed;
+    });
+    return removed;
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+    std::string dir = folder.empty() ? std::string(".") : folder;
+    if (!IsPathSeparator(dir.back()))
+        dir += PathSeparator;
+    int removed = 0;
+    ForEachEntry(dir, false, [&](const std::string& name) {
+        if (!LeftByEndedProcess(TempFileStamp(name)))
+            return;
+        // A process of another machine writing into a shared folder has a
+        // number unknown here; its file is open, and one that is open cannot
+        // be opened alone, so it stays.
+        HANDLE h = ::CreateFileW(WidePath(dir + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(h);
+            ++removed;
+        }
+    });
+    return removed;
 }
 
 TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
@@ -623,7 +726,8 @@ void SetInterruptNotes(const char* first, const char* last) {
     LastInterruptNote.store(last);
 }
 
-void InstallInterruptHandler(int exitStatus) {
+void InstallInterruptHandler(const char* note, int exitStatus) {
+    FirstInterruptNote.store(note);
     InterruptExitStatus = exitStatus;
     ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }

@@ -111,13 +111,13 @@ TRect TestFrame(int32_t paperSize) {
     return r;
 }
 
-TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status) {
+TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status, int64_t explodeMemoryLimit) {
     TCutSummary summary;
     summary.EntitiesBefore = doc.EntityCount();
     const int32_t ordersBefore = doc.ObjectCount();
 
     Show(status, "ブロック分解中です");
-    summary.Status = ExplodeBlocks(doc);
+    summary.Status = ExplodeBlocks(doc, explodeMemoryLimit);
     if (!summary.Status) {
         summary.Kept = doc.EntityCount();
         return summary;

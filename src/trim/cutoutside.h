@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "geometry/clip.h"
+#include "blocks/blocktree.h"
 #include "document/records.h"
 #include "document/status.h"
+#include "geometry/clip.h"
 
 namespace vellimor {
 
@@ -37,9 +38,11 @@ void PaperSizeMM(int32_t code, double& w, double& h);
 // The paper frame grown by 1e-8 on every side.
 TRect TestFrame(int32_t paperSize);
 
-// The whole pass on the document: the block explosion, then every live
-// entity lying entirely outside the paper frame is deleted.
-TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status);
+// The whole pass on the document: the block explosion (whose tree and copies
+// may take an estimated explodeMemoryLimit bytes), then every live entity
+// lying entirely outside the paper frame is deleted.
+TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status,
+                            int64_t explodeMemoryLimit = DefaultExplodeMemoryLimit);
 
 // Shape tests: 2 when outside the frame, else 0.
 int ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double radius,

@@ -120,6 +120,27 @@ TEST(FileCopy, CopiesEveryBlockAndReplacesAReadOnlyTarget) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
+TEST(FileCopy, TheCopyIsNoMoreReadableThanItsSource) {
+    VELLIMOR_SKIP_ON_WINDOWS("no POSIX permission bits");
+    TempDir dir;
+    const struct {
+        fs::perms Source, Copy;
+    } cases[] = {
+        {fs::perms(0600), fs::perms(0600)},
+        {fs::perms(0640), fs::perms(0640)},
+        {fs::perms(0444), fs::perms(0644)}, // read-only: the mark is not carried over
+        {fs::perms(0666), fs::perms(0644)},
+    };
+    for (const auto& c : cases) {
+        WriteText(dir / "src", "bytes");
+        fs::permissions(dir / "src", c.Source);
+        fs::remove(dir / "dst");
+        ASSERT_TRUE(FileCopy((dir / "src").string(), (dir / "dst").string()));
+        EXPECT_EQ(fs::status(dir / "dst").permissions(), c.Copy) << int(c.Source);
+        fs::remove(dir / "src");
+    }
+}
+
 TEST(FileCopy, FailuresAnswerFalseAndLeaveTheTarget) {
     TempDir dir;
     WriteText(dir / "dst", "old");

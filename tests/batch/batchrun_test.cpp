@@ -247,6 +247,29 @@ TEST_F(TRunFixture, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(FileCount(Dir / "in"), 2u) << "no temporary file is left";
 }
 
+// A drawing whose image cannot be put in the work folder (the file-size
+// limit stands for a full temporary folder) would lose the image: it is not
+// converted, and the next entry is.
+TEST_F(TRunFixture, ADrawingWhoseImagesCannotBeKeptIsNotConverted) {
+    VELLIMOR_SKIP_ON_WINDOWS("no file-size limit");
+    test::CopyDrawing(test::ImageDrawing(2, 64 * 1024), In("img.jww"));
+    test::CopyDrawing(test::SmallDrawing(), In("b.jww"));
+    const std::vector<unsigned char> img = ReadFileBytes(In("img.jww"));
+    Run.Entries = {In("b.jww"), In("img.jww")};
+    Run.Settings = {1, 0, Folder("out"), ""};
+    {
+        TFileSizeLimit limit(48 * 1024);
+        ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+    }
+    EXPECT_EQ(Line(2).Text, In("img.jww") + " → " + Folder("out") + "img.jww" +
+                                "...[Error]貼付画像を保持できない");
+    EXPECT_EQ(Line(2).Colour, TLogColour::Red);
+    EXPECT_EQ(Run.ConvertedCount, 1);
+    EXPECT_EQ(Run.FailedCount, 1);
+    EXPECT_EQ(test::Names(Dir / "out"), std::vector<std::string>{"b.jww"});
+    EXPECT_EQ(ReadFileBytes(In("img.jww")), img);
+}
+
 TEST_F(TRunFixture, ACopyCutShortLeavesTheEarlierCopy) {
     VELLIMOR_SKIP_ON_WINDOWS("no file-size limit");
     std::vector<unsigned char> big(20000, 'b'), small = {'s'};

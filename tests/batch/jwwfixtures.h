@@ -49,6 +49,29 @@ inline std::filesystem::path LargeDrawing() {
     return fixtures::Written("large.jww", 600, 2, 2000, 200);
 }
 
+// A version-700 drawing (A3) of a few lines with count bound images of size
+// bytes each, every one shown by a text inside the paper.
+inline std::filesystem::path ImageDrawing(int count, int size) {
+    static TempDir dir;
+    const std::string name = "images" + std::to_string(count) + "x" + std::to_string(size);
+    std::filesystem::path path = dir / (name + ".jww");
+    if (!std::filesystem::exists(path)) {
+        TBindImageStore store;
+        TJwwData doc(store);
+        MakeDrawing(doc, 700, 3);
+        doc.AppendSen(Line(-100, -50, 100, 50));
+        for (int i = 0; i < count; ++i) {
+            const std::string image = "img" + std::to_string(i) + ".bmp";
+            const std::string file = store.NewWorkFile();
+            WriteText(file, std::string(std::size_t(size), char('a' + i % 26)));
+            doc.BoundImages.push_back({TJwwText(image), int32_t(size), file});
+            doc.AppendMoji(Text(-80, -40 + i % 80, "^@BM%temp%" + image + ",10,10"));
+        }
+        EXPECT_TRUE(SaveToFile(doc, path.string(), 700));
+    }
+    return path;
+}
+
 // Copies a drawing to target (a plain writable file, whatever the corpus
 // file's permissions are).
 inline void CopyDrawing(const std::filesystem::path& from, const std::filesystem::path& target) {
@@ -92,6 +115,41 @@ inline std::vector<unsigned char> ExplosiveNestingBytes() {
     std::vector<unsigned char> bytes;
     EXPECT_TRUE(SaveToBytes(doc, bytes, 600));
     return bytes;
+}
+
+// A drawing of a few kilobytes whose one insert nests levels deep, each
+// definition holding a text of textBytes bytes and fanout inserts of the next:
+// dissolving it copies the text once per path through the nesting.
+inline std::vector<unsigned char> NestedTextBytes(int levels, int fanout, int textBytes) {
+    TJwwData doc;
+    MakeDrawing(doc, 600);
+    doc.AppendSen(Line(0, 0, 1, 1));
+    for (int n = 0; n < levels; ++n) {
+        auto i = AddBlockDef(doc, n, "T");
+        DefAddText(doc.BlockDefs[i], Text(0, 0, std::string(std::size_t(textBytes), 'x')));
+        for (int k = 0; k < fanout && n + 1 < levels; ++k)
+            DefAddInsert(doc.BlockDefs[i], Insert(n + 1, k * 0.001, 0));
+    }
+    doc.AppendBlock(Insert(0, 0, 0));
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(SaveToBytes(doc, bytes, 600));
+    return bytes;
+}
+
+// A flat drawing of count texts of 200 bytes each (about 300 bytes of file
+// and of memory per text) and a line outside the paper.
+inline std::filesystem::path ManyTextsDrawing(int count) {
+    static TempDir dir;
+    std::filesystem::path path = dir / ("texts" + std::to_string(count) + ".jww");
+    if (!std::filesystem::exists(path)) {
+        TJwwData doc;
+        MakeDrawing(doc, 600, 3);
+        for (int i = 0; i < count; ++i)
+            doc.AppendMoji(Text(-80, -40 + i % 80, std::string(200, 'm')));
+        doc.AppendSen(Line(1000, 1000, 1100, 1000));
+        EXPECT_TRUE(SaveToFile(doc, path.string(), 600));
+    }
+    return path;
 }
 
 } // namespace vellimor::test

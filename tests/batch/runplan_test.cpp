@@ -230,7 +230,7 @@ TEST_F(TRunFixture, EntriesInAFolderAnotherRunHoldsAreLeftAlone) {
     EXPECT_EQ(ReadFileBytes(Dir / "out" / "a.BAK"), ReadFileBytes(Drawing(1)));
 }
 
-TEST(RunPlan, ASourceThatBecomesADrawingAfterTheStartIsLeftAlone) {
+TEST(RunPlan, FilesThatAppearAfterTheStartAreLeftAlone) {
     struct TChangingFrontEnd : test::TRecordingFrontEnd {
         std::function<void(int)> OnProgress;
         void SetProgress(int position, int) override { OnProgress(position); }
@@ -238,21 +238,30 @@ TEST(RunPlan, ASourceThatBecomesADrawingAfterTheStartIsLeftAlone) {
     test::TempDir dir;
     fs::create_directory(dir / "out");
     test::CopyDrawing(Drawing(0), dir / "a.jww");
+    test::CopyDrawing(Drawing(0), dir / "c.jww");
     test::WriteText(dir / "b.jww", "not a drawing yet");
     TJwwData doc;
     TChangingFrontEnd frontEnd;
     frontEnd.OnProgress = [&](int position) {
-        if (position == 2)
+        // The source of the second entry becomes a drawing; a destination
+        // of the third one appears, whose backup the plan never checked.
+        if (position == 2) {
             test::CopyDrawing(Drawing(1), dir / "b.jww");
+            test::WriteText(dir / "out" / "c.jww", "someone else's");
+        }
     };
     TBatchRun run(doc, frontEnd);
-    run.Entries = {S(dir / "a.jww"), S(dir / "b.jww")};
+    run.Entries = {S(dir / "a.jww"), S(dir / "b.jww"), S(dir / "c.jww")};
     run.Settings = {DestNumbered, CollisionBak, S(dir / "out"), ""};
     ASSERT_EQ(run.Run(), TBatchOutcome::Finished);
-    EXPECT_EQ(frontEnd.Log.at(2).Text, S(dir / "b.jww") + " → " + S(dir / "out") +
-                                           platform::PathSeparator +
-                                           "b.jww...[Error]変換開始後に変わったファイル");
-    EXPECT_EQ(test::Names(dir / "out"), std::vector<std::string>{"a.jww"});
+    const std::string out = S(dir / "out") + platform::PathSeparator;
+    EXPECT_EQ(frontEnd.Log.at(2).Text,
+              S(dir / "b.jww") + " → " + out + "b.jww...[Error]変換開始後に変わったファイル");
+    EXPECT_EQ(frontEnd.Log.at(3).Text,
+              S(dir / "c.jww") + " → " + out + "c.jww...[Error]変換開始後に現れた変換先");
+    EXPECT_EQ(test::Names(dir / "out"), (std::vector<std::string>{"a.jww", "c.jww"}));
+    EXPECT_EQ(test::ReadText(dir / "out" / "c.jww"), "someone else's");
+    EXPECT_EQ(run.ConvertedCount, 1);
 }
 
 TEST(RunPlan, EntriesThatShareAFileAreToldApart) {

@@ -19,7 +19,7 @@ int TVellimorProcess::Finish() {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (ReadSome(100) && std::chrono::steady_clock::now() < end) {
     }
-    return Reap();
+    return Reap(std::chrono::steady_clock::now() >= end);
 }
 
 TRunResult RunVellimor(const std::vector<std::string>& args, const TChildOptions& options) {

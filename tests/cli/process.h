@@ -19,7 +19,9 @@ namespace vellimor::test {
 
 struct TChildOptions {
     std::string WorkDir;     // folder to run in; empty: the test's own
-    long FileSizeLimit = -1; // RLIMIT_FSIZE in bytes (SIGXFSZ ignored); -1: none
+    long FileSizeLimit = -1; // RLIMIT_FSIZE in bytes (SIGXFSZ as the system has it); -1: none
+    long MemoryLimit = -1;   // RLIMIT_AS in bytes; -1: none
+    std::string TempFolder;  // TMPDIR of the child; empty: the test's own
     bool Terminal = false;   // stdin, stdout and stderr on one pseudo-terminal
     int Columns = 200;       // the terminal's width
     // With Terminal: stdout into this file instead of the terminal.
@@ -44,6 +46,12 @@ class TVellimorProcess {
     void Type(const std::string& text);
     // Sends the signal sig (on Windows: Ctrl-C, whatever sig).
     void Signal(int sig);
+#ifndef _WIN32
+    // The child's process id.
+    pid_t Id() const {
+        return Pid;
+    }
+#endif
     // Reads the rest of the output and waits for the child: its exit status,
     // or 128 + the signal that ended it.
     int Finish();
@@ -54,8 +62,9 @@ class TVellimorProcess {
 
   private:
     bool ReadSome(int timeoutMs);
-    // Waits for the child once its output is closed: its exit status.
-    int Reap();
+    // Waits for the child once its output is closed (ends it first when
+    // hung): its exit status.
+    int Reap(bool hung);
 
 #ifdef _WIN32
     std::unique_ptr<platform::TChildProcess> Child;

@@ -21,12 +21,20 @@ namespace {
 [[noreturn]] void ExecVellimor(const std::vector<std::string>& args, const TChildOptions& o) {
     if (!o.WorkDir.empty() && chdir(o.WorkDir.c_str()) != 0)
         _exit(127);
+    // The child starts with the signals as a shell would leave them, so that
+    // the program's own handling is what the tests see.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ})
+        signal(sig, SIG_DFL);
     if (o.FileSizeLimit >= 0) {
-        signal(SIGXFSZ, SIG_IGN);
         rlimit lim{rlim_t(o.FileSizeLimit), rlim_t(o.FileSizeLimit)};
         setrlimit(RLIMIT_FSIZE, &lim);
     }
-    signal(SIGINT, SIG_DFL);
+    if (o.MemoryLimit >= 0) {
+        rlimit lim{rlim_t(o.MemoryLimit), rlim_t(o.MemoryLimit)};
+        setrlimit(RLIMIT_AS, &lim);
+    }
+    if (!o.TempFolder.empty())
+        setenv("TMPDIR", o.TempFolder.c_str(), 1);
     for (const char* name : {"NO_COLOR", "LC_ALL", "LC_MESSAGES", "LANG"})
         unsetenv(name);
     for (const std::string& setting : o.Environment)
@@ -146,7 +154,10 @@ void TVellimorProcess::Signal(int sig) {
     kill(Pid, sig);
 }
 
-int TVellimorProcess::Reap() {
+int TVellimorProcess::Reap(bool hung) {
+    // A child that hangs fails its test instead of holding up the suite.
+    if (hung)
+        kill(Pid, SIGKILL);
     int status = 0;
     waitpid(Pid, &status, 0);
     Pid = -1;

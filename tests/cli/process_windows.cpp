@@ -13,8 +13,8 @@ namespace vellimor::test {
 TVellimorProcess::TVellimorProcess(const std::vector<std::string>& args,
                                    const TChildOptions& options)
     : Child(std::make_unique<platform::TChildProcess>()) {
-    if (options.Terminal || options.FileSizeLimit >= 0 || options.StdoutPipe ||
-        !options.StdoutFile.empty())
+    if (options.Terminal || options.FileSizeLimit >= 0 || options.MemoryLimit >= 0 ||
+        options.StdoutPipe || !options.StdoutFile.empty() || !options.TempFolder.empty())
         throw std::runtime_error("no terminal and no file-size limit for a child on Windows");
     std::vector<std::string> argv{ProgramPath("vellimor").string()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -40,8 +40,9 @@ void TVellimorProcess::Signal(int) {
         throw std::runtime_error("Ctrl-C could not be sent");
 }
 
-int TVellimorProcess::Reap() {
-    return Child->Wait(5000);
+int TVellimorProcess::Reap(bool hung) {
+    // A child still running is ended by Wait, so a hang fails its test.
+    return Child->Wait(hung ? 0 : 5000);
 }
 
 } // namespace vellimor::test

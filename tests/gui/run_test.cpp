@@ -215,7 +215,8 @@ TEST_F(TWindowRun, RealDrawingsAreConvertedInPlaceKeepingBakFiles) {
     ASSERT_EQ(f.Sources().Count(), sources.size());
     EXPECT_EQ(RunBatch(), TBatchOutcome::Finished);
 
-    // Drawings the reader refuses (Unicode builds of Jw_cad) are red and untouched.
+    // Every real drawing converts, those of Unicode builds of Jw_cad too; a
+    // drawing the reader refused would be red and untouched.
     int black = 0, olive = 0, red = 0;
     const auto log = Log(f);
     ASSERT_EQ(int(log.size()), sources.size() + 2);
@@ -238,7 +239,7 @@ TEST_F(TWindowRun, RealDrawingsAreConvertedInPlaceKeepingBakFiles) {
             EXPECT_EQ(ReadFileBytes(entry), ConvertedInCLocale(bak));
         }
     }
-    EXPECT_GT(black, 0);
+    EXPECT_EQ(black, sources.size());
     EXPECT_EQ(f.StatusBar1->currentMessage(),
               QString("変換終了しました。(変換:%1、欠落:%2、未変換:%3　／計:%4)")
                   .arg(black)

@@ -50,6 +50,15 @@ std::string ImageText(const std::string& ref) {
     return "^@BM%temp%" + ref + ",100,75";
 }
 
+// A version-700 drawing with one text referring to each image, in order.
+std::vector<unsigned char>
+ReferredImages(TJwwData& doc, const std::vector<std::pair<std::string, std::string>>& images) {
+    MakeDrawing(doc, 700);
+    for (const auto& image : images)
+        doc.AppendMoji(Text(0, 0, ImageText(image.first)));
+    return DrawingWithImages(doc, images);
+}
+
 std::vector<std::string> SavedImageNames(const TJwwData& doc) {
     std::vector<unsigned char> out;
     EXPECT_TRUE(Ok(SaveToBytes(doc, out, 700)));
@@ -87,9 +96,10 @@ TEST(BoundImages, ReferencedImagesAreBoundAgain) {
                                          {"last.bmp", "L"}});
     ASSERT_TRUE(Ok(LoadFromBytes(doc, bytes.data(), bytes.size())));
     ASSERT_EQ(doc.BoundImages.size(), 7u);
-    EXPECT_EQ(ReadFileBytes(folder + "plan.bmp").size(), 5000u);
-    EXPECT_TRUE(fs::exists(folder + "last.bmp")); // entries after the skipped ones stay readable
-    EXPECT_FALSE(fs::exists(folder + "..\\x.bmp"));
+    EXPECT_EQ(ReadFileBytes(doc.BoundImages[1].WorkFile).size(), 5000u);
+    EXPECT_TRUE(doc.BoundImages[4].WorkFile.empty()); // nameless: never written back
+    // entries after the skipped one stay readable
+    EXPECT_EQ(ReadText(doc.BoundImages[6].WorkFile), "L");
     // photo.jpg.gz by prefix, plan.bmp case-insensitively and first in list order.
     EXPECT_EQ(SavedImageNames(doc), (std::vector<std::string>{"photo.jpg.gz", "plan.bmp"}));
 
@@ -115,8 +125,10 @@ TEST(BoundImages, UnicodeNamesAndReferencesMatchAsShiftJisOnesDo) {
                                               {UnicodeText("Ｚ.bmp"), "Z"},
                                               {UnicodeText("図面.bmp"), "D"}});
     ASSERT_TRUE(Ok(LoadFromBytes(doc, bytes.data(), bytes.size())));
-    // A Unicode name names its work file in UTF-8.
-    EXPECT_EQ(ReadText(store.WorkFolder() + "図面.bmp"), "D");
+    // A Unicode name gets a work file of its own like any other.
+    ASSERT_EQ(doc.BoundImages.size(), 3u);
+    EXPECT_EQ(platform::FolderPart(doc.BoundImages[2].WorkFile), store.WorkFolder());
+    EXPECT_EQ(ReadText(doc.BoundImages[2].WorkFile), "D");
     std::vector<unsigned char> out;
     ASSERT_TRUE(Ok(SaveToBytes(doc, out, 700)));
     TJwwData back;
@@ -129,17 +141,15 @@ TEST(BoundImages, UnicodeNamesAndReferencesMatchAsShiftJisOnesDo) {
 TEST(BoundImages, DeletedReferenceDropsTheImage) {
     TBindImageStore store;
     TJwwData doc(store);
-    MakeDrawing(doc, 700);
-    doc.AppendMoji(Text(0, 0, ImageText("a.bmp")));
-    doc.AppendMoji(Text(0, 0, ImageText("b.bmp")));
-    auto bytes = DrawingWithImages(doc, {{"a.bmp", "A"}, {"b.bmp", "BB"}});
+    auto bytes = ReferredImages(doc, {{"a.bmp", "A"}, {"b.bmp", "BB"}});
     ASSERT_TRUE(Ok(LoadFromBytes(doc, bytes.data(), bytes.size())));
     doc.DeleteEntry(1); // as the trimming pass deletes a text
     EXPECT_EQ(SavedImageNames(doc), (std::vector<std::string>{"a.bmp"}));
-    // A missing work file is not bound either.
+    // A work file that disappeared is not silently dropped: the save fails.
     ASSERT_EQ(doc.BoundImages.size(), 2u);
     fs::remove(doc.BoundImages[0].WorkFile);
-    EXPECT_TRUE(SavedImageNames(doc).empty());
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(SaveToBytes(doc, out, 700));
 }
 
 TEST(BoundImages, OlderVersionsHaveNoImageSection) {
@@ -172,14 +182,74 @@ TEST(BoundImages, CutOffImageKeepsItsBytesAndFails) {
     EXPECT_FALSE(status);
     EXPECT_EQ(status.Stage, TLoadStage::Images);
     ASSERT_EQ(doc.BoundImages.size(), 1u);
-    EXPECT_EQ(doc.BoundImages[0].WorkFile, store.WorkFolder() + "a.bmp");
+    EXPECT_EQ(platform::FolderPart(doc.BoundImages[0].WorkFile), store.WorkFolder());
     EXPECT_EQ(ReadFileBytes(doc.BoundImages[0].WorkFile).size(), 2000u);
 }
 
-TEST(BoundImages, WorkFileNamesStayInsideTheFolder) {
-    for (const char* bad : {"", ".", "..", "a/b", "..\\x.bmp", "c:x"})
-        EXPECT_FALSE(TBindImageStore::NamesWorkFile(bad)) << bad;
-    EXPECT_TRUE(TBindImageStore::NamesWorkFile("plan.bmp.gz"));
+// Whatever an image is called, it gets a work file of its own inside the
+// work folder and comes back with its own bytes: names whose Shift-JIS trail
+// byte is 0x5C, names longer than a file name may be, names that look like
+// paths, and two images of one name (the first is the one referred to).
+TEST(BoundImages, EveryNamedImageKeepsItsOwnBytes) {
+    const std::string hyo = "\x95\x5C.bmp"; // 表.bmp
+    const std::string longName = std::string(300, 'n') + ".bmp";
+    const std::vector<std::pair<std::string, std::string>> images = {
+        {hyo, "HYO"},       {longName, "LONG"},   {"..\\x.bmp", "DOTS"},
+        {"a/b:c", "SLASH"}, {"dup.bmp", "FIRST"}, {"dup.bmp", "SECOND"}};
+    TBindImageStore store;
+    TJwwData doc(store);
+    MakeDrawing(doc, 700);
+    // A text holds at most 255 bytes; it refers to a long name by its start.
+    for (const std::string& ref : {hyo, longName.substr(0, 200), std::string("..\\x.bmp"),
+                                   std::string("a/b:c"), std::string("dup.bmp")})
+        doc.AppendMoji(Text(0, 0, ImageText(ref)));
+    auto bytes = DrawingWithImages(doc, images);
+    ASSERT_TRUE(Ok(LoadFromBytes(doc, bytes.data(), bytes.size())));
+    ASSERT_EQ(doc.BoundImages.size(), images.size());
+    EXPECT_TRUE(AllImagesKept(doc.BoundImages));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(doc.BoundImages[i].Name, images[i].first);
+        EXPECT_EQ(platform::FolderPart(doc.BoundImages[i].WorkFile), store.WorkFolder());
+        EXPECT_EQ(ReadText(doc.BoundImages[i].WorkFile), images[i].second);
+    }
+
+    std::vector<unsigned char> out;
+    ASSERT_TRUE(Ok(SaveToBytes(doc, out, 700)));
+    TBindImageStore other;
+    TJwwData back(other);
+    ASSERT_TRUE(Ok(LoadFromBytes(back, out.data(), out.size())));
+    ASSERT_EQ(back.BoundImages.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back.BoundImages[i].Name, images[i].first);
+        EXPECT_EQ(ReadText(back.BoundImages[i].WorkFile), images[i].second);
+    }
+}
+
+// An image whose bytes cannot be kept (here the work file runs into the
+// file-size limit, as on a full disk) is reported, and a save refuses to
+// drop it instead of writing the drawing without it.
+TEST(BoundImages, AnImageThatCannotBeKeptFailsTheSave) {
+    VELLIMOR_SKIP_ON_WINDOWS("no file-size limit");
+    TBindImageStore store;
+    TJwwData doc(store);
+    auto bytes =
+        ReferredImages(doc, {{"big.bmp", std::string(64 * 1024, 'b')}, {"small.bmp", "s"}});
+    {
+        TFileSizeLimit limit(16 * 1024);
+        EXPECT_TRUE(Ok(LoadFromBytes(doc, bytes.data(), bytes.size())));
+    }
+    ASSERT_EQ(doc.BoundImages.size(), 2u);
+    EXPECT_TRUE(doc.BoundImages[0].WorkFile.empty());
+    EXPECT_EQ(ReadText(doc.BoundImages[1].WorkFile), "s");
+    EXPECT_FALSE(AllImagesKept(doc.BoundImages));
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(SaveToBytes(doc, out, 700));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(BoundImages, ImageReferenceNames) {
     TJwwText name;
     EXPECT_TRUE(ImageReferenceName(TJwwText("^@BM%temp%p.jpg,1"), name));
     EXPECT_EQ(name, "p.jpg");

@@ -67,10 +67,17 @@ std::vector<std::string> Names(const TPathArg& dir) {
 }
 
 std::vector<unsigned char> ReadFileBytes(const TPathArg& p) {
-    std::ifstream in(p.Path, std::ios::binary);
+    // One read of the whole file: byte-wise iteration is slow in the
+    // sanitizer builds, where the tests read many drawings.
+    std::ifstream in(p.Path, std::ios::binary | std::ios::ate);
     if (!in)
         throw std::runtime_error("cannot read " + p.Path.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<unsigned char> bytes(std::size_t(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!in)
+        throw std::runtime_error("cannot read " + p.Path.string());
+    return bytes;
 }
 
 void WriteFileBytes(const TPathArg& p, const std::vector<unsigned char>& bytes) {

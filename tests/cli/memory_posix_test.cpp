@@ -1,0 +1,132 @@
+// Running out of memory and drawings that would need too much of it: the real
+// program under a real address-space limit (RLIMIT_AS). AddressSanitizer
+// reserves far more address space than any such limit, so these tests only
+// run in builds without it.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "batch/jwwfixtures.h"
+#include "cli/process.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
+
+namespace fs = std::filesystem;
+
+namespace vellimor {
+namespace {
+
+using test::ReadFileBytes;
+using test::TChildOptions;
+using test::TempDir;
+using test::TRunResult;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELLIMOR_REQUIRE_ADDRESS_LIMIT() GTEST_SKIP() << "RLIMIT_AS does not work under ASan"
+#else
+#define VELLIMOR_REQUIRE_ADDRESS_LIMIT()                                                           \
+    do {                                                                                           \
+    } while (0)
+#endif
+
+constexpr long MiB = 1L << 20;
+
+bool Contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+// The texts of a drawing that loads cleanly, or -1.
+int64_t CleanTextCount(const fs::path& p) {
+    TJwwData doc;
+    return LoadFromFile(doc, p.string()) ? doc.TextCount() : -1;
+}
+
+struct TMemoryFixture : ::testing::Test {
+    TempDir Dir;
+    TRunResult Vellimor(const std::vector<std::string>& args, long addressLimit) const {
+        TChildOptions o;
+        o.WorkDir = Dir.Path().string();
+        o.MemoryLimit = addressLimit;
+        return test::RunVellimor(args, o);
+    }
+};
+
+// Under address-space limits from too small to load the big drawing up to
+// enough for everything, every run ends normally with one line per entry; the
+// big drawing is either untouched or replaced by all of it, never by the part
+// that fitted; the small one after it is always converted.
+TEST_F(TMemoryFixture, RunningOutOfMemoryFailsTheEntryAndTheRunGoesOn) {
+    VELLIMOR_REQUIRE_ADDRESS_LIMIT();
+    const fs::path big = test::ManyTextsDrawing(20000);
+    const std::vector<unsigned char> source = ReadFileBytes(big);
+    int outOfMemory = 0, converted = 0;
+    for (long limit : {14 * MiB, 16 * MiB, 18 * MiB, 20 * MiB, 24 * MiB, 28 * MiB, 64 * MiB}) {
+        SCOPED_TRACE(limit / MiB);
+        const fs::path a = Dir / "a.jww", b = Dir / "b.jww";
+        test::CopyDrawing(big, a);
+        test::CopyDrawing(test::SmallDrawing(), b);
+        TRunResult r = Vellimor({"--yes", "--on-existing", "overwrite", "a.jww", "b.jww"}, limit);
+        ASSERT_TRUE(r.Status == 0 || r.Status == 1) << r.Status << "\n" << r.Err;
+        EXPECT_TRUE(Contains(r.Out, "b.jww → " + b.string() + "\n")) << r.Out;
+        if (ReadFileBytes(a) == source) {
+            EXPECT_TRUE(Contains(r.Out, "a.jww...[Error]メモリ不足\n")) << r.Out;
+            EXPECT_EQ(r.Status, 1);
+            ++outOfMemory;
+        } else {
+            EXPECT_EQ(CleanTextCount(a), 20000) << "only part of the drawing was saved";
+            EXPECT_TRUE(Contains(r.Out, "a.jww → " + a.string() + "\n")) << r.Out;
+            ++converted;
+        }
+        EXPECT_EQ(test::Names(Dir.Path()), (std::vector<std::string>{"a.jww", "b.jww"}));
+    }
+    EXPECT_GT(outOfMemory, 0);
+    EXPECT_GT(converted, 0);
+}
+
+// A drawing of a few kilobytes whose nested text inserts would take gigabytes
+// to dissolve is refused before anything is built, by the default limit on
+// the explosion's memory; raising the limit lets the run try it, and then the
+// real memory runs out and fails the entry just as cleanly.
+TEST_F(TMemoryFixture, AmplifyingInsertsAreRefusedByTheEstimateBeforeBuilding) {
+    VELLIMOR_REQUIRE_ADDRESS_LIMIT();
+    // 12^6 (about 3 million) copies of a 200-byte text: well over 1 GiB.
+    test::WriteFileBytes(Dir / "nest.jww", test::NestedTextBytes(7, 12, 200));
+    test::CopyDrawing(test::SmallDrawing(), Dir / "b.jww");
+    const std::vector<unsigned char> nest = ReadFileBytes(Dir / "nest.jww");
+    ASSERT_LT(nest.size(), 64u * 1024);
+    const std::vector<std::string> files = {"--yes", "--on-existing", "overwrite", "nest.jww",
+                                            "b.jww"};
+
+    // The default limit: refused from the estimate, so 512 MiB of address
+    // space are never approached.
+    TRunResult r = Vellimor(files, 512 * MiB);
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    EXPECT_TRUE(Contains(r.Out, "nest.jww...[Error]ブロック分解のメモリ上限超過\n")) << r.Out;
+    EXPECT_TRUE(Contains(r.Out, "変換終了しました。(変換:1、欠落:0、未変換:1　／計:2)")) << r.Out;
+    EXPECT_EQ(ReadFileBytes(Dir / "nest.jww"), nest);
+
+    // A lower limit refuses smaller drawings too; a wrong value is a usage error.
+    test::WriteFileBytes(Dir / "nest.jww", test::NestedTextBytes(5, 12, 200));
+    const std::vector<unsigned char> small = ReadFileBytes(Dir / "nest.jww");
+    r = Vellimor({"--yes", "--memory-limit", "1", "--on-existing", "overwrite", "nest.jww"},
+                 512 * MiB);
+    EXPECT_TRUE(Contains(r.Out, "nest.jww...[Error]ブロック分解のメモリ上限超過\n")) << r.Out;
+    EXPECT_EQ(ReadFileBytes(Dir / "nest.jww"), small);
+    r = Vellimor({"--yes", "--on-existing", "overwrite", "nest.jww"}, -1);
+    EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
+    for (const char* wrong : {"0", "-5", "lots", ""})
+        EXPECT_EQ(Vellimor({"--memory-limit", wrong, "b.jww"}, -1).Status, 2) << wrong;
+
+    // Raised past what the machine allows: the real allocation fails, the
+    // entry is refused, the next one is converted.
+    test::WriteFileBytes(Dir / "nest.jww", nest);
+    std::vector<std::string> raised = files;
+    raised.insert(raised.begin(), {"--memory-limit", "65536"});
+    r = Vellimor(raised, 512 * MiB);
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    EXPECT_TRUE(Contains(r.Out, "nest.jww...[Error]メモリ不足\n")) << r.Out;
+    EXPECT_TRUE(Contains(r.Out, "変換終了しました。(変換:1、欠落:0、未変換:1　／計:2)")) << r.Out;
+    EXPECT_EQ(ReadFileBytes(Dir / "nest.jww"), nest);
+}
+
+} // namespace
+} // namespace vellimor

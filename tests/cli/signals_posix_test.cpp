@@ -1,0 +1,152 @@
+// Signals that stop the real program, and what a killed run leaves for the
+// next one: the image work folder (in the child's own TMPDIR) and the
+// temporary files of saves never outlive the program, whichever way it ends.
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "batch/jwwfixtures.h"
+#include "cli/process.h"
+#include "document/jwwdata.h"
+#include "jww/jwwfile.h"
+
+namespace fs = std::filesystem;
+
+namespace vellimor {
+namespace {
+
+using test::Names;
+using test::TChildOptions;
+using test::TempDir;
+using test::TVellimorProcess;
+
+bool Contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+struct TSignalFixture : ::testing::Test {
+    TempDir Dir;
+    void SetUp() override {
+        for (const char* d : {"in", "out", "tmp"})
+            fs::create_directory(Dir / d);
+    }
+    // Starts a numbered run into out/ on n copies of a drawing with many
+    // bound images, with its work folder under tmp/.
+    std::unique_ptr<TVellimorProcess> Start(int n) const {
+        for (int i = 0; i < n; ++i)
+            fs::copy_file(test::ImageDrawing(300, 4096),
+                          Dir / "in" / ("p" + std::to_string(i) + ".jww"),
+                          fs::copy_options::overwrite_existing);
+        TChildOptions o;
+        o.WorkDir = Dir.Path().string();
+        o.TempFolder = (Dir / "tmp").string();
+        return std::make_unique<TVellimorProcess>(
+            std::vector<std::string>{"--dest-mode", "numbered", "--dest-folder", "out", "in"}, o);
+    }
+    // Nothing of the program is left in tmp/ or as a hidden file in out/, and
+    // every result is a whole drawing.
+    void ExpectNothingLeft() const {
+        EXPECT_TRUE(Names(Dir / "tmp").empty());
+        for (const std::string& name : Names(Dir / "out")) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(name[0], '.');
+            TJwwData doc;
+            EXPECT_TRUE(LoadFromFile(doc, (Dir / "out" / name).string()));
+        }
+    }
+};
+
+TEST_F(TSignalFixture, TerminateAndHangUpFinishTheFileInHandLikeCtrlC) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        auto child = Start(40);
+        ASSERT_TRUE(child->WaitForOutput(" → "));
+        child->Signal(sig);
+        EXPECT_EQ(child->Finish(), 130);
+        EXPECT_TRUE(Contains(child->Out, "変換中断しました。(変換:")) << child->Out;
+        ExpectNothingLeft();
+        fs::remove_all(Dir / "out");
+        fs::create_directory(Dir / "out");
+    }
+}
+
+TEST_F(TSignalFixture, ASecondStopSignalEndsAtOnceAndRemovesWhatTheRunMade) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        auto child = Start(40);
+        ASSERT_TRUE(child->WaitForOutput(" → "));
+        child->Signal(sig);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        child->Signal(sig);
+        EXPECT_EQ(child->Finish(), 130);
+        ExpectNothingLeft();
+        fs::remove_all(Dir / "out");
+        fs::create_directory(Dir / "out");
+    }
+}
+
+// A run that finds the work folders and temporary files of ended runs (as a
+// SIGKILL leaves them) removes them, and only them: not those of a process
+// that still runs, not names that merely look alike, not through links.
+TEST_F(TSignalFixture, LeftoversOfEndedRunsAreRemovedAndNothingElse) {
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string alive = std::to_string(getpid());
+    const fs::path tmp = Dir / "tmp", in = Dir / "in", elsewhere = Dir / "elsewhere";
+    auto folderWithFiles = [](const fs::path& folder) {
+        fs::create_directory(folder);
+        for (const char* f : {"1", "2", "17"})
+            test::WriteText(folder / f, "image bytes");
+    };
+    folderWithFiles(tmp / ("vellimor-images-" + ended + "-a1B2c3"));
+    folderWithFiles(tmp / ("vellimor-images-" + alive + "-a1B2c3"));
+    folderWithFiles(tmp / "vellimor-images-a1B2c3");
+    folderWithFiles(tmp / ("vellimor-images-" + ended + "-toolong"));
+    folderWithFiles(elsewhere);
+    fs::create_directory_symlink(elsewhere, tmp / ("vellimor-images-" + ended + "-link00"));
+    test::WriteText(tmp / ("vellimor-images-" + ended + "-file00"), "not a folder");
+
+    test::CopyDrawing(test::SmallDrawing(), in / "a.jww");
+    const std::vector<std::string> stale = {".a.jww.vellimor-" + ended + "-x9Y8z7",
+                                            ".b.jww.vellimor-" + ended + "-000000"};
+    const std::vector<std::string> kept = {
+        ".a.jww.vellimor-" + alive + "-x9Y8z7", ".a.jww.vellimor-x9Y8z7",
+        "a.jww.vellimor-" + ended + "-x9Y8z7", ".a.jww.vellimor-" + ended + "-x9Y8"};
+    for (const std::string& name : stale)
+        test::WriteText(in / name, "half a drawing");
+    for (const std::string& name : kept)
+        test::WriteText(in / name, "someone else's");
+
+    TChildOptions o;
+    o.WorkDir = Dir.Path().string();
+    o.TempFolder = tmp.string();
+    test::TRunResult r = test::RunVellimor({"--yes", "in/a.jww"}, o);
+    EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
+
+    EXPECT_EQ(Names(tmp), (std::vector<std::string>{"vellimor-images-" + alive + "-a1B2c3",
+                                                    "vellimor-images-" + ended + "-file00",
+                                                    "vellimor-images-" + ended + "-link00",
+                                                    "vellimor-images-" + ended + "-toolong",
+                                                    "vellimor-images-a1B2c3"}));
+    EXPECT_EQ(Names(tmp / ("vellimor-images-" + alive + "-a1B2c3")).size(), 3u);
+    EXPECT_EQ(Names(elsewhere).size(), 3u);
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(in / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(in / name)) << name;
+}
+
+} // namespace
+} // namespace vellimor
