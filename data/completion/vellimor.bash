@@ -41,7 +41,7 @@ _vellimor() {
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--dest-mode= --dest-folder= --on-existing= --move-folder=
-            --memory-limit= -r --recursive -y --yes -h --help -V --version --' -- "$cur"))
+            --jobs= --memory-limit= -r --recursive -y --yes -h --help -V --version --' -- "$cur"))
         [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
         return
     fi

@@ -28,14 +28,20 @@ bool KeepAs(const std::string& from, const std::string& to) {
         if (!reserve.CreateTempBeside(to, temp))
             return false;
     }
+    // A forced exit meanwhile removes the hidden name.
+    const int ticket = platform::RemoveOnForcedExit(temp);
     platform::RemoveFile(temp);
-    if (!platform::LinkFile(from, temp))
-        return FileCopy(from, to);
-    bool renamed = RenameFile(temp, to);
-    // A rename between two names of one file (to was already a name of the
-    // previous file) succeeds without removing temp.
-    platform::RemoveFile(temp);
-    return renamed;
+    bool kept;
+    if (!platform::LinkFile(from, temp)) {
+        kept = FileCopy(from, to);
+    } else {
+        kept = RenameFile(temp, to);
+        // A rename between two names of one file (to was already a name of
+        // the previous file) succeeds without removing temp.
+        platform::RemoveFile(temp);
+    }
+    platform::ForgetOnForcedExit(ticket);
+    return kept;
 }
 
 bool RotateGenerations(const std::string& dest) {

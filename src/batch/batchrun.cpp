@@ -7,10 +7,12 @@
 #include "batch/backup.h"
 #include "batch/destname.h"
 #include "batch/entrycheck.h"
+#include "batch/parallelentries.h"
 #include "batch/pathname.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "jww/jwwversion.h"
+#include "parallel/parallelfor.h"
 #include "platform/platform.h"
 #include "trim/cutoutside.h"
 
@@ -51,6 +53,38 @@ bool VersionRefused(const TJwwData& doc) {
 
 } // namespace
 
+// One entry's conversion: its checks, load, trimming and save on doc,
+// reported to frontEnd, its outcome counted. Entries that run side by side
+// have a document and a front end each.
+class TEntryConversion {
+  public:
+    TEntryConversion(const TBatchSettings& settings, const std::vector<std::string>& entries,
+                     const TRunPlan& plan, const TRunLocks& locks, TJwwData& doc,
+                     TBatchFrontEnd& frontEnd)
+        : Settings(settings), Entries(entries), Plan(plan), Locks(locks), Doc(doc),
+          FrontEnd(frontEnd) {}
+
+    void Convert(std::size_t index);
+
+    int ConvertedCount = 0;
+    int PartialCount = 0;
+    int FailedCount = 0;
+
+  private:
+    void ConvertChecked(std::size_t index, const std::string& line, const std::string& d);
+    bool CheckEntry(const std::string& entry);
+    bool Planned(std::size_t index, const std::string& line);
+    void Fail(const std::string& line, const std::string& status);
+    void FailNoMemory(const std::string& line, const std::string& reason, const std::string& entry);
+
+    const TBatchSettings& Settings;
+    const std::vector<std::string>& Entries;
+    const TRunPlan& Plan;
+    const TRunLocks& Locks;
+    TJwwData& Doc;
+    TBatchFrontEnd& FrontEnd;
+};
+
 std::string RunTimeStamp() {
     platform::TLocalTime t = platform::LocalTimeNow();
     char text[32];
@@ -59,9 +93,13 @@ std::string RunTimeStamp() {
     return text;
 }
 
+void ReleaseDrawingOf(TJwwData& doc) {
+    doc.Clear();
+    doc.ImageStore().DeleteImageWorkFiles();
+}
+
 void TBatchRun::ReleaseDrawing() {
-    Doc.Clear();
-    Doc.ImageStore().DeleteImageWorkFiles();
+    ReleaseDrawingOf(Doc);
 }
 
 void TBatchRun::ReadSettings() {
@@ -153,15 +191,8 @@ TBatchOutcome TBatchRun::Run() {
     Summary.clear();
     Locks.Take(Plan);
     RemoveStaleTemporaryFiles();
-    bool aborted = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (FrontEnd.AbortRequested()) {
-            aborted = true;
-            break;
-        }
-        FrontEnd.SetProgress(int(i + 1), int(n));
-        ConvertEntry(i);
-    }
+    const unsigned jobs = JobCount(Settings.Jobs, n);
+    const bool aborted = jobs > 1 ? ConvertSideBySide(jobs) : ConvertInTurn();
     Locks.Release();
     ReleaseDrawing();
 
@@ -180,7 +211,49 @@ TBatchOutcome TBatchRun::Run() {
     return aborted ? TBatchOutcome::Aborted : TBatchOutcome::Finished;
 }
 
-void TBatchRun::FailNoMemory(const std::string& line, const std::string& reason,
+bool TBatchRun::ConvertInTurn() {
+    const std::size_t n = Entries.size();
+    TEntryConversion conversion(Settings, Entries, Plan, Locks, Doc, FrontEnd);
+    bool aborted = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (FrontEnd.AbortRequested()) {
+            aborted = true;
+            break;
+        }
+        FrontEnd.SetProgress(int(i + 1), int(n));
+        conversion.Convert(i);
+    }
+    ConvertedCount += conversion.ConvertedCount;
+    PartialCount += conversion.PartialCount;
+    FailedCount += conversion.FailedCount;
+    return aborted;
+}
+
+bool TBatchRun::ConvertSideBySide(unsigned jobs) {
+    TParallelEntries parallel(Entries.size(), jobs, Plan,
+                              [this](std::size_t i, TJwwData& doc, TBatchFrontEnd& frontEnd) {
+                                  TEntryConversion c(Settings, Entries, Plan, Locks, doc, frontEnd);
+                                  c.Convert(i);
+                                  ReleaseDrawingOf(doc);
+                                  return TEntryCounts{c.ConvertedCount, c.PartialCount,
+                                                      c.FailedCount};
+                              });
+    // Each finished entry is reported in list order, as if it had run in
+    // turn; the trimming's inner threads share the processors with the jobs.
+    const unsigned before = WorkerThreadsSet();
+    SetWorkerThreads(std::max(1u, WorkerThreads() / jobs));
+    const std::optional<bool> aborted = parallel.Run(FrontEnd, [this](const TEntryCounts& c) {
+        ConvertedCount += c.Converted;
+        PartialCount += c.Partial;
+        FailedCount += c.Failed;
+    });
+    SetWorkerThreads(before);
+    // Without a thread to be had (an address-space limit, say) the entries
+    // are converted in turn.
+    return aborted ? *aborted : ConvertInTurn();
+}
+
+void TEntryConversion::FailNoMemory(const std::string& line, const std::string& reason,
                              const std::string& entry) {
     Fail(line + "...[Error]メモリ不足",
          "メモリが不足したため変換しません(" + reason + ")：" + entry);
@@ -205,13 +278,13 @@ void TBatchRun::RemoveStaleTemporaryFiles() {
         platform::RemoveStaleTempFiles(folder);
 }
 
-void TBatchRun::Fail(const std::string& line, const std::string& status) {
+void TEntryConversion::Fail(const std::string& line, const std::string& status) {
     FrontEnd.ReplaceEntryLine(line, TLogColour::Red);
     FrontEnd.SetStatus(status);
     ++FailedCount;
 }
 
-bool TBatchRun::CheckEntry(const std::string& e) {
+bool TEntryConversion::CheckEntry(const std::string& e) {
     switch (CheckSourceEntry(e)) {
     case TEntryProblem::None:
         return true;
@@ -234,7 +307,7 @@ bool TBatchRun::CheckEntry(const std::string& e) {
     return false;
 }
 
-bool TBatchRun::Planned(std::size_t i, const std::string& line) {
+bool TEntryConversion::Planned(std::size_t i, const std::string& line) {
     const TPlannedEntry& p = Plan.Entries[i];
     const std::string& e = p.Source;
     const std::string& other = Plan.Entries[p.ConflictWith].Source;
@@ -265,7 +338,7 @@ bool TBatchRun::Planned(std::size_t i, const std::string& line) {
     return true;
 }
 
-void TBatchRun::ConvertEntry(std::size_t i) {
+void TEntryConversion::Convert(std::size_t i) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
     FrontEnd.AddLogLine(e, TLogColour::Black);
@@ -285,19 +358,19 @@ void TBatchRun::ConvertEntry(std::size_t i) {
         // Whatever step ran out of memory, nothing of this drawing has been
         // saved (an unfinished save removes its temporary file); its memory
         // is given back before the run goes on.
-        ReleaseDrawing();
+        ReleaseDrawingOf(Doc);
         FailNoMemory(line, "out of memory", e);
     }
 }
 
-void TBatchRun::ConvertChecked(std::size_t i, const std::string& line, const std::string& d) {
+void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line, const std::string& d) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
-    ReleaseDrawing();
+    ReleaseDrawingOf(Doc);
     const TStatus load = LoadFromFile(Doc, e);
     if (load.OutOfMemory) {
         // Saving what fitted would pass part of the drawing off as all of it.
-        ReleaseDrawing();
+        ReleaseDrawingOf(Doc);
         FailNoMemory(line, load.Message, e);
         return;
     }

@@ -24,6 +24,9 @@ struct TBatchSettings {
     // Estimated bytes the block explosion of one drawing may take; a drawing
     // that needs more fails before anything of it is built.
     int64_t ExplodeMemoryLimit = DefaultExplodeMemoryLimit;
+    // Entries converted side by side: 1 (the default) one after the other,
+    // 0 one per processor. Entries that share a file keep their list order.
+    int Jobs = 1;
 };
 
 // How a run ended.
@@ -65,17 +68,18 @@ class TBatchRun {
     bool Validate();
     bool ConfirmStart();
     void RemoveStaleTemporaryFiles();
-    void ConvertEntry(std::size_t index);
-    void ConvertChecked(std::size_t index, const std::string& line, const std::string& d);
-    bool CheckEntry(const std::string& entry);
-    bool Planned(std::size_t index, const std::string& line);
-    void Fail(const std::string& line, const std::string& status);
-    void FailNoMemory(const std::string& line, const std::string& reason, const std::string& entry);
+    // Convert the entries one after the other, or up to jobs of them side
+    // by side; answer whether the user stopped the run.
+    bool ConvertInTurn();
+    bool ConvertSideBySide(unsigned jobs);
 
     TJwwData& Doc;
     TBatchFrontEnd& FrontEnd;
     TRunLocks Locks;
 };
+
+// Empties doc and deletes the work files of its bound images.
+void ReleaseDrawingOf(TJwwData& doc);
 
 // The date and time of now as the start and closing lines show them:
 // "YYYY/MM/DD HH:MM:SS" in local time.

@@ -10,6 +10,7 @@
 #include "batch/destname.h"
 #include "batch/entrycheck.h"
 #include "batch/pathname.h"
+#include "parallel/parallelfor.h"
 
 namespace vellimor {
 
@@ -80,13 +81,20 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
     std::vector<std::string> destinations =
         DestinationPaths(settings.DestMode, settings.DestFolder, entries);
     Entries.resize(entries.size());
+    // The checks of the sources (each opens its file) do not depend on each
+    // other and are made side by side.
+    ParallelFor(entries.size(), 8, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            TPlannedEntry& e = Entries[i];
+            e.Source = entries[i];
+            if (FileExists(e.Source))
+                e.SourceKey = KeyOf(e.Source);
+            e.Writes = CheckSourceEntry(e.Source) == TEntryProblem::None;
+        }
+    });
     for (std::size_t i = 0; i < entries.size(); ++i) {
         TPlannedEntry& e = Entries[i];
-        e.Source = entries[i];
         e.Destination = std::move(destinations[i]);
-        if (FileExists(e.Source))
-            e.SourceKey = KeyOf(e.Source);
-        e.Writes = CheckSourceEntry(e.Source) == TEntryProblem::None;
         if (!e.Writes)
             continue;
         const TPathKey dest = KeyOf(e.Destination);

@@ -7,6 +7,7 @@
 
 #include "batch/backup.h"
 #include "batch/destname.h"
+#include "batch/parallelentries.h"
 #include "batch/pathname.h"
 #include "batch/sourcelist.h"
 #include "platform/platform.h"
@@ -90,7 +91,7 @@ std::optional<int64_t> MebibyteCount(const std::string& text) {
 
 TCliOptions ParseOptions(const std::vector<std::string>& args) {
     TCliOptions o;
-    std::string destMode, onExisting, destFolder, moveFolder, memoryLimit;
+    std::string destMode, onExisting, destFolder, moveFolder, jobs, memoryLimit;
 
     CLI::App app("", "vellimor");
     app.set_help_flag();
@@ -112,6 +113,7 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* onExistingOption = value("--on-existing", onExisting);
     CLI::Option* destFolderOption = value("--dest-folder", destFolder);
     CLI::Option* moveFolderOption = value("--move-folder", moveFolder);
+    CLI::Option* jobsOption = value("--jobs", jobs);
     CLI::Option* memoryLimitOption = value("--memory-limit", memoryLimit);
     app.add_option("paths", o.Paths);
 
@@ -140,6 +142,17 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
             o.Settings.CollisionMode = *v;
         else
             o.Error = ChoiceError(TMessage::BadOnExisting, CollisionChoices, onExisting);
+    }
+    // One drawing per processor at a time unless told otherwise.
+    o.Settings.Jobs = 0;
+    if (jobsOption->count() && o.Error.empty()) {
+        const bool digits = !jobs.empty() && jobs.size() <= 4 &&
+                            jobs.find_first_not_of("0123456789") == std::string::npos;
+        const int n = digits ? std::stoi(jobs) : 0;
+        if (n >= 1 && n <= int(MaxJobs))
+            o.Settings.Jobs = n;
+        else
+            o.Error = Message(TMessage::BadJobs, {jobs});
     }
     if (memoryLimitOption->count() && o.Error.empty()) {
         if (auto mib = MebibyteCount(memoryLimit))

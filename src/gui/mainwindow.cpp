@@ -354,6 +354,7 @@ void TForm1::Button3Click() {
     settings.CollisionMode = RadioGroup2->ItemIndex();
     settings.DestFolder = S(Edit1->text());
     settings.MoveFolder = S(Edit2->text());
+    settings.Jobs = 0; // one drawing per processor at a time, as the command line
     const std::vector<std::string> entries = SourceList.Entries();
 
     AbortFlag = false;

@@ -179,14 +179,12 @@ class ByteWriter::TWriteBehind {
 
 ByteWriter::ByteWriter() = default;
 
-ByteWriter::ByteWriter(platform::TFile& file) : File(&file) {
-    Buffer.resize(FlushSize);
-}
+// The buffer of a file starts small and grows to FlushSize, so that a small
+// drawing never clears a big buffer.
+ByteWriter::ByteWriter(platform::TFile& file) : File(&file) {}
 
 ByteWriter::ByteWriter(platform::TNativeHandle handle)
-    : Borrowed(platform::TFile::Borrow(handle)), File(&Borrowed) {
-    Buffer.resize(FlushSize);
-}
+    : Borrowed(platform::TFile::Borrow(handle)), File(&Borrowed) {}
 
 ByteWriter::~ByteWriter() = default;
 
@@ -202,6 +200,10 @@ void ByteWriter::Flush() {
 }
 
 void ByteWriter::MakeRoom(std::size_t n) {
+    if (File && Buffer.size() < FlushSize && Used + n <= FlushSize) {
+        Buffer.resize(std::min(FlushSize, std::max({Used + n, 2 * Buffer.size(), std::size_t(16384)})));
+        return;
+    }
     if (File) {
         if (!Behind) {
             try {

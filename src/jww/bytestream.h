@@ -204,8 +204,6 @@ class ByteWriter {
     }
     // Total bytes written so far.
     int64_t Offset() const { return Flushed + int64_t(Used); }
-    // Memory mode: forgets everything written, keeping the room for reuse.
-    void Rewind() { Used = 0; }
 
     static void PutUInt16(unsigned char* b, uint16_t v) { ToLittle(b, v); }
     static void PutUInt32(unsigned char* b, uint32_t v) { ToLittle(b, v); }

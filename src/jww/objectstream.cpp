@@ -6,14 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
-#include <memory>
-#include <vector>
 
 #include "jww/bytestream.h"
 #include "jww/entityrecords.h"
 #include "jww/jwwversion.h"
-#include "parallel/parallelfor.h"
 
 namespace vellimor {
 
@@ -183,16 +179,10 @@ void ReadEntityList(ByteReader& in, TStreamState& st, TEntityLists& lists, uint3
     }
 }
 
-namespace {
-
-// Writes entries [begin, end) of the drawing order, st being the stream's
-// state at begin.
-void WriteEntries(ByteWriter& out, TStreamState& st, const TEntityLists& lists,
-                  const std::unordered_map<int32_t, int32_t>& blockNumbers, std::size_t begin,
-                  std::size_t end) {
+void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& lists,
+                     const std::unordered_map<int32_t, int32_t>& blockNumbers) {
     const int32_t v = st.Version;
-    for (std::size_t i = begin; i < end; ++i) {
-        const TEntJwwOrder o = lists.Orders()[i];
+    for (const TEntJwwOrder& o : lists.Orders()) {
         if (o.Kind < KindSen || o.Kind > KindBlock)
             continue;
         WriteClassTag(out, st, st.ClassNumber[o.Kind], EntityClassNames[o.Kind]);
@@ -224,71 +214,6 @@ void WriteEntries(ByteWriter& out, TStreamState& st, const TEntityLists& lists,
         }
         }
         ++st.RunningIndex;
-    }
-}
-
-// Moves st over entries [begin, end) as writing them would: a class number
-// for the first entry of each kind, one index per class and per object.
-void SkipEntries(TStreamState& st, const TEntityLists& lists, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-        const int32_t k = lists.Orders()[i].Kind;
-        if (k < KindSen || k > KindBlock)
-            continue;
-        if (st.ClassNumber[std::size_t(k)] == 0)
-            st.ClassNumber[std::size_t(k)] = st.RunningIndex++;
-        ++st.RunningIndex;
-    }
-}
-
-// Entries per piece written on a worker thread, and the fewest entries for
-// which the list is shared out at all.
-constexpr std::size_t PieceEntries = 16384;
-constexpr std::size_t ParallelEntries = 4 * PieceEntries;
-
-} // namespace
-
-void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& lists,
-                     const std::unordered_map<int32_t, int32_t>& blockNumbers) {
-    const std::size_t n = lists.Orders().size();
-    const std::size_t threads = WorkerThreads();
-    if (n < ParallelEntries || threads < 2) {
-        WriteEntries(out, st, lists, blockNumbers, 0, n);
-        return;
-    }
-    // Rounds of one piece per thread: each piece is written into memory from
-    // the stream state at its start, then the pieces go out in order. A
-    // failure is the one of the first failing piece, as if written in turn.
-    std::vector<std::unique_ptr<ByteWriter>> pieces(threads);
-    for (auto& p : pieces)
-        p = std::make_unique<ByteWriter>();
-    std::vector<TStreamState> starts(threads);
-    std::vector<std::exception_ptr> errors(threads);
-    for (std::size_t first = 0; first < n; first += threads * PieceEntries) {
-        const std::size_t count = std::min(threads, (n - first + PieceEntries - 1) / PieceEntries);
-        for (std::size_t p = 0; p < count; ++p) {
-            starts[p] = st;
-            const std::size_t b = first + p * PieceEntries;
-            SkipEntries(st, lists, b, std::min(n, b + PieceEntries));
-        }
-        ParallelFor(count, 1, [&](std::size_t pb, std::size_t pe) {
-            for (std::size_t p = pb; p < pe; ++p) {
-                const std::size_t b = first + p * PieceEntries;
-                errors[p] = nullptr;
-                pieces[p]->Rewind();
-                try {
-                    WriteEntries(*pieces[p], starts[p], lists, blockNumbers, b,
-                                 std::min(n, b + PieceEntries));
-                } catch (...) {
-                    errors[p] = std::current_exception();
-                }
-            }
-        });
-        for (std::size_t p = 0; p < count; ++p) {
-            if (errors[p])
-                std::rethrow_exception(errors[p]);
-            const std::vector<unsigned char>& bytes = pieces[p]->Bytes();
-            out.Write(bytes.data(), bytes.size());
-        }
     }
 }
 

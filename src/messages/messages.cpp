@@ -30,6 +30,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "                         bak (renamed to .BAK, default), bk (rotated .BK1..BK5),\n"
      "                         move (copied into --move-folder first); or 0 to 3\n"
      "  --move-folder=DIR      folder of --on-existing=move\n"
+     "  --jobs=N               drawings converted side by side (default: one per\n"
+     "                         processor; 1 converts them one after the other)\n"
      "  --memory-limit=MIB     memory that dissolving one drawing's block inserts may\n"
      "                         take (default 1024); a drawing that needs more is not\n"
      "                         converted\n"
@@ -62,6 +64,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "                         bak（.BAK にする、既定）、bk（.BK1～.BK5 にする）、\n"
      "                         move（先に --move-folder へコピー）。0～3 でも指定できます\n"
      "  --move-folder=DIR      --on-existing=move の移動先フォルダ\n"
+     "  --jobs=N               同時に変換する図面の数（既定: プロセッサの数。\n"
+     "                         1 で一つずつ変換）\n"
      "  --memory-limit=MIB     一つの図面のブロック分解に使ってよいメモリ（既定 1024）。\n"
      "                         これを超える図面は変換しません\n"
      "  -r, --recursive        サブフォルダの .jww ファイルも加える\n"
@@ -114,6 +118,9 @@ constexpr TCatalogueEntry Catalogue[] = {
     {TMessage::BadOnExisting,
      "--on-existing must be overwrite, bak, bk or move (or 0 to 3), not '{1}'",
      "--on-existing には overwrite、bak、bk、move（または 0～3）を指定してください（'{1}' は使えません）"},
+    {TMessage::BadJobs,
+     "--jobs must be a whole number from 1 to 64, not '{1}'",
+     "--jobs には 1～64 の整数を指定してください（'{1}' は使えません）"},
     {TMessage::DestFolderUnusedWithSame,
      "--dest-folder is not used with --dest-mode same",
      "--dest-folder は --dest-mode same では使いません"},

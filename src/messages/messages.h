@@ -28,6 +28,7 @@ enum class TMessage : int {
     UnknownCommand,    // {1} command as given
     BadDestMode,       // {1} value
     BadOnExisting,     // {1} value
+    BadJobs,           // {1} value
     DestFolderUnusedWithSame,
     DestFolderNeedsMode,
     MoveFolderNeedsMove,

@@ -26,6 +26,10 @@ inline unsigned WorkerThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores != 0 ? cores : 1;
 }
+// The setting itself: 0 while it is the processor count.
+inline unsigned WorkerThreadsSet() {
+    return detail::WorkerThreadSetting.load();
+}
 // Sets the threads the core shares work among (0: the processor count).
 inline void SetWorkerThreads(unsigned threads) {
     detail::WorkerThreadSetting.store(threads);

@@ -10,7 +10,7 @@
 
 namespace vellimor::platform {
 
-TForcedExitPath ForcedExitPaths[16];
+TForcedExitPath ForcedExitPaths[160];
 
 int TakeForcedExitPath(const std::string& path, bool folder) {
     if (path.empty() || path.size() + 12 >= ForcedExitPathBytes)

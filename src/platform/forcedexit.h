@@ -22,7 +22,9 @@ struct TForcedExitPath {
     char Path[ForcedExitPathBytes] = {};
 };
 
-extern TForcedExitPath ForcedExitPaths[16];
+// Room for the work folders and temporary files of drawings converted side
+// by side (two for each of up to 64), and more.
+extern TForcedExitPath ForcedExitPaths[160];
 
 // Registers path (a folder when folder); answers its slot, or -1 when the
 // path is too long or every slot is taken.

@@ -458,10 +458,9 @@ int InterruptCount();
 constexpr std::size_t LargeBlockBytes = std::size_t(4) << 20;
 
 // A block of LargeBlockBytes bytes aligned to 2 MiB, whose pages the system
-// may back with large pages; its bytes are undefined; null when no memory is
-// left. A couple of blocks are kept ready ahead of need (their pages already
-// provided, on a thread of their own) and blocks given back are used again,
-// so filling big arrays takes few page faults. Safe from any thread.
+// may back with large pages, so that filling big arrays takes few page
+// faults; its bytes are undefined; null when no memory is left. A couple of
+// blocks given back are kept and handed out again. Safe from any thread.
 void* AllocateLargeBlock();
 // Gives back a block from AllocateLargeBlock (null is allowed).
 void FreeLargeBlock(void* block);

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +21,6 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -460,10 +458,6 @@ int InterruptCount() {
 
 namespace {
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23 // Linux 5.14; older kernels refuse it
-#endif
-
 // A new block straight from the system, not yet touched.
 void* MapLargeBlock() {
     // Map one alignment more than needed and cut the ends off, so that the
@@ -488,35 +482,25 @@ void* MapLargeBlock() {
     return block;
 }
 
-// Makes the system provide every page of a block now.
-void Populate(void* block) {
-    if (::madvise(block, LargeBlockBytes, MADV_POPULATE_WRITE) == 0)
-        return;
-    auto* bytes = static_cast<volatile unsigned char*>(block);
-    for (std::size_t i = 0; i < LargeBlockBytes; i += 4096)
-        bytes[i] = 0;
-}
-
-// A few blocks whose pages are provided ahead of use by a thread of its own,
-// so that the system's clearing of fresh pages overlaps the work that fills
-// them, and blocks given back are used again without new page faults.
+// Blocks given back are kept for the next request, up to a few, so that the
+// next drawing of a batch fills pages it already has instead of taking page
+// faults on fresh ones. They are not provided ahead of need: a block filled
+// only in part then holds only the pages it uses.
 class TBlockPool {
   public:
     // Room for every block it keeps, so that keeping one never allocates.
     TBlockPool() { Ready.reserve(Keep); }
 
     void* Take() {
-        void* block = nullptr;
         {
             std::lock_guard lock(Mutex);
             if (!Ready.empty()) {
-                block = Ready.back();
+                void* block = Ready.back();
                 Ready.pop_back();
+                return block;
             }
-            StartFiller();
         }
-        Wanted.notify_one();
-        return block ? block : MapLargeBlock();
+        return MapLargeBlock();
     }
 
     // Keeps the block for the next Take, or gives it back to the system.
@@ -532,45 +516,12 @@ class TBlockPool {
     }
 
   private:
-    void StartFiller() {
-        if (Started)
-            return;
-        Started = true;
-        try {
-            std::thread([this] { Fill(); }).detach();
-        } catch (const std::system_error&) {
-            // Without the thread every block is made on demand.
-        }
-    }
-
-    void Fill() {
-        std::unique_lock lock(Mutex);
-        for (;;) {
-            Wanted.wait(lock, [&] { return Ready.size() < Keep; });
-            lock.unlock();
-            void* block = MapLargeBlock();
-            if (block)
-                Populate(block);
-            lock.lock();
-            if (!block)
-                return; // out of memory: leave it to the callers
-            if (Ready.size() < Keep)
-                Ready.push_back(block);
-            else
-                ::munmap(block, LargeBlockBytes); // a block was given back meanwhile
-        }
-    }
-
-    // Two blocks: enough to stay ahead of one array filling, little memory.
     static constexpr std::size_t Keep = 2;
     std::mutex Mutex;
-    std::condition_variable Wanted;
     std::vector<void*> Ready;
-    bool Started = false;
 };
 
-// Never destroyed: the filler thread may still wait on it while the program
-// ends.
+// Never destroyed: blocks may be given back while the program ends.
 TBlockPool& BlockPool() {
     static TBlockPool* pool = new TBlockPool;
     return *pool;

@@ -171,7 +171,7 @@ TEST(Install, CompletionsOfferTheOptionsOfHelp) {
         {"vellimor --dest-mode ''", "same numbered prefixed"},
         {"vellimor --on-existing = b", "bak bk"},
         {"vellimor --on-existing=o", "overwrite"},
-        {"vellimor -", "--dest-mode= --dest-folder= --on-existing= --move-folder= "
+        {"vellimor -", "--dest-mode= --dest-folder= --on-existing= --move-folder= --jobs= "
                        "--memory-limit= -r --recursive -y --yes -h --help -V --version --"},
         {"jwwtool ''", "info dump resave trim -h --help -V --version"},
         {"jwwtool resave a.jww b.jww --v", "--version="},

@@ -64,7 +64,10 @@ TEST_F(TMemoryFixture, RunningOutOfMemoryFailsTheEntryAndTheRunGoesOn) {
         const fs::path a = Dir / "a.jww", b = Dir / "b.jww";
         test::CopyDrawing(big, a);
         test::CopyDrawing(test::SmallDrawing(), b);
-        TRunResult r = Vellimor({"--yes", "--on-existing", "overwrite", "a.jww", "b.jww"}, limit);
+        // One after the other: every drawing converted side by side needs
+        // address space of its own (a thread's stack and malloc arena).
+        TRunResult r = Vellimor(
+            {"--yes", "--jobs", "1", "--on-existing", "overwrite", "a.jww", "b.jww"}, limit);
         ASSERT_TRUE(r.Status == 0 || r.Status == 1) << r.Status << "\n" << r.Err;
         EXPECT_TRUE(Contains(r.Out, "b.jww → " + b.string() + "\n")) << r.Out;
         if (ReadFileBytes(a) == source) {

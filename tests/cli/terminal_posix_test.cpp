@@ -98,11 +98,13 @@ TEST_F(TTerminal, CtrlCAtAQuestionAnswersNoAndSaysSo) {
 }
 
 TEST_F(TTerminal, ASecondCtrlCClearsTheProgressLineAndEndsWithANewline) {
-    // Drawings large enough that the second Ctrl-C comes inside the first.
+    // Drawings large enough that the second Ctrl-C comes inside the first,
+    // converted one after the other (side by side all three would be done
+    // about as soon as the first).
     Copies(test::fixtures::Written("huge.jww", 600, 3, 300000, 0), 3);
     TChildOptions o = Options();
     o.StdoutFile = (Dir / "log.txt").string();
-    TVellimorProcess p(Args({"--yes"}), o);
+    TVellimorProcess p(Args({"--yes", "--jobs", "1"}), o);
     ASSERT_TRUE(p.WaitForOutput("] 1/3 ")) << p.Out;
     p.Signal(SIGINT);
     ASSERT_TRUE(p.WaitForOutput("stopping after the file in hand")) << p.Out;

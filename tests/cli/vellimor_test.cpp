@@ -324,7 +324,9 @@ TEST_F(TCliFixture, NothingIsLostWhenASaveOrBackupFailsOrADrawingIsUnreadable) {
 
 TEST_F(TCliFixture, CtrlCFinishesTheFileInHandAndStops) {
     const int n = 300;
-    auto child = StartOnCopies(test::SmallDrawing(), n, {"--dest-mode", "prefixed"});
+    // Drawings big enough that the run is still going when the signal comes,
+    // however many of them are converted side by side.
+    auto child = StartOnCopies(test::LargeDrawing(), n, {"--dest-mode", "prefixed"});
     TVellimorProcess& p = *child;
     ASSERT_TRUE(p.WaitForOutput(" → "));
     p.Signal(SIGINT);

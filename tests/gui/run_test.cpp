@@ -170,14 +170,26 @@ TEST_F(TWindowRun, EscBetweenFilesStopsTheRunAndOtherInputIsIgnored) {
     EXPECT_EQ(Dialogs.Questions, QStringList{"変換開始します。よろしいですか？"});
     EXPECT_EQ(f.Sources().Count(), 4);
 
+    // Drawings are converted side by side: those in hand when Esc came
+    // (at least the first, at most all four) finish and are logged in list
+    // order; no other one starts.
+    const std::vector<std::string> names = {"blocks-a3.jww", "images-v700.jww", "old-v300.jww",
+                                            "plan-a4.jww"};
+    const std::vector<std::string> written = Names(Dir / "out");
+    const std::size_t k = written.size();
+    ASSERT_GE(k, 1u);
+    ASSERT_LE(k, 4u);
+    EXPECT_EQ(written, std::vector<std::string>(names.begin(), names.begin() + long(k)));
     const auto log = Log(f);
-    ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[1].first, Sources[0] + " → " + Folder(Path("out")) + "blocks-a3.jww");
-    EXPECT_TRUE(log[2].first.startsWith("変換中断："));
-    EXPECT_EQ(log[2].second, Maroon);
+    ASSERT_EQ(log.size(), k + 2);
+    for (std::size_t i = 0; i < k; ++i)
+        EXPECT_EQ(log[i + 1].first,
+                  Sources[int(i)] + " → " + Folder(Path("out")) + QString::fromStdString(names[i]));
+    EXPECT_TRUE(log[k + 1].first.startsWith("変換中断："));
+    EXPECT_EQ(log[k + 1].second, Maroon);
     EXPECT_EQ(f.StatusBar1->currentMessage(),
-              "変換中断しました。(変換:1、欠落:0、未変換:0　／計:4)");
-    EXPECT_EQ(Names(Dir / "out"), std::vector<std::string>{"blocks-a3.jww"});
+              QString::fromStdString("変換中断しました。(変換:" + std::to_string(k) +
+                                     "、欠落:0、未変換:0　／計:4)"));
 
     // The window takes input again.
     Dialogs.AnswerQuestions = false;
@@ -185,7 +197,7 @@ TEST_F(TWindowRun, EscBetweenFilesStopsTheRunAndOtherInputIsIgnored) {
     EXPECT_EQ(Dialogs.Questions.size(), 2);
 }
 
-TEST_F(TWindowRun, ClosingDuringARunAsksAndStopsAfterTheFileInHand) {
+TEST_F(TWindowRun, ClosingDuringARunAsksAndStopsAfterTheFilesInHand) {
     TForm1& f = OpenWithExamples(1);
     QObject::connect(&f, &TForm1::ProgressShown, [&](int position, int) {
         if (position == 1)
@@ -195,7 +207,10 @@ TEST_F(TWindowRun, ClosingDuringARunAsksAndStopsAfterTheFileInHand) {
     ASSERT_EQ(Dialogs.Questions.size(), 2);
     EXPECT_TRUE(Dialogs.Questions[1].startsWith("変換中です。"));
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(Names(Dir / "out"), std::vector<std::string>{"blocks-a3.jww"});
+    // The drawings in hand finish, side by side; the first is always one.
+    const std::vector<std::string> written = Names(Dir / "out");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written[0], "blocks-a3.jww");
     // Shut down as usual: the settings hold the folder of the run.
     TWindowSettings stored;
     ASSERT_TRUE(LoadSettings(SettingsPath().toStdString(), stored));
