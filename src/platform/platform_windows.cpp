@@ -737,29 +737,27 @@ int InterruptCount() {
 }
 
 void* AllocateLargeBlock() {
-    // Reserved where a range of one alignment more was free, so that the
-    // block starts on a 2 MiB boundary; another thread may take the spot in
-    // between, hence the few attempts. Committed pages take memory only
-    // when touched, and come zero-filled.
+    // One alignment more is reserved than needed and only the aligned part
+    // committed: no other thread can take the spot in between, and the
+    // reservation is found again from the block (its allocation base). The
+    // committed pages take memory only when touched.
     constexpr std::size_t align = std::size_t(2) << 20;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        void* probe = ::VirtualAlloc(nullptr, LargeBlockBytes + align, MEM_RESERVE, PAGE_NOACCESS);
-        if (!probe)
-            return nullptr;
-        const auto start = reinterpret_cast<std::uintptr_t>(probe);
-        const std::uintptr_t aligned = (start + align - 1) & ~std::uintptr_t(align - 1);
-        ::VirtualFree(probe, 0, MEM_RELEASE);
-        void* block = ::VirtualAlloc(reinterpret_cast<void*>(aligned), LargeBlockBytes,
-                                     MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-        if (block)
-            return block;
-    }
-    return nullptr;
+    void* reserved = ::VirtualAlloc(nullptr, LargeBlockBytes + align, MEM_RESERVE, PAGE_NOACCESS);
+    if (!reserved)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(reserved);
+    const std::uintptr_t aligned = (start + align - 1) & ~std::uintptr_t(align - 1);
+    void* block = ::VirtualAlloc(reinterpret_cast<void*>(aligned), LargeBlockBytes, MEM_COMMIT,
+                                 PAGE_READWRITE);
+    if (!block)
+        ::VirtualFree(reserved, 0, MEM_RELEASE);
+    return block;
 }
 
 void FreeLargeBlock(void* block) {
-    if (block)
-        ::VirtualFree(block, 0, MEM_RELEASE);
+    MEMORY_BASIC_INFORMATION info{};
+    if (block && ::VirtualQuery(block, &info, sizeof info))
+        ::VirtualFree(info.AllocationBase, 0, MEM_RELEASE);
 }
 
 TLocalTime LocalTimeNow() {
