@@ -1,5 +1,6 @@
-// Throughput of the block explosion and of the trimming on a generated
-// drawing of one million mixed entities with a few thousand block inserts.
+// Throughput of the block explosion, of the trimming and of drawing the
+// trimmed picture on a generated drawing of one million mixed entities with a
+// few thousand block inserts.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,9 +9,10 @@
 
 #include "blocks/blocktree.h"
 #include "blocks/explode.h"
-#include "parallel/parallelfor.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
+#include "parallel/parallelfor.h"
+#include "picture/svgpicture.h"
 #include "trim/cutoutside.h"
 
 namespace {
@@ -215,8 +217,29 @@ void BM_CutOutsidePaper(benchmark::State& state) {
     state.counters["deleted"] = double(deleted) / double(state.iterations());
 }
 
-BENCHMARK(BM_ExplodeBlocks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Arg(1)->Arg(0);
+void BM_DrawTrimmedPicture(benchmark::State& state) {
+    TJwwData doc;
+    BuildDrawing(doc);
+    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    if (!s.Status)
+        state.SkipWithError("the explosion failed");
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const std::string svg = DrawSvgPicture(doc, &s.DeletedEntries, {"bench", "paper", "gone"});
+        bytes += int64_t(svg.size());
+    }
+    state.counters["entities"] = double(s.Kept + s.Deleted);
+    state.counters["MB"] = double(bytes) / double(state.iterations()) / 1e6;
+}
+
+BENCHMARK(BM_ExplodeBlocks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Arg(1)
+    ->Arg(0);
 BENCHMARK(BM_CutOutsidePaper)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_DrawTrimmedPicture)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

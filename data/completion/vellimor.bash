@@ -33,15 +33,21 @@ _vellimor() {
         COMPREPLY=($(compgen -W 'overwrite bak bk move' -- "$cur"))
         return
         ;;
-    --dest-folder | --move-folder)
+    --dest-folder | --move-folder | --preview)
         compopt -o filenames 2>/dev/null
         COMPREPLY=($(compgen -d -- "$cur"))
+        return
+        ;;
+    --report)
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -f -- "$cur"))
         return
         ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--dest-mode= --dest-folder= --on-existing= --move-folder=
-            --jobs= --memory-limit= -r --recursive -y --yes -h --help -V --version --' -- "$cur"))
+            --jobs= --memory-limit= --report= --preview= -r --recursive -y --yes -q
+            --quiet --dry-run -h --help -V --version --' -- "$cur"))
         [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
         return
     fi
@@ -52,7 +58,7 @@ _jwwtool() {
     local cur prev
     _vellimor_words
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W 'info dump resave trim -h --help -V --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'info dump resave trim render -h --help -V --version' -- "$cur"))
         return
     fi
     if [[ ${COMP_WORDS[1]} == resave ]]; then
@@ -62,6 +68,10 @@ _jwwtool() {
             compopt -o nospace 2>/dev/null
             return
         fi
+    fi
+    if [[ ${COMP_WORDS[1]} == render && $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--trimmed' -- "$cur"))
+        return
     fi
     _vellimor_drawings
 }

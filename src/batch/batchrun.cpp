@@ -1,6 +1,7 @@
 #include "batch/batchrun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <new>
 
@@ -60,22 +61,32 @@ class TEntryConversion {
   public:
     TEntryConversion(const TBatchSettings& settings, const std::vector<std::string>& entries,
                      const TRunPlan& plan, const TRunLocks& locks, TJwwData& doc,
-                     TBatchFrontEnd& frontEnd)
+                     TBatchFrontEnd& frontEnd, bool dryRun)
         : Settings(settings), Entries(entries), Plan(plan), Locks(locks), Doc(doc),
-          FrontEnd(frontEnd) {}
+          FrontEnd(frontEnd), DryRun(dryRun) {}
 
+    // Converts the entry, fills Report and hands it to the front end.
     void Convert(std::size_t index);
+
+    // The report of the last entry converted.
+    TEntryReport Report;
 
     int ConvertedCount = 0;
     int PartialCount = 0;
     int FailedCount = 0;
 
   private:
-    void ConvertChecked(std::size_t index, const std::string& line, const std::string& d);
+    void ConvertListed(std::size_t index);
+    void ConvertChecked(std::size_t index, const std::string& line);
     bool CheckEntry(const std::string& entry);
     bool Planned(std::size_t index, const std::string& line);
-    void Fail(const std::string& line, const std::string& status);
+    // Replaces the entry's line by line + "..." + reason in red, shows
+    // status and counts the entry as failed.
+    void Fail(const std::string& line, const std::string& reason, const std::string& status);
     void FailNoMemory(const std::string& line, const std::string& reason, const std::string& entry);
+    bool Save(std::size_t index, const std::string& line);
+    bool SaveNowhere(const std::string& line);
+    void SaveFailed(const std::string& line, const TStatus& saved);
 
     const TBatchSettings& Settings;
     const std::vector<std::string>& Entries;
@@ -83,6 +94,9 @@ class TEntryConversion {
     const TRunLocks& Locks;
     TJwwData& Doc;
     TBatchFrontEnd& FrontEnd;
+    const bool DryRun;
+    // The entries the pass deleted from the drawing in hand.
+    std::vector<TDeletedEntry> TrimmedEntries;
 };
 
 std::string RunTimeStamp() {
@@ -168,6 +182,8 @@ bool TBatchRun::Validate() {
 }
 
 bool TBatchRun::ConfirmStart() {
+    if (DryRun)
+        return true; // nothing will be touched
     if (!FrontEnd.Confirm("変換開始します。よろしいですか？"))
         return false;
     // Whenever some destination is its own source, overwrite replaces it.
@@ -189,8 +205,13 @@ TBatchOutcome TBatchRun::Run() {
     FrontEnd.AddLogLine("変換開始：" + RunTimeStamp(), TLogColour::Navy);
     ConvertedCount = PartialCount = FailedCount = 0;
     Summary.clear();
-    Locks.Take(Plan);
-    RemoveStaleTemporaryFiles();
+    Reports.clear();
+    // A dry run writes nowhere: it keeps no other run out of a folder and
+    // removes nothing.
+    if (!DryRun) {
+        Locks.Take(Plan);
+        RemoveStaleTemporaryFiles();
+    }
     const unsigned jobs = JobCount(Settings.Jobs, n);
     const bool aborted = jobs > 1 ? ConvertSideBySide(jobs) : ConvertInTurn();
     Locks.Release();
@@ -213,7 +234,7 @@ TBatchOutcome TBatchRun::Run() {
 
 bool TBatchRun::ConvertInTurn() {
     const std::size_t n = Entries.size();
-    TEntryConversion conversion(Settings, Entries, Plan, Locks, Doc, FrontEnd);
+    TEntryConversion conversion(Settings, Entries, Plan, Locks, Doc, FrontEnd, DryRun);
     bool aborted = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (FrontEnd.AbortRequested()) {
@@ -222,6 +243,7 @@ bool TBatchRun::ConvertInTurn() {
         }
         FrontEnd.SetProgress(int(i + 1), int(n));
         conversion.Convert(i);
+        Reports.push_back(std::move(conversion.Report));
     }
     ConvertedCount += conversion.ConvertedCount;
     PartialCount += conversion.PartialCount;
@@ -230,14 +252,14 @@ bool TBatchRun::ConvertInTurn() {
 }
 
 bool TBatchRun::ConvertSideBySide(unsigned jobs) {
-    TParallelEntries parallel(Entries.size(), jobs, Plan,
-                              [this](std::size_t i, TJwwData& doc, TBatchFrontEnd& frontEnd) {
-                                  TEntryConversion c(Settings, Entries, Plan, Locks, doc, frontEnd);
-                                  c.Convert(i);
-                                  ReleaseDrawingOf(doc);
-                                  return TEntryCounts{c.ConvertedCount, c.PartialCount,
-                                                      c.FailedCount};
-                              });
+    TParallelEntries parallel(
+        Entries.size(), jobs, Plan, [this](std::size_t i, TJwwData& doc, TBatchFrontEnd& frontEnd) {
+            TEntryConversion c(Settings, Entries, Plan, Locks, doc, frontEnd, DryRun);
+            c.Convert(i);
+            ReleaseDrawingOf(doc);
+            return TEntryCounts{c.ConvertedCount, c.PartialCount, c.FailedCount,
+                                std::move(c.Report)};
+        });
     // Each finished entry is reported in list order, as if it had run in
     // turn; the trimming's inner threads share the processors with the jobs.
     const unsigned before = WorkerThreadsSet();
@@ -246,6 +268,7 @@ bool TBatchRun::ConvertSideBySide(unsigned jobs) {
         ConvertedCount += c.Converted;
         PartialCount += c.Partial;
         FailedCount += c.Failed;
+        Reports.push_back(c.Report);
     });
     SetWorkerThreads(before);
     // Without a thread to be had (an address-space limit, say) the entries
@@ -254,9 +277,9 @@ bool TBatchRun::ConvertSideBySide(unsigned jobs) {
 }
 
 void TEntryConversion::FailNoMemory(const std::string& line, const std::string& reason,
-                             const std::string& entry) {
-    Fail(line + "...[Error]メモリ不足",
-         "メモリが不足したため変換しません(" + reason + ")：" + entry);
+                                    const std::string& entry) {
+    Report.Cause = reason;
+    Fail(line, "[Error]メモリ不足", "メモリが不足したため変換しません(" + reason + ")：" + entry);
 }
 
 void TBatchRun::RemoveStaleTemporaryFiles() {
@@ -278,9 +301,12 @@ void TBatchRun::RemoveStaleTemporaryFiles() {
         platform::RemoveStaleTempFiles(folder);
 }
 
-void TEntryConversion::Fail(const std::string& line, const std::string& status) {
-    FrontEnd.ReplaceEntryLine(line, TLogColour::Red);
+void TEntryConversion::Fail(const std::string& line, const std::string& reason,
+                            const std::string& status) {
+    FrontEnd.ReplaceEntryLine(line + "..." + reason, TLogColour::Red);
     FrontEnd.SetStatus(status);
+    Report.Outcome = TEntryOutcome::Failed;
+    Report.Reason = reason;
     ++FailedCount;
 }
 
@@ -289,18 +315,17 @@ bool TEntryConversion::CheckEntry(const std::string& e) {
     case TEntryProblem::None:
         return true;
     case TEntryProblem::NoName:
-        Fail(e + "...[Error]ファイル名が無い",
-             "変換元ファイル名を入力・指定を行って下さい。：" + e);
+        Fail(e, "[Error]ファイル名が無い", "変換元ファイル名を入力・指定を行って下さい。：" + e);
         break;
     case TEntryProblem::Missing:
-        Fail(e + "...[Error]ファイルが存在しない", "変換元ファイル名が存在しません。：" + e);
+        Fail(e, "[Error]ファイルが存在しない", "変換元ファイル名が存在しません。：" + e);
         break;
     case TEntryProblem::NotJwwExtension:
-        Fail(e + "...[Error]拡張子が.JWWではない",
+        Fail(e, "[Error]拡張子が.JWWではない",
              "変換元ファイル名の拡張子が「.JWW」以外になっています。：" + e);
         break;
     case TEntryProblem::NotJwwFile:
-        Fail(e + "...[Error]JWW形式ファイルではない",
+        Fail(e, "[Error]JWW形式ファイルではない",
              "変換元ファイルがJWW形式ファイルではありません。：" + e);
         break;
     }
@@ -313,11 +338,11 @@ bool TEntryConversion::Planned(std::size_t i, const std::string& line) {
     const std::string& other = Plan.Entries[p.ConflictWith].Source;
     switch (p.Conflict) {
     case TPlanConflict::SameSource:
-        Fail(line + "...[Error]一覧の別の名前と同じファイル",
+        Fail(line, "[Error]一覧の別の名前と同じファイル",
              "変換元ファイルは一覧の「" + other + "」と同じファイルのため変換しません：" + e);
         return false;
     case TPlanConflict::SharedOutput:
-        Fail(line + "...[Error]先の変換結果・バックアップと重なる",
+        Fail(line, "[Error]先の変換結果・バックアップと重なる",
              "変換先またはバックアップ先が「" + other + "」の変換と重なるため変換しません：" + e);
         return false;
     case TPlanConflict::None:
@@ -326,12 +351,12 @@ bool TEntryConversion::Planned(std::size_t i, const std::string& line) {
     // A source that turned into a drawing after the run began was planned
     // as writing nothing; its paths were never checked against the others.
     if (!p.Writes) {
-        Fail(line + "...[Error]変換開始後に変わったファイル",
+        Fail(line, "[Error]変換開始後に変わったファイル",
              "変換元ファイルが変換開始後に作成・変更されたため変換しません：" + e);
         return false;
     }
     if (Locks.Busy(p)) {
-        Fail(line + "...[Error]別の変換処理が使用中",
+        Fail(line, "[Error]別の変換処理が使用中",
              "変換先フォルダを別の変換処理が使用中のため変換しません：" + e);
         return false;
     }
@@ -339,6 +364,21 @@ bool TEntryConversion::Planned(std::size_t i, const std::string& line) {
 }
 
 void TEntryConversion::Convert(std::size_t i) {
+    const auto started = std::chrono::steady_clock::now();
+    Report = TEntryReport();
+    Report.Position = i;
+    Report.Source = Entries[i];
+    Report.DryRun = DryRun;
+    TrimmedEntries.clear();
+    ConvertListed(i);
+    Report.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - started)
+                              .count();
+    const TTrimmedDrawing trimmed{Doc, TrimmedEntries};
+    FrontEnd.EntryDone(Report, Report.Trimmed ? &trimmed : nullptr);
+}
+
+void TEntryConversion::ConvertListed(std::size_t i) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
     FrontEnd.AddLogLine(e, TLogColour::Black);
@@ -348,26 +388,36 @@ void TEntryConversion::Convert(std::size_t i) {
 
     const std::string& d = Plan.Entries[i].Destination;
     const std::string line = e + Arrow + d;
+    Report.Destination = d;
     FrontEnd.ReplaceEntryLine(line, TLogColour::Black);
     if (!Planned(i, line))
         return;
 
     try {
-        ConvertChecked(i, line, d);
+        ConvertChecked(i, line);
     } catch (const std::bad_alloc&) {
         // Whatever step ran out of memory, nothing of this drawing has been
         // saved (an unfinished save removes its temporary file); its memory
-        // is given back before the run goes on.
+        // is given back before the run goes on, and there is no drawing to
+        // show any more.
         ReleaseDrawingOf(Doc);
+        Report.Trimmed = false;
+        TrimmedEntries.clear();
         FailNoMemory(line, "out of memory", e);
     }
 }
 
-void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line, const std::string& d) {
+void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
     ReleaseDrawingOf(Doc);
+    if (auto st = platform::StatusOf(e))
+        Report.BytesIn = st->Size;
     const TStatus load = LoadFromFile(Doc, e);
+    Report.Loaded = true;
+    Report.Load = load;
+    if (!load)
+        Report.Cause = load.Message;
     if (load.OutOfMemory) {
         // Saving what fitted would pass part of the drawing off as all of it.
         ReleaseDrawingOf(Doc);
@@ -380,75 +430,118 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line, co
         // drawing in place of the destination (the source itself in mode 0).
         if (NothingOfDrawingRead(load)) {
             if (VersionRefused(Doc))
-                Fail(line + "...[Error]未対応の古いバージョン",
+                Fail(line, "[Error]未対応の古いバージョン",
                      "変換元ファイルのバージョン(" + std::to_string(Doc.Header.Version) +
                          ")は古いため変換できません：" + e);
             else
-                Fail(line + "...[Error]図面データが読めない",
+                Fail(line, "[Error]図面データが読めない",
                      "変換元ファイルの図面データが読めないため変換しません(" + load.Message +
                          ")：" + e);
             return;
         }
-        FrontEnd.ReplaceEntryLine(line + "...[注意]異常ファイル？変換続行", TLogColour::Olive);
+        Report.Reason = "[注意]異常ファイル？変換続行";
+        FrontEnd.ReplaceEntryLine(line + "..." + Report.Reason, TLogColour::Olive);
         FrontEnd.SetStatus(
             "変換元ファイルが正常に開けません。欠落ファイルの可能性がありますが変換を続行します：" +
             e);
     }
     if (!AllImagesKept(Doc.BoundImages)) {
         // The saved drawing would lack an image the source holds.
-        Fail(line + "...[Error]貼付画像を保持できない",
+        Fail(line, "[Error]貼付画像を保持できない",
              "貼り付けられた画像を作業フォルダに書き込めないため変換しません：" + e);
         return;
     }
 
-    const TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd, Settings.ExplodeMemoryLimit);
+    TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd, Settings.ExplodeMemoryLimit);
+    Report.Figures = cut.Figures;
     if (!cut.Status) {
+        Report.Cause = cut.Status.Message;
         // Saving now would write a drawing whose inserts lost their content.
         if (cut.Status.OutOfMemory)
             FailNoMemory(line, cut.Status.Message, e);
         else
-            Fail(line + "...[Error]ブロック分解のメモリ上限超過",
+            Fail(line, "[Error]ブロック分解のメモリ上限超過",
                  "ブロック分解に必要なメモリが上限を超えるため変換しません(" + cut.Status.Message +
                      ")：" + e);
         return;
     }
+    Report.Trimmed = true;
+    TrimmedEntries = std::move(cut.DeletedEntries);
     FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
+    if (DryRun ? !SaveNowhere(line) : !Save(i, line))
+        return;
+    if (loadFailed) {
+        Report.Outcome = TEntryOutcome::Partial;
+        ++PartialCount;
+    } else {
+        Report.Outcome = TEntryOutcome::Converted;
+        ++ConvertedCount;
+    }
+}
+
+void TEntryConversion::SaveFailed(const std::string& line, const TStatus& saved) {
+    Report.Cause = saved.Message;
+    Fail(line, "[Error]変換先ファイル作成失敗",
+         "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + Report.Source);
+}
+
+// Serialises the drawing in memory only, to learn what a real run would
+// write and whether it could.
+bool TEntryConversion::SaveNowhere(const std::string& line) {
+    std::vector<unsigned char> bytes;
+    const TStatus saved = SaveToBytes(Doc, bytes, Doc.Header.Version);
+    if (saved.OutOfMemory) {
+        FailNoMemory(line, saved.Message, Report.Source);
+        return false;
+    }
+    if (!saved) {
+        SaveFailed(line, saved);
+        return false;
+    }
+    Report.BytesOut = int64_t(bytes.size());
+    return true;
+}
+
+bool TEntryConversion::Save(std::size_t i, const std::string& line) {
+    const std::string& e = Report.Source;
+    const std::string& d = Report.Destination;
     // The new drawing is written completely (and flushed to disk) beside d
     // before the previous file is touched; then the previous file is kept
     // while it still stands under its own name, and only then is the new one
     // renamed over it in one step. A failure at any step leaves d as it was.
-    auto saveFailed = [&] {
-        Fail(line + "...[Error]変換先ファイル作成失敗",
-             "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + e);
-    };
     platform::TAtomicFile out;
     const TStatus saved = SaveToTemporary(Doc, out, d, Doc.Header.Version);
-    if (saved.OutOfMemory)
-        return FailNoMemory(line, saved.Message, e);
-    if (!saved)
-        return saveFailed();
+    if (saved.OutOfMemory) {
+        FailNoMemory(line, saved.Message, e);
+        return false;
+    }
+    if (!saved) {
+        SaveFailed(line, saved);
+        return false;
+    }
     const TPlannedEntry& planned = Plan.Entries[i];
     const bool keeps = FileExists(d) && Settings.CollisionMode != CollisionOverwrite;
     if (keeps && planned.Kept.empty()) {
         // Something came to d after the plan was made, so where its backup
         // would go was never checked against what the other entries keep.
         out.Discard();
-        Fail(line + "...[Error]変換開始後に現れた変換先",
+        Fail(line, "[Error]変換開始後に現れた変換先",
              "変換先ファイルが変換開始後に作成されたため変換しません：" + e);
-        return;
+        return false;
     }
     if (keeps && !ApplyCollisionPolicy(Settings.CollisionMode, d, planned.MoveCopy)) {
         out.Discard();
-        Fail(line + "...[Error]以前のファイルのバックアップ失敗",
+        Fail(line, "[Error]以前のファイルのバックアップ失敗",
              "以前のファイルのバックアップに失敗したため変換しません：" + e);
-        return;
+        return false;
     }
-    if (!out.Commit(false))
-        return saveFailed();
-    if (loadFailed)
-        ++PartialCount;
-    else
-        ++ConvertedCount;
+    if (!out.Commit(false)) {
+        SaveFailed(line, TStatus::Failure(out.FailedText()));
+        return false;
+    }
+    if (auto st = platform::StatusOf(d))
+        Report.BytesOut = st->Size;
+    return true;
 }
 
 } // namespace vellimor

@@ -47,6 +47,10 @@ class TBatchRun {
     TBatchSettings Settings;
     std::vector<std::string> Entries;
 
+    // A dry run loads, dissolves and trims every entry and reports all of
+    // it, but writes, renames, copies and deletes nothing, and asks nothing.
+    bool DryRun = false;
+
     // The whole run.
     TBatchOutcome Run();
 
@@ -59,6 +63,8 @@ class TBatchRun {
     int FailedCount = 0;    // refused by a check, not loadable, or not saved
     // The last run's closing status text (empty before the loop ended).
     std::string Summary;
+    // One report per entry taken up by the last run, in list order.
+    std::vector<TEntryReport> Reports;
     // The plan of the last run that passed its settings checks: every
     // entry's source, destination and kept files, made before the first write.
     TRunPlan Plan;

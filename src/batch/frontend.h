@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "batch/entryreport.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
@@ -50,6 +51,13 @@ class TBatchFrontEnd : public TStatusSink {
     virtual void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) = 0;
     // Polled before every file: true when the user asked to stop.
     virtual bool AbortRequested() = 0;
+    // An entry is done, whatever became of it; its log line is final. When
+    // the trimming pass ran, trimmed is the drawing as the pass left it
+    // (valid during the call only), else null.
+    virtual void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) {
+        (void)report;
+        (void)trimmed;
+    }
 };
 
 } // namespace vellimor

@@ -39,24 +39,39 @@ class TRecordedFrontEnd : public TBatchFrontEnd {
     bool ConfirmWarning(const std::string&) override { return false; }
     void ShowMessage(const std::string&, TBatchTab, TBatchField) override {}
     bool AbortRequested() override { return false; }
+    // The entry's drawing is gone by the time it is told again.
+    void EntryDone(const TEntryReport& report, const TTrimmedDrawing*) override {
+        Calls.push_back({TCall::Done, {}, TLogColour::Black});
+        Done = report;
+    }
 
     void TellAgain(TBatchFrontEnd& to) const {
         for (const TCall& c : Calls) {
             switch (c.What) {
-            case TCall::Add: to.AddLogLine(c.Text, c.Colour); break;
-            case TCall::Replace: to.ReplaceEntryLine(c.Text, c.Colour); break;
-            case TCall::Status: to.SetStatus(c.Text); break;
+            case TCall::Add:
+                to.AddLogLine(c.Text, c.Colour);
+                break;
+            case TCall::Replace:
+                to.ReplaceEntryLine(c.Text, c.Colour);
+                break;
+            case TCall::Status:
+                to.SetStatus(c.Text);
+                break;
+            case TCall::Done:
+                to.EntryDone(Done, nullptr);
+                break;
             }
         }
     }
 
   private:
     struct TCall {
-        enum { Add, Replace, Status } What;
+        enum { Add, Replace, Status, Done } What;
         std::string Text;
         TLogColour Colour;
     };
     std::vector<TCall> Calls;
+    TEntryReport Done;
 };
 
 struct TEntrySlot {

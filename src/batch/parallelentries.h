@@ -15,11 +15,12 @@ namespace vellimor {
 
 class TJwwData;
 
-// What one entry's conversion added to the run's counters.
+// What one entry's conversion added to the run's counters and reports.
 struct TEntryCounts {
     int Converted = 0;
     int Partial = 0;
     int Failed = 0;
+    TEntryReport Report; // and what the run learnt about it
 };
 
 // The most entries converted side by side: each holds a work folder and a
@@ -34,8 +35,8 @@ class TParallelEntries {
   public:
     // Converts entry i on doc (a document of the calling thread, empty at
     // the start), reporting to frontEnd, and answers its counts.
-    using TConvert = std::function<TEntryCounts(std::size_t i, TJwwData& doc,
-                                                TBatchFrontEnd& frontEnd)>;
+    using TConvert =
+        std::function<TEntryCounts(std::size_t i, TJwwData& doc, TBatchFrontEnd& frontEnd)>;
 
     TParallelEntries(std::size_t count, unsigned jobs, const TRunPlan& plan, TConvert convert)
         : Count(count), Jobs(jobs), Plan(plan), Convert(std::move(convert)) {}

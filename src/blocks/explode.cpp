@@ -1,5 +1,6 @@
 #include "blocks/explode.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -10,7 +11,9 @@
 
 namespace vellimor {
 
-TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit) {
+TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit, int64_t* dissolved) {
+    if (dissolved)
+        *dissolved = 0;
     std::vector<TEntJwwBlockTree> tree;
     TStatus built = BuildBlockTree(doc, tree, memoryLimit);
     if (!built || tree.empty())
@@ -23,6 +26,9 @@ TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit) {
         doc.UndoAppends(before);
         return TStatus::NoMemory();
     }
+    if (dissolved)
+        *dissolved = std::count_if(tree.begin(), tree.end(),
+                                   [](const TEntJwwBlockTree& node) { return node.DefIndex >= 0; });
     tree.clear();
     tree.shrink_to_fit();
     doc.ShrinkEntityArrays();

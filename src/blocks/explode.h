@@ -17,7 +17,10 @@ class TJwwData;
 // The tree and the copies may take an estimated memoryLimit bytes; a drawing
 // that needs more fails before anything is built. On failure (the tree's
 // ceilings, the memory limit, or running out of memory) the drawing is
-// exactly as it was before.
-TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit = DefaultExplodeMemoryLimit);
+// exactly as it was before. When dissolved is given it receives the number
+// of placements (tree nodes, nested ones included) whose definition was
+// copied, 0 on failure.
+TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit = DefaultExplodeMemoryLimit,
+                      int64_t* dissolved = nullptr);
 
 } // namespace vellimor

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "batch/batchrun.h"
+#include "batch/pathname.h"
 #include "cli/entrylist.h"
+#include "cli/jsonreport.h"
 #include "cli/options.h"
+#include "cli/preview.h"
 #include "cli/terminal.h"
 #include "cli/usageerror.h"
 #include "document/jwwdata.h"
@@ -35,16 +38,50 @@ int main(int argc, char** argv) {
         status >= 0)
         return status;
 
+    TReportFile report;
+    std::string reportError;
+    if (!options.ReportPath.empty() && !report.Open(options.ReportPath, reportError)) {
+        std::fprintf(stderr, "%s\n", Message(TMessage::ReportNotWritten, {reportError}).c_str());
+        return 2;
+    }
+    const std::string& previewFolder = options.PreviewFolder;
+    if (!previewFolder.empty() && !platform::FolderExists(previewFolder) &&
+        !platform::MakeFolder(previewFolder)) {
+        const std::string why = previewFolder + ": " + platform::LastErrorText();
+        std::fprintf(stderr, "%s\n", Message(TMessage::PictureNotWritten, {why}).c_str());
+        return 2;
+    }
+
     TBindImageStore images;
     images.CreateWorkFolder();
     int status;
+    bool ran = false, previewFailed = false;
     {
         TJwwData doc(images);
-        const TTerminalSetup setup = DetectTerminal(options.AssumeYes);
+        TTerminalSetup setup = DetectTerminal(options.AssumeYes);
+        setup.Details = !options.Quiet;
         TTerminalFrontEnd frontEnd(setup);
         InstallInterruptHandler(setup);
         TBatchRun run(doc, frontEnd);
+        // The report line and the picture of every entry as it is done.
+        frontEnd.OnEntryDone = [&](const TEntryReport& entry, const TTrimmedDrawing* trimmed) {
+            if (!options.ReportPath.empty() && reportError.empty())
+                report.Add(entry, reportError);
+            if (!previewFolder.empty() && trimmed) {
+                const TStatus drawn = WritePreview(previewFolder, run.Entries, entry, *trimmed);
+                if (!drawn) {
+                    std::fprintf(stderr, "%s\n",
+                                 Message(TMessage::PictureNotWritten, {drawn.Message}).c_str());
+                    previewFailed = true;
+                }
+            }
+        };
         run.Settings = options.Settings;
+        run.DryRun = options.DryRun;
+        // A picture is drawn while its drawing is in memory, which only the
+        // run in turn hands to the front end.
+        if (!previewFolder.empty())
+            run.Settings.Jobs = 1;
         TEntryList list = BuildEntryList(options.Paths, options.Recursive);
         ReportEmptyFolders(list);
         run.Entries = std::move(list.Entries);
@@ -52,8 +89,19 @@ int main(int argc, char** argv) {
         frontEnd.Finish();
         if (!run.Summary.empty())
             frontEnd.PrintLine(run.Summary);
+        if (options.DryRun && !run.Summary.empty())
+            frontEnd.PrintLine(Message(TMessage::DryRunNote));
         status = ExitCodeFor(outcome, run, InterruptRequested());
+        ran = outcome == TBatchOutcome::Finished || outcome == TBatchOutcome::Aborted;
     }
     images.RemoveWorkFolder();
+    if (previewFailed && status == 0)
+        status = 1;
+    if (ran && !options.ReportPath.empty() &&
+        (!reportError.empty() || !report.Close(reportError))) {
+        std::fprintf(stderr, "%s\n", Message(TMessage::ReportNotWritten, {reportError}).c_str());
+        if (status == 0)
+            status = 1;
+    }
     return status;
 }

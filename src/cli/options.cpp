@@ -61,13 +61,20 @@ std::string ChoiceError(TMessage id, const std::vector<TChoice>& choices,
     return WithSuggestion(Message(id, {value}), value, words);
 }
 
-// An absolute, lexically normal form of a folder the user typed.
-std::string AbsoluteFolder(const std::string& path) {
+// An absolute, lexically normal form of a file the user named.
+std::string AbsoluteFile(const std::string& path) {
     if (path.empty())
         return path;
     std::error_code ec;
     fs::path p = fs::absolute(PathFromUtf8(path), ec);
-    return NormaliseFolder(ec ? path : Utf8FromPath(p.lexically_normal()));
+    return ec ? path : Utf8FromPath(p.lexically_normal());
+}
+
+// An absolute, lexically normal form of a folder the user typed.
+std::string AbsoluteFolder(const std::string& path) {
+    if (path.empty())
+        return path;
+    return NormaliseFolder(AbsoluteFile(path));
 }
 
 constexpr int64_t MaxMemoryLimitMiB = int64_t(1) << 30;
@@ -91,7 +98,8 @@ std::optional<int64_t> MebibyteCount(const std::string& text) {
 
 TCliOptions ParseOptions(const std::vector<std::string>& args) {
     TCliOptions o;
-    std::string destMode, onExisting, destFolder, moveFolder, jobs, memoryLimit;
+    std::string destMode, onExisting, destFolder, moveFolder, jobs, memoryLimit, reportPath,
+        previewFolder;
 
     CLI::App app("", "vellimor");
     app.set_help_flag();
@@ -106,6 +114,8 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     flag("-V,--version", o.Version);
     flag("-y,--yes", o.AssumeYes);
     flag("-r,--recursive", o.Recursive);
+    flag("-q,--quiet", o.Quiet);
+    flag("--dry-run", o.DryRun);
     auto value = [&](const char* name, std::string& target) {
         return app.add_option(name, target)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     };
@@ -115,6 +125,8 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* moveFolderOption = value("--move-folder", moveFolder);
     CLI::Option* jobsOption = value("--jobs", jobs);
     CLI::Option* memoryLimitOption = value("--memory-limit", memoryLimit);
+    CLI::Option* reportOption = value("--report", reportPath);
+    CLI::Option* previewOption = value("--preview", previewFolder);
     app.add_option("paths", o.Paths);
 
     // The parser takes the arguments last first.
@@ -163,6 +175,14 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (!o.Error.empty())
         return o;
+    for (CLI::Option* given : {reportOption, previewOption}) {
+        if (given->count() && (given == reportOption ? reportPath : previewFolder).empty()) {
+            o.Error = Message(TMessage::NeedsValue, {given->get_name()});
+            return o;
+        }
+    }
+    o.ReportPath = AbsoluteFile(reportPath);
+    o.PreviewFolder = AbsoluteFolder(previewFolder);
     o.Settings.DestFolder = AbsoluteFolder(destFolder);
     o.Settings.MoveFolder = AbsoluteFolder(moveFolder);
     // A folder that the chosen mode would not use is a mistake worth stopping

@@ -16,6 +16,10 @@ struct TCliOptions {
     std::vector<std::string> Paths; // files and folders, as given
     bool Recursive = false;         // folders add their subfolders' files too
     bool AssumeYes = false;         // both confirmations answered yes
+    bool Quiet = false;             // no detail line under the entries' log lines
+    bool DryRun = false;            // everything but writing (see TBatchRun::DryRun)
+    std::string ReportPath;         // where the JSON Lines report goes; empty: none
+    std::string PreviewFolder; // where the entries' pictures go, with its separator; empty: none
     bool Help = false;
     bool Version = false;
     std::string Error; // a usage problem in the current language; empty when none

@@ -208,6 +208,20 @@ bool TTerminalFrontEnd::AbortRequested() {
     return InterruptRequested();
 }
 
+void TTerminalFrontEnd::EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) {
+    if (Setup.Details) {
+        const std::string line = DetailLine(report);
+        if (!line.empty()) {
+            FlushPending();
+            ClearProgress();
+            PrintLine(line);
+            DrawProgress();
+        }
+    }
+    if (OnEntryDone)
+        OnEntryDone(report, trimmed);
+}
+
 void TTerminalFrontEnd::Finish() {
     FlushPending();
     ClearProgress();

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "batch/frontend.h"
+#include "cli/detailtext.h"
 
 namespace vellimor {
 
@@ -15,6 +17,7 @@ struct TTerminalSetup {
     bool Progress = false;    // the updating progress line on Err
     bool Interactive = false; // questions are asked and answered on In
     bool AssumeYes = false;   // both questions answered yes without asking
+    bool Details = true;      // a detail line under each entry's log line
     std::FILE* Out = stdout;
     std::FILE* Err = stderr;
     std::FILE* In = stdin;
@@ -39,6 +42,11 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     bool ConfirmWarning(const std::string& text) override;
     void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override;
     bool AbortRequested() override;
+    // Shows the entry's detail line, then calls OnEntryDone.
+    void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) override;
+
+    // Called for every entry done (the report file, the pictures).
+    std::function<void(const TEntryReport&, const TTrimmedDrawing*)> OnEntryDone;
 
     // Writes the last log line and removes the progress line.
     void Finish();

@@ -37,6 +37,12 @@ constexpr TCatalogueEntry Catalogue[] = {
      "                         converted\n"
      "  -r, --recursive        folders add the .jww files of their subfolders too\n"
      "  -y, --yes              answer yes to both confirmations\n"
+     "  -q, --quiet            no detail line (figures, reason) under each entry\n"
+     "  --dry-run              load, dissolve and trim every drawing and report it,\n"
+     "                         but write, rename, copy and delete nothing\n"
+     "  --report=FILE          one JSON object per entry into FILE (JSON Lines)\n"
+     "  --preview=DIR          a picture (SVG) of every entry into DIR, what the\n"
+     "                         trimming deletes in its own colour\n"
      "  -h, --help             show this help and exit\n"
      "  -V, --version          show the version and exit\n"
      "  --                     every later argument is a FILE or FOLDER\n"
@@ -70,6 +76,11 @@ constexpr TCatalogueEntry Catalogue[] = {
      "                         これを超える図面は変換しません\n"
      "  -r, --recursive        サブフォルダの .jww ファイルも加える\n"
      "  -y, --yes              二つの確認に「はい」と答える\n"
+     "  -q, --quiet            各項目の下の詳細行（件数・理由）を出さない\n"
+     "  --dry-run              全図面を読み込み・分解・削除して報告するが、書き込み・\n"
+     "                         名前の変更・コピー・削除は一切しない\n"
+     "  --report=FILE          項目ごとに JSON オブジェクトを一行ずつ FILE に書く (JSON Lines)\n"
+     "  --preview=DIR          各項目の図 (SVG) を DIR に書く。削除されるものは別の色\n"
      "  -h, --help             この説明を表示して終了する\n"
      "  -V, --version          バージョンを表示して終了する\n"
      "  --                     以降の引数はすべてファイルかフォルダ\n"
@@ -154,6 +165,60 @@ constexpr TCatalogueEntry Catalogue[] = {
     {TMessage::FolderDrawingsDeeper,
      "vellimor: {1}: no .jww drawings in this folder, but {2} in its subfolders: give -r to take them",
      "vellimor: {1}: このフォルダに .jww 図面はありませんが、サブフォルダに {2} 個あります。含めるには -r を付けてください"},
+    {TMessage::DetailFigures,
+     "deleted {1}{2}, kept {3}, blocks dissolved {4}",
+     "削除 {1}{2}、保持 {3}、分解したブロック {4}"},
+    {TMessage::DetailDeletedKinds,
+     " ({1})",
+     "（{1}）"},
+    {TMessage::DetailKindSeparator,
+     ", ",
+     "・"},
+    {TMessage::DetailLines, "lines {1}", "線 {1}"},
+    {TMessage::DetailArcs, "arcs {1}", "円弧 {1}"},
+    {TMessage::DetailPoints, "points {1}", "点 {1}"},
+    {TMessage::DetailTexts, "texts {1}", "文字 {1}"},
+    {TMessage::DetailDimensions, "dimensions {1}", "寸法 {1}"},
+    {TMessage::DetailSolids, "solids {1}", "ソリッド {1}"},
+    {TMessage::DetailImagesDropped,
+     ", images dropped {1}",
+     "、削除した画像 {1}"},
+    {TMessage::DetailReason,
+     "reason: {1}",
+     "理由：{1}"},
+    {TMessage::DetailThen,
+     "; ",
+     "。"},
+    {TMessage::ReasonNoName,
+     "the name is empty",
+     "ファイル名が無い"},
+    {TMessage::ReasonMissing,
+     "no such file",
+     "ファイルが存在しない"},
+    {TMessage::ReasonNotJwwName,
+     "the name does not end in .jww",
+     "拡張子が.JWWではない"},
+    {TMessage::ReasonNotJwwFile,
+     "not a JWW drawing (no \"JwwData.\" signature)",
+     "JWW形式ファイルではない（\"JwwData.\" の署名が無い）"},
+    {TMessage::ReasonBackupFailed,
+     "the previous file could not be kept",
+     "以前のファイルを残せなかった"},
+    {TMessage::DryRunNote,
+     "Dry run: no file was written, renamed, copied or deleted.",
+     "試行のみ：ファイルの書き込み・名前の変更・コピー・削除は行っていません"},
+    {TMessage::ReportNotWritten,
+     "vellimor: cannot write the report {1}",
+     "vellimor: 報告を書き込めません：{1}"},
+    {TMessage::PictureNotWritten,
+     "vellimor: cannot write the picture {1}",
+     "vellimor: 図を書き込めません：{1}"},
+    {TMessage::PicturePaperFrame,
+     "paper frame",
+     "用紙枠"},
+    {TMessage::PictureDeleted,
+     "deleted: outside the paper",
+     "削除（用紙の外）"},
     {TMessage::JwwtoolUsage,
      "Usage: jwwtool COMMAND ARGUMENT...\n"
      "Looks into Jw_cad drawings (.jww) and converts them.\n"
@@ -165,6 +230,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "                               drawing's own version or V (220 to 65535)\n"
      "  trim IN OUT                  load, dissolve block inserts, delete what lies\n"
      "                               outside the paper and save\n"
+     "  render IN OUT.svg [--trimmed]  draw the drawing as SVG; with --trimmed\n"
+     "                               what the trimming deletes in its own colour\n"
      "\n"
      "Options:\n"
      "  -h, --help                   show this help and exit\n"
@@ -183,6 +250,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "                               図面のまま、または V (220～65535)\n"
      "  trim IN OUT                  読み込み、ブロックを分解し、用紙の外にあるものを\n"
      "                               削除して保存する\n"
+     "  render IN OUT.svg [--trimmed]  図面を SVG の図にする。--trimmed で削除される\n"
+     "                               ものを別の色で描く\n"
      "\n"
      "オプション:\n"
      "  -h, --help                   この説明を表示して終了する\n"
@@ -209,6 +278,9 @@ constexpr TCatalogueEntry Catalogue[] = {
     {TMessage::JwwtoolTrimSummary,
      "{1}: {2} entities, {3} copies from block inserts, {4} deleted, {5} kept",
      "{1}: 要素 {2}、ブロック分解による複写 {3}、削除 {4}、残り {5}"},
+    {TMessage::JwwtoolNotWritten,
+     "jwwtool: cannot write {1}",
+     "jwwtool: 書き込めません：{1}"},
 };
 // clang-format on
 

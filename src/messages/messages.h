@@ -40,6 +40,29 @@ enum class TMessage : int {
     InPlaceNeedsYes,         // the in-place warning without a terminal
     FolderWithoutDrawings,   // {1} folder
     FolderDrawingsDeeper,    // {1} folder, {2} how many in its subfolders
+    // the detail line under an entry's log line
+    DetailFigures,       // {1} deleted, {2} DetailDeletedKinds or nothing, {3} kept, {4} blocks
+    DetailDeletedKinds,  // {1} the kinds that lost any, joined by DetailKindSeparator
+    DetailKindSeparator, //
+    DetailLines,         // {1} count; likewise the next five kinds
+    DetailArcs,
+    DetailPoints,
+    DetailTexts,
+    DetailDimensions,
+    DetailSolids,
+    DetailImagesDropped, // {1} count; goes right after DetailFigures
+    DetailReason,        // {1} why
+    DetailThen,          // between the figures and a reason
+    ReasonNoName,        // the run's check failures, when nothing more is known
+    ReasonMissing,
+    ReasonNotJwwName,
+    ReasonNotJwwFile,
+    ReasonBackupFailed,
+    DryRunNote,        // after the summary of a dry run
+    ReportNotWritten,  // {1} path and why
+    PictureNotWritten, // {1} path and why
+    PicturePaperFrame, // captions of a picture's legend
+    PictureDeleted,
     // jwwtool
     JwwtoolUsage,        // the whole --help text
     JwwtoolLoadFailed,   // {1} path, {2} why
@@ -48,6 +71,7 @@ enum class TMessage : int {
     JwwtoolNotDissolved, // {1} path, {2} why
     JwwtoolBadVersion,   // {1} value
     JwwtoolTrimSummary,  // {1} path, {2} entities, {3} copies, {4} deleted, {5} kept
+    JwwtoolNotWritten,   // {1} path and why
     Count
 };
 

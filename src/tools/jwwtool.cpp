@@ -3,6 +3,7 @@
 //   jwwtool dump FILE                 one JSON line per drawing-order entry
 //   jwwtool resave IN OUT [--version=V]  load and save without trimming
 //   jwwtool trim IN OUT               load, delete what lies outside the paper, save
+//   jwwtool render IN OUT.svg [--trimmed]  a picture; with --trimmed what trimming deletes
 // Texts are shown in UTF-8, from either string form; the drawing's own bytes
 // are never converted. info says which form the drawing's strings use.
 
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "blocks/blocktree.h"
+#include "blocks/explode.h"
 #include "cli/options.h"
 #include "cli/usageerror.h"
 #include "document/jwwdata.h"
@@ -22,23 +25,31 @@
 #include "jww/saveplan.h"
 #include "platform/platform.h"
 #include "messages/messages.h"
+#include "picture/svgpicture.h"
 #include "text/jwwtext.h"
 #include "text/sjis.h"
-#include "tools/jsonwriter.h"
 #include "trim/cutoutside.h"
 
 using namespace vellimor;
 
 namespace {
 
-void AddHead(TJsonObject& o, const TEntJwwBase& b) {
-    o.Int("group", b.Group);
-    o.Int("penStyle", b.PenStyle);
-    o.Int("penColor", b.PenColor);
-    o.Int("penWidth", b.PenWidth);
-    o.Int("layer", b.Layer);
-    o.Int("layerGroup", b.LayerGroup);
-    o.Int("flags", b.Flags);
+using TJson = nlohmann::ordered_json;
+
+// One JSON object on a line; bytes that are not UTF-8 (a path given on the
+// command line) are replaced rather than refused.
+void PrintJson(const TJson& o) {
+    std::printf("%s\n", o.dump(-1, ' ', false, TJson::error_handler_t::replace).c_str());
+}
+
+void AddHead(TJson& o, const TEntJwwBase& b) {
+    o["group"] = b.Group;
+    o["penStyle"] = b.PenStyle;
+    o["penColor"] = b.PenColor;
+    o["penWidth"] = b.PenWidth;
+    o["layer"] = b.Layer;
+    o["layerGroup"] = b.LayerGroup;
+    o["flags"] = b.Flags;
 }
 
 const char* FormName(TTextForm form) {
@@ -83,47 +94,47 @@ int Info(const std::string& path) {
     TJwwData doc(store);
     const TStatus load = LoadFromFile(doc, path);
     const bool ok = bool(load);
-    TJsonObject o;
-    o.Str("file", path);
-    o.Bool("loaded", ok);
+    TJson o;
+    o["file"] = path;
+    o["loaded"] = ok;
     if (!ok) {
-        o.Str("failedIn", LoadStageName(load.Stage));
-        o.Str("error", load.Message);
+        o["failedIn"] = LoadStageName(load.Stage);
+        o["error"] = load.Message;
         if (load.Offset >= 0)
-            o.Int("errorOffset", load.Offset);
+            o["errorOffset"] = load.Offset;
     }
-    o.Str("signature", SjisToUtf8(doc.Header.Signature));
-    o.Int("version", doc.Header.Version);
-    o.Int("paperSize", doc.Header.PaperSize);
-    o.Str("stringForm", StringForm(doc));
-    o.Str("memo", JwwTextToUtf8(doc.Header.Memo));
+    o["signature"] = SjisToUtf8(doc.Header.Signature);
+    o["version"] = doc.Header.Version;
+    o["paperSize"] = doc.Header.PaperSize;
+    o["stringForm"] = StringForm(doc);
+    o["memo"] = JwwTextToUtf8(doc.Header.Memo);
     std::vector<std::string> groups, layers;
     for (const auto& g : doc.LayerGroups)
         groups.push_back(JwwTextToUtf8(g.Name));
     for (const auto& l : doc.Layers)
         layers.push_back(JwwTextToUtf8(l.Name));
-    o.StrArray("layerGroupNames", groups);
-    o.StrArray("layerNames", layers);
-    o.Int("objectCount", doc.ObjectCount());
-    o.Int("lines", doc.LineCount());
-    o.Int("arcs", doc.ArcCount());
-    o.Int("points", doc.PointCount());
-    o.Int("texts", doc.TextCount());
-    o.Int("dimensions", doc.DimensionCount());
-    o.Int("solids", doc.SolidCount());
-    o.Int("inserts", doc.InsertCount());
-    o.Int("blockDefinitions", doc.BlockDefCount());
+    o["layerGroupNames"] = groups;
+    o["layerNames"] = layers;
+    o["objectCount"] = doc.ObjectCount();
+    o["lines"] = doc.LineCount();
+    o["arcs"] = doc.ArcCount();
+    o["points"] = doc.PointCount();
+    o["texts"] = doc.TextCount();
+    o["dimensions"] = doc.DimensionCount();
+    o["solids"] = doc.SolidCount();
+    o["inserts"] = doc.InsertCount();
+    o["blockDefinitions"] = doc.BlockDefCount();
     const TSavePlan plan = PlanSave(doc);
-    o.Int("usedBlockDefinitions", std::count(plan.DefWritten.begin(), plan.DefWritten.end(), true));
+    o["usedBlockDefinitions"] = std::count(plan.DefWritten.begin(), plan.DefWritten.end(), true);
     int64_t defEntities = 0;
     for (const auto& d : doc.BlockDefs)
         defEntities += d.EntityCount();
-    o.Int("blockDefinitionEntities", defEntities);
+    o["blockDefinitionEntities"] = defEntities;
     std::vector<TEntJwwBlockTree> tree;
     const bool treeBuilt = bool(BuildBlockTree(doc, tree));
-    o.Int("blockTreeNodes", treeBuilt ? int64_t(tree.size()) : 0);
-    o.Int("boundImages", int64_t(doc.BoundImages.size()));
-    std::printf("%s\n", o.Text().c_str());
+    o["blockTreeNodes"] = treeBuilt ? int64_t(tree.size()) : 0;
+    o["boundImages"] = int64_t(doc.BoundImages.size());
+    PrintJson(o);
     return ok ? 0 : 1;
 }
 
@@ -136,71 +147,72 @@ int Dump(const std::string& path) {
                                   "text", "dimension", "solid", "insert"};
     for (int32_t i = 0; i < doc.ObjectCount(); ++i) {
         const TEntJwwOrder& e = doc.Orders()[std::size_t(i)];
-        TJsonObject o;
-        o.Str("kind", e.Kind >= 0 && e.Kind <= 7 ? kinds[e.Kind] : "?");
-        o.Int("index", e.Index);
+        TJson o;
+        o["kind"] = e.Kind >= 0 && e.Kind <= 7 ? kinds[e.Kind] : "?";
+        o["index"] = e.Index;
         auto idx = std::size_t(e.Index);
         switch (e.Kind) {
         case KindSen: {
             const auto& r = doc.Lines()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.StartX, r.StartY, r.EndX, r.EndY});
+            o["coords"] = std::vector<double>{r.StartX, r.StartY, r.EndX, r.EndY};
             break;
         }
         case KindEnko: {
             const auto& r = doc.Arcs()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.CenterX, r.CenterY, r.Radius, r.StartAngle, r.ArcAngle, r.Tilt,
-                                   r.Flatness});
-            o.Int("fullCircle", r.FullCircle);
+            o["coords"] = std::vector<double>{r.CenterX,  r.CenterY, r.Radius,  r.StartAngle,
+                                              r.ArcAngle, r.Tilt,    r.Flatness};
+            o["fullCircle"] = r.FullCircle;
             break;
         }
         case KindTen: {
             const auto& r = doc.Points()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.X, r.Y, r.Angle, r.Scale});
-            o.Int("code", r.Code);
+            o["coords"] = std::vector<double>{r.X, r.Y, r.Angle, r.Scale};
+            o["code"] = r.Code;
             break;
         }
         case KindMoji: {
             const auto& r = doc.Texts()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords",
-                        {r.StartX, r.StartY, r.EndX, r.EndY, r.SizeX, r.SizeY, r.Spacing, r.Angle});
-            o.Int("textKind", r.TextKind);
-            o.Str("font", JwwTextToUtf8(r.FontName));
-            o.Str("text", JwwTextToUtf8(r.Text));
-            o.Str("form", FormName(r.Text.Form));
+            o["coords"] = std::vector<double>{r.StartX, r.StartY, r.EndX,    r.EndY,
+                                              r.SizeX,  r.SizeY,  r.Spacing, r.Angle};
+            o["textKind"] = r.TextKind;
+            o["font"] = JwwTextToUtf8(r.FontName);
+            o["text"] = JwwTextToUtf8(r.Text);
+            o["form"] = FormName(r.Text.Form);
             break;
         }
         case KindSunpou: {
             const auto& r = doc.Dimensions()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords",
-                        {r.DimLine.StartX, r.DimLine.StartY, r.DimLine.EndX, r.DimLine.EndY});
-            o.Int("sxfMode", r.SxfMode);
-            o.Str("text", JwwTextToUtf8(r.DimText.Text));
-            o.Str("form", FormName(r.DimText.Text.Form));
+            o["coords"] = std::vector<double>{r.DimLine.StartX, r.DimLine.StartY, r.DimLine.EndX,
+                                              r.DimLine.EndY};
+            o["sxfMode"] = r.SxfMode;
+            o["text"] = JwwTextToUtf8(r.DimText.Text);
+            o["form"] = FormName(r.DimText.Text.Form);
             break;
         }
         case KindSolid: {
             const auto& r = doc.Solids()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.P1X, r.P1Y, r.P2X, r.P2Y, r.P3X, r.P3Y, r.P4X, r.P4Y});
-            o.Int("color", r.Color);
+            o["coords"] =
+                std::vector<double>{r.P1X, r.P1Y, r.P2X, r.P2Y, r.P3X, r.P3Y, r.P4X, r.P4Y};
+            o["color"] = r.Color;
             break;
         }
         case KindBlock: {
             const auto& r = doc.Inserts()[idx];
             AddHead(o, r.Base);
-            o.RealArray("coords", {r.X, r.Y, r.ScaleX, r.ScaleY, r.Angle});
-            o.Int("blockNumber", r.BlockNumber);
+            o["coords"] = std::vector<double>{r.X, r.Y, r.ScaleX, r.ScaleY, r.Angle};
+            o["blockNumber"] = r.BlockNumber;
             break;
         }
         default:
             break;
         }
-        std::printf("%s\n", o.Text().c_str());
+        PrintJson(o);
     }
     if (!ok)
         std::fprintf(stderr, "%s\n",
@@ -267,6 +279,37 @@ int Trim(const std::string& in, const std::string& out) {
     return clean ? 0 : 1;
 }
 
+// Draws in as SVG into out, its inserts dissolved; with trimmed, the
+// entities the trimming pass deletes in their own colour.
+int Render(const std::string& in, const std::string& out, bool trimmed) {
+    TBindImageStore store;
+    TJwwData doc(store);
+    const TStatus load = LoadFromFile(doc, in);
+    if (!load)
+        std::fprintf(
+            stderr, "%s\n",
+            Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message})
+                .c_str());
+    const TPictureLegend legend{in, Message(TMessage::PicturePaperFrame),
+                                Message(TMessage::PictureDeleted)};
+    TCutSummary cut;
+    if (trimmed)
+        cut = CutOutsidePaper(doc, nullptr);
+    else
+        cut.Status = ExplodeBlocks(doc);
+    if (!cut.Status)
+        std::fprintf(stderr, "%s\n",
+                     Message(TMessage::JwwtoolNotDissolved, {in, cut.Status.Message}).c_str());
+    const TStatus written =
+        WritePictureFile(out, DrawSvgPicture(doc, trimmed ? &cut.DeletedEntries : nullptr, legend));
+    if (!written) {
+        std::fprintf(stderr, "%s\n",
+                     Message(TMessage::JwwtoolNotWritten, {written.Message}).c_str());
+        return 1;
+    }
+    return load ? 0 : 1;
+}
+
 // The parsed command line: one command and its arguments.
 struct TToolCommand {
     std::string Name;
@@ -274,6 +317,7 @@ struct TToolCommand {
     int32_t Version = 0;
     bool Help = false;
     bool ShowVersion = false;
+    bool Trimmed = false;
 };
 
 // Parses args; answers the usage error in the current language, or empty.
@@ -287,16 +331,19 @@ std::string ParseToolCommand(const std::vector<std::string>& args, TToolCommand&
     app.add_flag("-V,--version", c.ShowVersion)->disable_flag_override();
     std::string version;
     std::vector<std::string> commandNames;
-    for (const char* name : {"info", "dump", "resave", "trim"}) {
+    for (const char* name : {"info", "dump", "resave", "trim", "render"}) {
         CLI::App* sub = app.add_subcommand(name);
         sub->set_help_flag();
         commandNames.push_back(name);
-        const bool two = std::string(name) == "resave" || std::string(name) == "trim";
+        const bool two = std::string(name) == "resave" || std::string(name) == "trim" ||
+                         std::string(name) == "render";
         sub->add_option(two ? "IN" : "FILE", c.In)->required();
         if (two)
             sub->add_option("OUT", c.Out)->required();
         if (std::string(name) == "resave")
             sub->add_option("--version", version);
+        if (std::string(name) == "render")
+            sub->add_flag("--trimmed", c.Trimmed)->disable_flag_override();
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -348,5 +395,7 @@ int main(int argc, char** argv) {
         return Dump(c.In);
     if (c.Name == "resave")
         return Resave(c.In, c.Out, c.Version);
+    if (c.Name == "render")
+        return Render(c.In, c.Out, c.Trimmed);
     return Trim(c.In, c.Out);
 }

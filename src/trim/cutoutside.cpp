@@ -10,6 +10,7 @@
 #include "blocks/explode.h"
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
+#include "jww/saveplan.h"
 #include "parallel/parallelfor.h"
 
 namespace vellimor {
@@ -111,18 +112,52 @@ TRect TestFrame(int32_t paperSize) {
     return r;
 }
 
+int64_t TCutFigures::Total(int64_t TKindFigures::*figure) const {
+    int64_t sum = 0;
+    for (int kind = KindSen; kind <= KindSolid; ++kind)
+        sum += Kinds[std::size_t(kind)].*figure;
+    return sum;
+}
+
+namespace {
+
+// Bound images that a save of doc would write as it stands.
+int64_t ImagesWritten(const TJwwData& doc) {
+    const TSavePlan plan = PlanSave(doc);
+    return std::count(plan.ImageWritten.begin(), plan.ImageWritten.end(), true);
+}
+
+// Fills the kept figures and the totals from the document as it is now.
+void CloseFigures(const TJwwData& doc, TCutSummary& summary) {
+    TCutFigures& f = summary.Figures;
+    for (int kind = KindSen; kind <= KindSolid; ++kind)
+        f.Kinds[std::size_t(kind)].Kept = doc.CountOf(kind);
+    f.ImagesKept = ImagesWritten(doc);
+    summary.Kept = doc.EntityCount();
+}
+
+} // namespace
+
 TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status, int64_t explodeMemoryLimit) {
     TCutSummary summary;
+    TCutFigures& figures = summary.Figures;
     summary.EntitiesBefore = doc.EntityCount();
+    for (int kind = KindSen; kind <= KindBlock; ++kind)
+        figures.Kinds[std::size_t(kind)].Before = doc.CountOf(kind);
+    figures.ImagesBefore = int64_t(doc.BoundImages.size());
     const int32_t ordersBefore = doc.ObjectCount();
 
     Show(status, "ブロック分解中です");
-    summary.Status = ExplodeBlocks(doc, explodeMemoryLimit);
+    summary.Status = ExplodeBlocks(doc, explodeMemoryLimit, &figures.InsertsDissolved);
     if (!summary.Status) {
-        summary.Kept = doc.EntityCount();
+        CloseFigures(doc, summary);
         return summary;
     }
     summary.Copies = int64_t(doc.ObjectCount()) - ordersBefore;
+    for (int kind = KindSen; kind <= KindSolid; ++kind) {
+        TKindFigures& k = figures.Kinds[std::size_t(kind)];
+        k.Copies = doc.CountOf(kind) - k.Before;
+    }
 
     const TRect frame = TestFrame(doc.Header.PaperSize);
     const int32_t n = doc.ObjectCount();
@@ -140,12 +175,15 @@ TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status, int64_t explodeM
             if (i % 100 == 0)
                 Show(status, "ファイル変換中です（" + std::to_string(i + 1) + "／" + total + "）");
             if (outside[std::size_t(i - first)]) {
+                const TEntJwwOrder o = doc.Orders()[size_t(i)];
                 doc.DeleteEntry(size_t(i));
                 ++summary.Deleted;
+                ++figures.Kinds[size_t(o.Kind)].Deleted;
+                summary.DeletedEntries.push_back(TDeletedEntry{i, o});
             }
         }
     }
-    summary.Kept = doc.EntityCount();
+    CloseFigures(doc, summary);
     return summary;
 }
 

@@ -2,9 +2,11 @@
 // lies entirely outside the paper frame of the drawing's paper size.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "blocks/blocktree.h"
 #include "document/records.h"
@@ -15,12 +17,44 @@ namespace vellimor {
 
 class TJwwData;
 
+// One entry deleted by the pass: its position in the drawing-order list and
+// the entry as it was.
+struct TDeletedEntry {
+    int32_t Position = 0;
+    TEntJwwOrder Entry;
+};
+
 // Receives the pass's status texts (UTF-8). The batch run passes its front
 // end's status line; a null sink shows nothing.
 class TStatusSink {
   public:
     virtual ~TStatusSink() = default;
     virtual void SetStatus(const std::string& text) = 0;
+};
+
+// The figures of one entity kind in a pass: Before live in the drawing as
+// loaded, Copies appended by dissolving inserts, Deleted as outside the
+// paper, Kept live afterwards (Before + Copies - Deleted, or Before when the
+// pass could not be done).
+struct TKindFigures {
+    int64_t Before = 0;
+    int64_t Copies = 0;
+    int64_t Deleted = 0;
+    int64_t Kept = 0;
+};
+
+// Everything a pass did, by kind and in total.
+struct TCutFigures {
+    // By kind code; KindNone stays zero, KindBlock holds the inserts (Before
+    // only: they are dissolved, never kept).
+    std::array<TKindFigures, KindBlock + 1> Kinds{};
+    int64_t InsertsDissolved = 0; // placements dissolved, nested ones included
+    int64_t ImagesBefore = 0;     // bound images of the drawing as loaded
+    int64_t ImagesKept = 0;       // those a save writes after the pass
+
+    // The sum of one figure over the six plain kinds (lines to solids).
+    int64_t Total(int64_t TKindFigures::*figure) const;
+    int64_t ImagesDropped() const { return ImagesBefore - ImagesKept; }
 };
 
 // What the pass did, for summaries. When Status failed (the block explosion
@@ -31,6 +65,10 @@ struct [[nodiscard]] TCutSummary {
     int64_t Copies = 0;         // entities appended by the block explosion
     int64_t Deleted = 0;        // entities deleted as outside (inserts not included)
     int64_t Kept = 0;           // live entities left
+    TCutFigures Figures;
+    // The drawing-order entries the pass deleted, with the kind they had, in
+    // drawing order; Orders[i] of such an entry is kind 0 now.
+    std::vector<TDeletedEntry> DeletedEntries;
 };
 
 // Width and height in millimetres of a paper size code (A0 for unknown codes).

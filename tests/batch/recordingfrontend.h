@@ -42,6 +42,10 @@ class TRecordingFrontEnd : public TBatchFrontEnd {
         MessageFocus = focus;
     }
     bool AbortRequested() override { return Polls++ >= AbortAfterPolls; }
+    void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) override {
+        Done.push_back(report);
+        DeletedShown.push_back(trimmed ? int(trimmed->Deleted.size()) : -1);
+    }
 
     bool AnswerStart = true;
     bool AnswerWarning = true;
@@ -52,6 +56,8 @@ class TRecordingFrontEnd : public TBatchFrontEnd {
     std::vector<std::string> Questions, Warnings, Messages;
     TBatchTab MessageTab = TBatchTab::Log;
     TBatchField MessageFocus = TBatchField::SourceList;
+    std::vector<TEntryReport> Done;
+    std::vector<int> DeletedShown; // entries deleted in the drawing shown, -1 when none was
     int Clears = 0;
     int Polls = 0;
 };

@@ -144,14 +144,14 @@ TEST(Install, ManualPagesListWhatHelpLists) {
         version.pop_back();
         EXPECT_TRUE(Contains(page, "\"" + version + "\"")) << version;
     }
-    // jwwtool's commands, with resave's option.
+    // jwwtool's commands, with resave's and render's options.
     const std::string help = Output(Program("jwwtool") + " --help");
     std::string page = test::ReadText(BinaryDir() / "man/jwwtool.1");
-    for (const char* command : {"info", "dump", "resave", "trim"}) {
+    for (const char* command : {"info", "dump", "resave", "trim", "render"}) {
         EXPECT_TRUE(Contains(help, std::string("\n  ") + command + " ")) << command;
         EXPECT_TRUE(Contains(page, std::string(".TP\n\\fB") + command + "\\fR")) << command;
     }
-    EXPECT_EQ(ManualOptions(page, "COMMANDS"), std::set<std::string>{"--version"});
+    EXPECT_EQ(ManualOptions(page, "COMMANDS"), (std::set<std::string>{"--trimmed", "--version"}));
 }
 
 TEST(Install, CompletionsOfferTheOptionsOfHelp) {
@@ -172,8 +172,10 @@ TEST(Install, CompletionsOfferTheOptionsOfHelp) {
         {"vellimor --on-existing = b", "bak bk"},
         {"vellimor --on-existing=o", "overwrite"},
         {"vellimor -", "--dest-mode= --dest-folder= --on-existing= --move-folder= --jobs= "
-                       "--memory-limit= -r --recursive -y --yes -h --help -V --version --"},
-        {"jwwtool ''", "info dump resave trim -h --help -V --version"},
+                       "--memory-limit= --report= --preview= -r --recursive -y --yes -q --quiet "
+                       "--dry-run -h --help -V --version --"},
+        {"jwwtool render a.jww b.svg --t", "--trimmed"},
+        {"jwwtool ''", "info dump resave trim render -h --help -V --version"},
         {"jwwtool resave a.jww b.jww --v", "--version="},
     };
     for (const Case& c : cases) {

@@ -58,7 +58,8 @@ TEST_F(TTerminal, TheProgressLineStaysOnTheTerminalAndOutOfTheLog) {
     TVellimorProcess p(Args({"--yes"}), toFile);
     EXPECT_EQ(p.Finish(), 0) << p.Out;
     const std::string written = test::ReadText(log);
-    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6) << written;
+    // Six log lines and a detail line under each of the three entries.
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 9) << written;
     EXPECT_FALSE(Contains(written, "\x1b")) << written;
     EXPECT_FALSE(Contains(written, "\r")) << written;
     // On the terminal: a progress line whose long path lost its middle, not

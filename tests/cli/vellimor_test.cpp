@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "batch/jwwfixtures.h"
@@ -33,11 +34,14 @@ std::vector<unsigned char> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+// Every output line, or only the log lines (without the indented detail
+// lines under the entries).
+std::vector<std::string> Lines(const std::string& text, bool withDetails = false) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-        lines.push_back(text.substr(start, nl - start));
+        if (withDetails || text.compare(start, 2, "  ") != 0)
+            lines.push_back(text.substr(start, nl - start));
     return lines;
 }
 
@@ -386,6 +390,145 @@ TEST_F(TCliFixture, OnATerminalTheQuestionsAreAskedAndLinesColoured) {
         EXPECT_TRUE(Contains(p.Out, "1/1")) << "the progress line";
         EXPECT_TRUE(LoadsCleanly(Dir / "out" / "a.jww"));
     }
+}
+
+TEST_F(TCliFixture, DetailLinesTellWhatWentAndWhyInTheUsersLanguage) {
+    test::CopyDrawing(test::SmallDrawing(), In("a good.jww"));
+    WriteFileBytes(In("b cut.jww"), test::CutEntitiesBytes());
+    WriteFileBytes(In("c head.jww"), test::CutHeaderBytes());
+    WriteFileBytes(In("d fake.jww"), Bytes("nothing like a drawing"));
+    const std::vector<std::string> args = {"--dest-mode", "numbered", "--dest-folder", "out", "in"};
+    struct Case {
+        const char* Locale;
+        const char* Good;
+        const char* CutStart;
+        const char* CutReason;
+        const char* HeadReason;
+        const char* FakeReason; // empty: no detail line
+    } cases[] = {
+        {"ja_JP.UTF-8", "  削除 1（線 1）、保持 8、分解したブロック 0", "  削除 ",
+         "。理由：entity list cut off inside entity ", "  理由：header ", ""},
+        {"C", "  deleted 1 (lines 1), kept 8, blocks dissolved 0", "  deleted ",
+         "; reason: entity list cut off inside entity ", "  reason: header ",
+         "  reason: not a JWW drawing (no \"JwwData.\" signature)"},
+    };
+    for (const Case& c : cases) {
+        TChildOptions locale;
+        locale.Environment = {std::string("LC_ALL=") + c.Locale};
+        fs::remove_all(Dir / "out");
+        fs::create_directory(Dir / "out");
+        TRunResult r = Vellimor(args, locale);
+        EXPECT_EQ(r.Status, 1) << r.Err;
+        const std::vector<std::string> lines = Lines(r.Out, true);
+        const std::string fake = S(In("d fake.jww")) + "...[Error]JWW形式ファイルではない";
+        ASSERT_EQ(lines.size(), *c.FakeReason ? 11u : 10u) << r.Out;
+        EXPECT_EQ(lines[2], c.Good);
+        EXPECT_EQ(lines[4].rfind(c.CutStart, 0), 0u) << lines[4];
+        EXPECT_TRUE(Contains(lines[4], c.CutReason)) << lines[4];
+        EXPECT_EQ(lines[6].rfind(c.HeadReason, 0), 0u) << lines[6];
+        EXPECT_EQ(lines[7], fake);
+        if (*c.FakeReason) {
+            EXPECT_EQ(lines[8], c.FakeReason);
+        }
+        // The log lines themselves are as they always were.
+        EXPECT_EQ(Lines(r.Out)[1], S(In("a good.jww")) + " → " + S(Dir / "out" / "a good.jww"));
+
+        std::vector<std::string> quiet = args;
+        quiet.insert(quiet.begin(), "-q");
+        fs::remove_all(Dir / "out");
+        fs::create_directory(Dir / "out");
+        r = Vellimor(quiet, locale);
+        EXPECT_EQ(Lines(r.Out, true), Lines(r.Out)) << "-q leaves the detail lines out";
+        EXPECT_EQ(Lines(r.Out).size(), 7u) << r.Out;
+    }
+}
+
+TEST_F(TCliFixture, ReportHoldsOneObjectPerEntry) {
+    test::CopyDrawing(test::SmallDrawing(), In("a good.jww"));
+    WriteFileBytes(In("b cut.jww"), test::CutEntitiesBytes());
+    WriteFileBytes(In("c old.jww"), test::OldVersionBytes());
+    TRunResult r = Vellimor({"--report", "report.jsonl", "--dest-mode", "numbered", "--dest-folder",
+                             "out", "in", "in/gone.jww"});
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    const std::vector<std::string> lines = Lines(test::ReadText(Dir / "report.jsonl"), true);
+    ASSERT_EQ(lines.size(), 4u);
+    std::vector<nlohmann::json> e;
+    for (const std::string& line : lines)
+        e.push_back(nlohmann::json::parse(line));
+
+    EXPECT_EQ(e[0]["source"], S(In("a good.jww")));
+    EXPECT_EQ(e[0]["destination"], S(Dir / "out" / "a good.jww"));
+    EXPECT_EQ(e[0]["outcome"], "converted");
+    EXPECT_TRUE(e[0]["reason"].is_null());
+    EXPECT_EQ(e[0]["load"]["ok"], true);
+    EXPECT_EQ(e[0]["kinds"]["lines"],
+              nlohmann::json({{"before", 9}, {"copies", 0}, {"deleted", 1}, {"after", 8}}));
+    EXPECT_EQ(e[0]["kinds"]["texts"]["before"], 0);
+    EXPECT_EQ(e[0]["insertsDissolved"], 0);
+    EXPECT_EQ(e[0]["imagesDropped"], 0);
+    EXPECT_EQ(e[0]["bytesIn"], fs::file_size(In("a good.jww")));
+    EXPECT_EQ(e[0]["bytesOut"], fs::file_size(Dir / "out" / "a good.jww"));
+    EXPECT_TRUE(e[0]["milliseconds"].is_number_integer());
+    EXPECT_EQ(e[0]["dryRun"], false);
+
+    EXPECT_EQ(e[1]["outcome"], "partial");
+    EXPECT_EQ(e[1]["reason"], "[注意]異常ファイル？変換続行");
+    EXPECT_EQ(e[1]["load"]["ok"], false);
+    EXPECT_EQ(e[1]["load"]["stage"], "entity list");
+    EXPECT_GT(e[1]["load"]["offset"].get<int64_t>(), 0);
+    EXPECT_TRUE(Contains(e[1]["load"]["message"], "cut off inside entity"));
+    EXPECT_GT(e[1]["kinds"]["lines"]["after"].get<int64_t>(), 0);
+
+    EXPECT_EQ(e[2]["outcome"], "failed");
+    EXPECT_EQ(e[2]["reason"], "[Error]未対応の古いバージョン");
+    EXPECT_EQ(e[2]["load"]["stage"], "header");
+    EXPECT_TRUE(e[2]["bytesOut"].is_null());
+    EXPECT_FALSE(e[2].contains("kinds"));
+
+    EXPECT_EQ(e[3]["outcome"], "failed");
+    EXPECT_EQ(e[3]["reason"], "[Error]ファイルが存在しない");
+    EXPECT_TRUE(e[3]["load"].is_null());
+    EXPECT_TRUE(e[3]["destination"].is_null());
+}
+
+TEST_F(TCliFixture, DryRunTouchesNothingAndSaysSo) {
+    test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
+    WriteFileBytes(In("b cut.jww"), test::CutEntitiesBytes());
+    TChildOptions locale;
+    locale.Environment = {"LC_ALL=C"};
+    for (const char* policy : {"bak", "bk", "overwrite"}) {
+        const test::TTree before = test::TreeSnapshot(Dir / "in");
+        TRunResult r =
+            Vellimor({"--dry-run", "--on-existing", policy, "--report", "r.jsonl", "in"}, locale);
+        EXPECT_EQ(r.Status, 1) << r.Err; // one drawing is only partly readable
+        EXPECT_EQ(test::TreeSnapshot(Dir / "in"), before) << policy;
+        const std::vector<std::string> lines = Lines(r.Out);
+        ASSERT_GE(lines.size(), 2u) << r.Out;
+        EXPECT_EQ(lines[lines.size() - 2], "変換終了しました。(変換:1、欠落:1、未変換:0　／計:2)");
+        EXPECT_EQ(lines.back(), "Dry run: no file was written, renamed, copied or deleted.");
+        EXPECT_TRUE(Contains(r.Out, "  deleted 1 (lines 1), kept 8")) << r.Out;
+        const auto report = nlohmann::json::parse(Lines(test::ReadText(Dir / "r.jsonl"))[0]);
+        EXPECT_EQ(report["dryRun"], true);
+        EXPECT_GT(report["bytesOut"].get<int64_t>(), 0);
+    }
+}
+
+TEST_F(TCliFixture, PreviewDrawsEveryTrimmedEntry) {
+    test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
+    WriteFileBytes(In("b cut.jww"), test::CutEntitiesBytes());
+    WriteFileBytes(In("c head.jww"), test::CutHeaderBytes());
+    const test::TTree before = test::TreeSnapshot(Dir / "in");
+    TRunResult r = Vellimor({"--dry-run", "--preview", "pictures", "in"});
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    EXPECT_EQ(test::TreeSnapshot(Dir / "in"), before);
+    // The drawing refused before trimming has no picture.
+    EXPECT_EQ(Names(Dir / "pictures"), (std::vector<std::string>{"1_a.svg", "2_b cut.svg"}));
+    const std::string svg = test::ReadText(Dir / "pictures" / "1_a.svg");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_TRUE(Contains(svg, "<title>" + S(In("a.jww")) + "</title>"));
+    // The one line outside the paper, from (1000, 1000) to (1100, 1000).
+    EXPECT_TRUE(Contains(svg, "stroke=\"#ff0060\" class=\"del\" d=\"M1000 1000L1100 1000\"/>"))
+        << svg;
 }
 
 TEST_F(TCliFixture, AFileNamedThroughALinkIsConvertedOnce) {

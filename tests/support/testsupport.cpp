@@ -109,4 +109,15 @@ TempDir::~TempDir() {
     fs::remove_all(Dir, ec);
 }
 
+TTree TreeSnapshot(const std::filesystem::path& root) {
+    TTree tree;
+    tree[root.string()] = {std::filesystem::last_write_time(root), 0, {}};
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        const bool file = e.is_regular_file();
+        tree[e.path().string()] = {e.last_write_time(), file ? e.file_size() : 0,
+                                   file ? ReadFileBytes(e.path()) : std::vector<unsigned char>()};
+    }
+    return tree;
+}
+
 } // namespace vellimor::test

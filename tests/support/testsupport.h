@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,15 @@ void WriteFileBytes(const TPathArg& p, const std::vector<unsigned char>& bytes);
 // The same for text.
 std::string ReadText(const TPathArg& p);
 void WriteText(const TPathArg& p, const std::string& text);
+
+// Every file and folder below root (root included) with its modification
+// time, size and bytes. A folder's time changes when anything is made,
+// renamed or removed in it, even for a moment, so equal snapshots show that
+// nothing was touched.
+using TTree =
+    std::map<std::string,
+             std::tuple<std::filesystem::file_time_type, uintmax_t, std::vector<unsigned char>>>;
+TTree TreeSnapshot(const std::filesystem::path& root);
 
 // A fresh temporary folder, removed with everything in it on destruction.
 class TempDir {

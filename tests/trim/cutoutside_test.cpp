@@ -232,20 +232,13 @@ TEST(CutOutsidePaper, InsertsPlacingNoDefinitionGoUncounted) {
 }
 
 TEST(CutOutsidePaper, FailedExplosionDeletesNothing) {
-    // Ten definitions, each placing the next one forty times: a tree of
-    // about 40^9 nodes, far over the ceiling. A line outside the paper shows
-    // that the pass stops before judging anything.
+    // Inserts nesting far over the tree's ceiling. A line outside the paper
+    // shows that the pass stops before judging anything.
     TJwwData doc;
     StartDrawing(doc, 4);
     doc.AppendSen(Line(0, 0, 1, 1));
     doc.AppendSen(Line(500, 0, 600, 0));
-    for (int n = 0; n < 10; ++n) {
-        TEntJwwBlockDef& def = AddDefinition(doc, n, "L");
-        DefLine(def, Line(0, 0, 1, 1));
-        for (int k = 0; k < 40 && n < 9; ++k)
-            DefInsert(def, Insert(n + 1, k, 0));
-    }
-    doc.AppendBlock(Insert(0, 0, 0));
+    AddTooDeepInserts(doc);
     const TEntityLists before = doc;
 
     const TCutSummary s = CutOutsidePaper(doc, nullptr);

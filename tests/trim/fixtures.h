@@ -135,4 +135,16 @@ inline TEntJwwBlock Insert(int32_t number, double x, double y, double sx = 1, do
     return b;
 }
 
+// Ten definitions, each placing the next one forty times, and one insert of
+// the first: a tree of about 40^9 nodes, far over the tree's ceiling.
+inline void AddTooDeepInserts(TJwwData& doc) {
+    for (int n = 0; n < 10; ++n) {
+        TEntJwwBlockDef& def = AddDefinition(doc, n, "L");
+        DefLine(def, Line(0, 0, 1, 1));
+        for (int k = 0; k < 40 && n < 9; ++k)
+            DefInsert(def, Insert(n + 1, k, 0));
+    }
+    doc.AppendBlock(Insert(0, 0, 0));
+}
+
 } // namespace vellimor::trimtest

@@ -1,0 +1,87 @@
+#include "cli/detailtext.h"
+
+#include "messages/messages.h"
+
+namespace vellimor {
+
+namespace {
+
+struct TKindText {
+    int Kind;
+    TMessage Text;
+};
+
+constexpr TKindText KindTexts[] = {
+    {KindSen, TMessage::DetailLines},         {KindEnko, TMessage::DetailArcs},
+    {KindTen, TMessage::DetailPoints},        {KindMoji, TMessage::DetailTexts},
+    {KindSunpou, TMessage::DetailDimensions}, {KindSolid, TMessage::DetailSolids},
+};
+
+// The run's reason texts that no step explains further.
+struct TReasonText {
+    const char* Reason;
+    TMessage Text;
+};
+
+constexpr TReasonText ReasonTexts[] = {
+    {"[Error]ファイル名が無い", TMessage::ReasonNoName},
+    {"[Error]ファイルが存在しない", TMessage::ReasonMissing},
+    {"[Error]拡張子が.JWWではない", TMessage::ReasonNotJwwName},
+    {"[Error]JWW形式ファイルではない", TMessage::ReasonNotJwwFile},
+    {"[Error]以前のファイルのバックアップ失敗", TMessage::ReasonBackupFailed},
+};
+
+std::string Count(int64_t n) {
+    return std::to_string(n);
+}
+
+} // namespace
+
+std::string FiguresText(const TCutFigures& f) {
+    std::string kinds;
+    for (const TKindText& k : KindTexts) {
+        const int64_t n = f.Kinds[std::size_t(k.Kind)].Deleted;
+        if (n == 0)
+            continue;
+        if (!kinds.empty())
+            kinds += Message(TMessage::DetailKindSeparator);
+        kinds += Message(k.Text, {Count(n)});
+    }
+    std::string text =
+        Message(TMessage::DetailFigures,
+                {Count(f.Total(&TKindFigures::Deleted)),
+                 kinds.empty() ? std::string() : Message(TMessage::DetailDeletedKinds, {kinds}),
+                 Count(f.Total(&TKindFigures::Kept)), Count(f.InsertsDissolved)});
+    if (f.ImagesDropped() > 0)
+        text += Message(TMessage::DetailImagesDropped, {Count(f.ImagesDropped())});
+    return text;
+}
+
+std::string ReasonText(const TEntryReport& r) {
+    std::string why;
+    if (r.Loaded && !r.Load && r.Cause == r.Load.Message) {
+        why = std::string(LoadStageName(r.Load.Stage)) + " " + r.Load.Message;
+    } else if (!r.Cause.empty()) {
+        why = r.Cause;
+    } else if (CurrentLanguage() == TLanguage::Japanese) {
+        return ""; // the log line says it all
+    } else {
+        why = r.Reason;
+        for (const TReasonText& t : ReasonTexts)
+            if (r.Reason == t.Reason)
+                why = Message(t.Text);
+    }
+    return Message(TMessage::DetailReason, {why});
+}
+
+std::string DetailLine(const TEntryReport& r) {
+    std::string line = r.Trimmed ? FiguresText(r.Figures) : std::string();
+    const std::string reason =
+        r.Outcome == TEntryOutcome::Converted ? std::string() : ReasonText(r);
+    if (!line.empty() && !reason.empty())
+        line += Message(TMessage::DetailThen);
+    line += reason;
+    return line.empty() ? line : "  " + line;
+}
+
+} // namespace vellimor
