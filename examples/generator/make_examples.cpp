@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ TEntJwwEnko Circle(double cx, double cy, double r, uint16_t colour = 2) {
     e.Base = Head(1, colour);
     e.CenterX = cx, e.CenterY = cy, e.Radius = r;
     e.Flatness = 1;
-    e.ArcAngle = 2 * M_PI;
+    e.ArcAngle = 2 * std::numbers::pi;
     e.FullCircle = 1;
     return e;
 }
@@ -155,11 +156,11 @@ bool MakeBlocks(TJwwData& doc, const std::string& path) {
     unused.AppendSen(Line(0, 0, 1, 1));
     doc.BlockDefs = {pane, window, unused};
     doc.AppendSen(Line(-210, -148.5, 210, -148.5));
-    doc.AppendBlock(Insert(12, -100, 0));             // inside
-    doc.AppendBlock(Insert(12, 50, 50, 2, M_PI / 6)); // rotated and scaled
-    doc.AppendBlock(Insert(12, 205, 0));              // across the right edge
-    doc.AppendBlock(Insert(12, 400, 400));            // outside: its copies go
-    doc.AppendBlock(Insert(99, 0, 0));                // no such block: dropped
+    doc.AppendBlock(Insert(12, -100, 0));                         // inside
+    doc.AppendBlock(Insert(12, 50, 50, 2, std::numbers::pi / 6)); // rotated and scaled
+    doc.AppendBlock(Insert(12, 205, 0));                          // across the right edge
+    doc.AppendBlock(Insert(12, 400, 400));                        // outside: its copies go
+    doc.AppendBlock(Insert(99, 0, 0));                            // no such block: dropped
     doc.AppendMoji(Text(-200, 130, "nested blocks"));
     return Save(doc, path);
 }

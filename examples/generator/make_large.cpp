@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 #include "document/jwwdata.h"
@@ -45,7 +46,7 @@ struct TRandom {
 template <class Lists> void AddLine(Lists& l, TRandom& r, double x, double y, double len) {
     TEntJwwSen e;
     e.Base = Head(uint16_t(1 + int(r.In(0, 8))), uint16_t(r.In(0, 16)));
-    const double a = r.In(0, 2 * M_PI);
+    const double a = r.In(0, 2 * std::numbers::pi);
     e.StartX = x;
     e.StartY = y;
     e.EndX = x + len * std::cos(a);
@@ -60,10 +61,10 @@ template <class Lists> void AddArc(Lists& l, TRandom& r, double x, double y, dou
     e.CenterY = y;
     e.Radius = radius;
     e.Flatness = r.Next() < 0.2 ? 0.5 : 1;
-    e.StartAngle = r.In(0, M_PI);
-    e.ArcAngle = r.Next() < 0.3 ? 2 * M_PI : r.In(0.2, 3);
-    e.Tilt = e.Flatness == 1 ? 0 : r.In(0, M_PI);
-    e.FullCircle = e.ArcAngle == 2 * M_PI ? 1 : 0;
+    e.StartAngle = r.In(0, std::numbers::pi);
+    e.ArcAngle = r.Next() < 0.3 ? 2 * std::numbers::pi : r.In(0.2, 3);
+    e.Tilt = e.Flatness == 1 ? 0 : r.In(0, std::numbers::pi);
+    e.FullCircle = e.ArcAngle == 2 * std::numbers::pi ? 1 : 0;
     l.AppendEnko(e);
 }
 
@@ -159,7 +160,7 @@ void Inserts(TJwwData& doc) {
             b.X = r.In(-180, 180);
             b.Y = r.In(-120, 120);
             b.ScaleX = b.ScaleY = i % 3 == 0 ? 1 : 0.01 * (1 + i % 5);
-            b.Angle = i % 9 == 0 ? M_PI / 2 : 0;
+            b.Angle = i % 9 == 0 ? std::numbers::pi / 2 : 0;
             b.BlockNumber = 1 + i % 20;
             doc.AppendBlock(b);
         }

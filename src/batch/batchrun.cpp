@@ -132,7 +132,7 @@ bool TBatchRun::Validate() {
     auto sourceInMoveFolder = [&] {
         for (const std::string& e : Entries) {
             std::string folder = FolderPart(e);
-            if (SameTextAscii(folder, s.MoveFolder) || SameFolder(folder, s.MoveFolder))
+            if (SameName(folder, s.MoveFolder) || SameFolder(folder, s.MoveFolder))
                 return true;
         }
         return false;
@@ -158,7 +158,7 @@ bool TBatchRun::Validate() {
          {"変換元ファイルの中に移動先フォルダと同じフォルダのファイルがあります。確認して下さい。",
           dest, TBatchField::MoveFolder}},
         {toFolder && move &&
-             (SameTextAscii(s.DestFolder, s.MoveFolder) || SameFolder(s.DestFolder, s.MoveFolder)),
+             (SameName(s.DestFolder, s.MoveFolder) || SameFolder(s.DestFolder, s.MoveFolder)),
          {"変換先フォルダと移動先フォルダを同じにしないで下さい。", dest, TBatchField::MoveFolder}},
     };
     for (const TCheck& c : checks) {

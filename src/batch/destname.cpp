@@ -8,6 +8,14 @@ namespace vellimor {
 
 namespace {
 
+// Orders names as CompareNames does, so that names SameName takes for one
+// are one key.
+struct TNameOrder {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return CompareNames(a, b) < 0;
+    }
+};
+
 // The destination of entries[index] once the number k of earlier entries of
 // its name (numbered mode) is known.
 std::string Destination(int mode, const std::string& destFolder,
@@ -35,7 +43,7 @@ std::string DestinationPath(int mode, const std::string& destFolder,
     if (mode == DestNumbered) {
         const std::string name = NamePart(entries[index]);
         for (std::size_t j = 0; j < index; ++j) {
-            if (SameTextAscii(NamePart(entries[j]), name))
+            if (SameName(NamePart(entries[j]), name))
                 ++k;
         }
     }
@@ -44,12 +52,12 @@ std::string DestinationPath(int mode, const std::string& destFolder,
 
 std::vector<std::string> DestinationPaths(int mode, const std::string& destFolder,
                                           const std::vector<std::string>& entries) {
-    // Names folded as SameTextAscii compares them, with how often each came.
-    std::map<std::string, std::size_t> seen;
+    // Names as SameName compares them, with how often each came.
+    std::map<std::string, std::size_t, TNameOrder> seen;
     std::vector<std::string> paths;
     paths.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::size_t k = mode == DestNumbered ? seen[UpperAscii(NamePart(entries[i]))]++ : 0;
+        std::size_t k = mode == DestNumbered ? seen[NamePart(entries[i])]++ : 0;
         paths.push_back(Destination(mode, destFolder, entries, i, k));
     }
     return paths;

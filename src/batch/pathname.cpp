@@ -13,10 +13,6 @@ std::size_t ExtensionStart(std::string_view path) {
     return dot == std::string_view::npos || dot < start ? std::string_view::npos : dot;
 }
 
-char FoldAscii(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 std::string ExtensionPart(std::string_view path) {
@@ -35,30 +31,6 @@ std::string NameWithoutExtension(std::string_view path) {
     std::size_t start = NameStart(path);
     std::size_t dot = ExtensionStart(path);
     return std::string(path.substr(start, dot == std::string_view::npos ? dot : dot - start));
-}
-
-std::string UpperAscii(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        c = FoldAscii(c);
-    return result;
-}
-
-int CompareTextAscii(std::string_view a, std::string_view b) {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = (unsigned char)FoldAscii(a[i]);
-        unsigned char y = (unsigned char)FoldAscii(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-    return CompareTextAscii(a, b) == 0;
 }
 
 std::string NormaliseFolder(std::string_view folder) {

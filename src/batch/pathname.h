@@ -22,12 +22,15 @@ std::string ChangeExtension(std::string_view path, std::string_view ext);
 // The name part without its extension.
 std::string NameWithoutExtension(std::string_view path);
 
-// ASCII letters to upper case; other bytes unchanged.
-std::string UpperAscii(std::string_view text);
-// Equal when ASCII letters are folded to one case.
-bool SameTextAscii(std::string_view a, std::string_view b);
-// Orders as SameTextAscii compares: ASCII letters folded to one case.
-int CompareTextAscii(std::string_view a, std::string_view b);
+// ASCII letters to upper case, and comparisons with ASCII letters folded to
+// one case (for extensions and option words).
+using platform::CompareTextAscii;
+using platform::SameTextAscii;
+using platform::UpperAscii;
+// File names compared as the system compares them: without regard to
+// letter case (on Windows with its own case mapping, elsewhere ASCII only).
+using platform::CompareNames;
+using platform::SameName;
 
 // A folder text with a separator appended when it is not empty and does not
 // end in one.

@@ -91,4 +91,15 @@ bool SaveSettings(const std::string& path, const TWindowSettings& settings) {
     return file.Create(path, true) && file.Write(text.data(), text.size()) && file.Commit(true);
 }
 
+std::string SettingsFileLocation(const std::string& userFile) {
+#ifdef _WIN32
+    // Windows users keep the program in a folder of their own; a program
+    // installed under Program Files cannot write beside itself.
+    const std::string program = platform::ProgramFile();
+    if (!program.empty() && platform::FolderIsWritable(FolderPart(program)))
+        return ChangeExtension(program, ".dat");
+#endif
+    return userFile;
+}
+
 } // namespace vellimor

@@ -32,6 +32,12 @@ void ReadSettingsText(std::string_view text, TWindowSettings& settings);
 // shift every later line, so it is written as an empty line instead.
 std::string SettingsText(const TWindowSettings& settings);
 
+// Where the window keeps its settings file. On Windows: beside the program,
+// the program's path with the extension ".dat", when the program's folder
+// is writable; otherwise, and on every other system, userFile (the file in
+// the user's own settings folder).
+std::string SettingsFileLocation(const std::string& userFile);
+
 // Reads the file at path over settings (which holds the defaults); answers
 // false, leaving settings as they were, when no file can be read there.
 bool LoadSettings(const std::string& path, TWindowSettings& settings);

@@ -5,6 +5,7 @@
 
 #include "batch/pathname.h"
 #include "platform/platform.h"
+#include "platform/utf8path.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,7 @@ template <typename Iterator> void AddFolderFiles(Iterator it, std::vector<std::s
     for (; it != Iterator(); it.increment(ec)) {
         if (ec)
             break;
-        const std::string path = it->path().lexically_normal().string();
+        const std::string path = platform::Utf8FromPath(it->path().lexically_normal());
         if (IsJwwName(path) && platform::FileExists(path))
             out.push_back(path);
     }
@@ -30,7 +31,7 @@ template <typename Iterator> void AddFolderFiles(Iterator it, std::vector<std::s
 } // namespace
 
 bool SourceOrder(const std::string& a, const std::string& b) {
-    int c = CompareTextAscii(a, b);
+    int c = CompareNames(a, b);
     return c != 0 ? c < 0 : a < b;
 }
 
@@ -38,17 +39,18 @@ std::vector<std::string> JwwFilesInFolder(const std::string& folder, bool recurs
     std::vector<std::string> files;
     std::error_code ec;
     if (recursive)
-        AddFolderFiles(fs::recursive_directory_iterator(
-                           folder, fs::directory_options::skip_permission_denied, ec),
-                       files);
+        AddFolderFiles(
+            fs::recursive_directory_iterator(platform::PathFromUtf8(folder),
+                                             fs::directory_options::skip_permission_denied, ec),
+            files);
     else
-        AddFolderFiles(fs::directory_iterator(folder, ec), files);
+        AddFolderFiles(fs::directory_iterator(platform::PathFromUtf8(folder), ec), files);
     std::sort(files.begin(), files.end(), SourceOrder);
     return files;
 }
 
 bool SameEntryName(const std::string& a, const std::string& b) {
-    return platform::FileNamesIgnoreCase ? SameTextAscii(a, b) : a == b;
+    return platform::FileNamesIgnoreCase ? SameName(a, b) : a == b;
 }
 
 bool TSourceList::Offer(const std::string& path) {

@@ -8,8 +8,9 @@
 
 namespace vellimor {
 
-// The order of source lists: without regard to ASCII letter case, names that
-// differ only in case ordered by their bytes.
+// The order of source lists: without regard to letter case (CompareNames:
+// ASCII letters on Linux, the system's own case mapping on Windows), names
+// that differ only in case ordered by their bytes.
 bool SourceOrder(const std::string& a, const std::string& b);
 
 // The ".jww" files (extension in any letter case) directly inside folder, or
@@ -18,7 +19,8 @@ bool SourceOrder(const std::string& a, const std::string& b);
 std::vector<std::string> JwwFilesInFolder(const std::string& folder, bool recursive);
 
 // True when two paths name the same list entry as the file system compares
-// names: exactly on Linux, without regard to ASCII letter case on Windows.
+// names: exactly on Linux, without regard to letter case on Windows (its own
+// case mapping of file names, full-width letters included).
 bool SameEntryName(const std::string& a, const std::string& b);
 
 // Sorted source paths, each held once.

@@ -7,6 +7,7 @@
 #include "batch/pathname.h"
 #include "batch/sourcelist.h"
 #include "platform/platform.h"
+#include "platform/utf8path.h"
 
 namespace fs = std::filesystem;
 
@@ -20,10 +21,10 @@ std::string AbsolutePath(const std::string& path) {
     if (DeleteSpacesUtf8(path).empty())
         return path;
     std::error_code ec;
-    fs::path p = fs::absolute(fs::path(path), ec);
+    fs::path p = fs::absolute(platform::PathFromUtf8(path), ec);
     if (ec)
         return path;
-    return p.lexically_normal().string();
+    return platform::Utf8FromPath(p.lexically_normal());
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 // vellimor: the batch run on the command line.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,7 @@ void ReportEmptyFolders(const TEntryList& list) {
         std::string note =
             f.Deeper ? Message(TMessage::FolderDrawingsDeeper, {f.Path, std::to_string(f.Deeper)})
                      : Message(TMessage::FolderWithoutDrawings, {f.Path});
-        std::fprintf(stderr, "%s\n", note.c_str());
+        platform::WriteText(stderr, note + "\n");
     }
 }
 
@@ -33,7 +32,7 @@ void ReportEmptyFolders(const TEntryList& list) {
 
 int main(int argc, char** argv) {
     SetLanguage(UserLanguage());
-    TCliOptions options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    TCliOptions options = ParseOptions(platform::ProgramArguments(argc, argv));
     if (int status = AnswerBeforeWork("vellimor", options.Error, options.Help,
                                       TMessage::VellimorUsage, options.Version);
         status >= 0)

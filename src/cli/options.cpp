@@ -9,12 +9,18 @@
 #include "batch/destname.h"
 #include "batch/parallelentries.h"
 #include "batch/pathname.h"
+#include "batch/sourcelist.h"
+#include "platform/platform.h"
+#include "platform/utf8path.h"
 #include "cli/usageerror.h"
 #include "messages/messages.h"
 
 namespace fs = std::filesystem;
 
 namespace vellimor {
+
+using platform::PathFromUtf8;
+using platform::Utf8FromPath;
 
 namespace {
 
@@ -60,8 +66,8 @@ std::string AbsoluteFile(const std::string& path) {
     if (path.empty())
         return path;
     std::error_code ec;
-    fs::path p = fs::absolute(fs::path(path), ec);
-    return ec ? path : p.lexically_normal().string();
+    fs::path p = fs::absolute(PathFromUtf8(path), ec);
+    return ec ? path : Utf8FromPath(p.lexically_normal());
 }
 
 // An absolute, lexically normal form of a folder the user typed.
@@ -97,6 +103,9 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
 
     CLI::App app("", "vellimor");
     app.set_help_flag();
+    // On Windows too an argument beginning with "/" is a path (the root of
+    // the current drive), never an option.
+    app.allow_windows_style_options(false);
     app.allow_extras();
     auto flag = [&](const char* names, bool& target) {
         app.add_flag(names, target)->disable_flag_override();

@@ -67,8 +67,9 @@ int TerminalColumns(std::FILE* f) {
 TTerminalSetup DetectTerminal(bool assumeYes) {
     TTerminalSetup s;
     const char* noColour = std::getenv("NO_COLOR");
-    s.Colour = platform::IsTerminal(stdout) && !(noColour && *noColour);
-    s.Progress = platform::IsTerminal(stderr) && !platform::IsPipe(stdout);
+    // The progress line is redrawn with escape sequences too.
+    s.Colour = !(noColour && *noColour) && platform::EnableTerminalEscapes(stdout);
+    s.Progress = platform::EnableTerminalEscapes(stderr) && !platform::IsPipe(stdout);
     s.Interactive = platform::IsTerminal(stdin);
     s.AssumeYes = assumeYes;
     return s;
@@ -92,8 +93,7 @@ bool InterruptRequested() {
 
 void TTerminalFrontEnd::ClearProgress() {
     if (ProgressShown) {
-        std::fputs("\r\x1b[K", Setup.Err);
-        std::fflush(Setup.Err);
+        platform::WriteText(Setup.Err, "\r\x1b[K");
         ProgressShown = false;
     }
 }
@@ -111,8 +111,7 @@ void TTerminalFrontEnd::DrawProgress() {
     // must not wrap it, or the interrupt notes would clear the wrong line.
     int room = TerminalColumns(Setup.Err) - 5 - DisplayWidth(line);
     line += FitStatus(Status, room > 0 ? room : 0);
-    std::fputs(("\r\x1b[K" + line).c_str(), Setup.Err);
-    std::fflush(Setup.Err);
+    platform::WriteText(Setup.Err, "\r\x1b[K" + line);
     ProgressShown = true;
 }
 
@@ -122,8 +121,7 @@ void TTerminalFrontEnd::FlushPending() {
     ClearProgress();
     const char* code = Setup.Colour ? ColourCode(PendingColour) : "";
     std::string line = *code ? code + PendingText + "\x1b[0m\n" : PendingText + "\n";
-    std::fputs(line.c_str(), Setup.Out);
-    std::fflush(Setup.Out);
+    platform::WriteText(Setup.Out, line);
     HasPending = false;
     DrawProgress();
 }
@@ -160,25 +158,21 @@ void TTerminalFrontEnd::SetProgress(int position, int total) {
 
 bool TTerminalFrontEnd::Ask(const std::string& text) {
     ClearProgress();
-    std::fputs((WithLineFeeds(text) + " [y/N] ").c_str(), Setup.Err);
-    std::fflush(Setup.Err);
+    platform::WriteText(Setup.Err, WithLineFeeds(text) + " [y/N] ");
     // Ctrl-C while the question waits answers it; the handler stays quiet.
     const char* before = FirstNote;
     UseFirstNote("");
     // A Ctrl-C that came while the question was being written is an answer
     // too; one that comes while it waits ends the read (no SA_RESTART).
     std::string answer;
-    if (!InterruptRequested()) {
-        for (int c; (c = std::fgetc(Setup.In)) != EOF && c != '\n';)
-            answer += char(c);
-    }
+    bool answered = !InterruptRequested() && platform::ReadLine(Setup.In, answer);
     UseFirstNote(before);
     if (InterruptRequested()) {
-        std::fputs((Message(TMessage::AnsweredNo) + "\n").c_str(), Setup.Err);
+        platform::WriteText(Setup.Err, Message(TMessage::AnsweredNo) + "\n");
         return false;
     }
-    if (std::ferror(Setup.In) || std::feof(Setup.In))
-        std::fputs("\n", Setup.Err);
+    if (!answered || std::ferror(Setup.In) || std::feof(Setup.In))
+        platform::WriteText(Setup.Err, "\n");
     while (!answer.empty() && (answer.back() == ' ' || answer.back() == '\r'))
         answer.pop_back();
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" ||
@@ -197,10 +191,8 @@ bool TTerminalFrontEnd::ConfirmWarning(const std::string& text) {
     if (Setup.Interactive)
         return Ask(text);
     ClearProgress();
-    std::fputs(
-        ("vellimor: " + WithLineFeeds(text) + "\n" + Message(TMessage::InPlaceNeedsYes) + "\n")
-            .c_str(),
-        Setup.Err);
+    platform::WriteText(Setup.Err, "vellimor: " + WithLineFeeds(text) + "\n" +
+                                       Message(TMessage::InPlaceNeedsYes) + "\n");
     return false;
 }
 
@@ -209,7 +201,7 @@ void TTerminalFrontEnd::ShowMessage(const std::string& text, TBatchTab, TBatchFi
                         : focus == TBatchField::MoveFolder ? "--move-folder"
                                                            : "FILE|FOLDER";
     ClearProgress();
-    std::fputs(("vellimor: " + text + " [" + field + "]\n").c_str(), Setup.Err);
+    platform::WriteText(Setup.Err, "vellimor: " + text + " [" + field + "]\n");
 }
 
 bool TTerminalFrontEnd::AbortRequested() {
@@ -237,8 +229,7 @@ void TTerminalFrontEnd::Finish() {
 
 void TTerminalFrontEnd::PrintLine(const std::string& text) {
     ClearProgress();
-    std::fputs((text + "\n").c_str(), Setup.Out);
-    std::fflush(Setup.Out);
+    platform::WriteText(Setup.Out, text + "\n");
 }
 
 } // namespace vellimor

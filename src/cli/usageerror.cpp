@@ -5,6 +5,7 @@
 #include "cli/options.h"
 #include "cli/suggest.h"
 #include "messages/messages.h"
+#include "platform/platform.h"
 
 namespace vellimor {
 
@@ -75,16 +76,16 @@ std::string TakeLeftovers(const CLI::App& app, std::vector<std::string>& paths) 
 int AnswerBeforeWork(const char* program, const std::string& error, bool help, TMessage usage,
                      bool version) {
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n%s\n", program, error.c_str(),
-                     Message(TMessage::TryHelp, {program}).c_str());
+        platform::WriteText(stderr, std::string(program) + ": " + error + "\n" +
+                                        Message(TMessage::TryHelp, {program}) + "\n");
         return UsageErrorStatus;
     }
     if (help) {
-        std::fputs(Message(usage).c_str(), stdout);
+        platform::WriteText(stdout, Message(usage));
         return 0;
     }
     if (version) {
-        std::printf("%s %s\n", program, VellimorVersion);
+        platform::WriteText(stdout, std::string(program) + " " + VellimorVersion + "\n");
         return 0;
     }
     return -1;

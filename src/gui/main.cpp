@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QStandardPaths>
 
+#include "batch/settingsfile.h"
 #include "gui/mainwindow.h"
 
 int main(int argc, char** argv) {
@@ -13,10 +14,12 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(":/vellimor.png"));
 
     vellimor::TFormSetup setup;
-    // The program's folder is usually not writable: the settings live in the
-    // user's configuration folder of the application.
-    setup.SettingsPath =
+    // Beside the program on Windows when its folder is writable; otherwise
+    // in the user's configuration folder of the application.
+    const QString userFile =
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/vellimor.dat";
+    setup.SettingsPath = QString::fromStdString(
+        vellimor::SettingsFileLocation(QDir::toNativeSeparators(userFile).toStdString()));
     setup.Arguments = QApplication::arguments().mid(1);
     vellimor::TForm1 form(setup);
     form.show();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Results are compared bit for bit with those of the original program, whose
 // intermediate arithmetic runs in the x87 80-bit extended format.
@@ -65,6 +66,52 @@ inline std::string FolderPart(std::string_view path) {
 inline std::string NamePart(std::string_view path) {
     return std::string(path.substr(NameStart(path)));
 }
+
+// ASCII letters to upper case; other bytes unchanged.
+std::string UpperAscii(std::string_view text);
+// Orders two texts with ASCII letters folded to one case (other bytes as
+// unsigned values). Answers <0, 0 or >0.
+int CompareTextAscii(std::string_view a, std::string_view b);
+// Equal when ASCII letters are folded to one case.
+inline bool SameTextAscii(std::string_view a, std::string_view b) {
+    return CompareTextAscii(a, b) == 0;
+}
+
+// Orders two UTF-8 names without regard to letter case: on Windows with the
+// system's own case mapping of file names (full-width and other non-ASCII
+// letters too), elsewhere with ASCII letters folded. Answers <0, 0 or >0.
+int CompareNames(std::string_view a, std::string_view b);
+// True when a and b are the same name without regard to letter case.
+inline bool SameName(std::string_view a, std::string_view b) {
+    return CompareNames(a, b) == 0;
+}
+
+// ---- Program --------------------------------------------------------------
+
+// The program's arguments after its own name, as UTF-8 text. argc and argv
+// are main's; on Windows they are only counted, the text comes from the
+// system's wide command line (argv holds ANSI code page text there).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// ---- Text encodings -------------------------------------------------------
+
+// The code sets texts are converted between.
+enum class TCodeSet {
+    Sjis, // Shift-JIS as code page 932 (Microsoft's table, NEC and IBM rows)
+    Utf8,
+};
+
+// Converts the longest start of text that converts, from one code set to
+// the other, appending the result to out; answers how many bytes of text
+// that start holds (all of text, or up to the first invalid or incomplete
+// sequence or the first character the other code set lacks), or nothing
+// when the system has no converter between the two.
+std::optional<std::size_t> ConvertPrefix(std::string_view text, TCodeSet from, TCodeSet to,
+                                         std::string& out);
+
+// The path of the running program's own executable file, as UTF-8; empty
+// when the system does not say.
+std::string ProgramFile();
 
 // ---- Errors ---------------------------------------------------------------
 
@@ -184,6 +231,10 @@ class TFile {
     bool Close();
 
   private:
+    // Closes a handle this class owns; answers whether the system reported
+    // success.
+    static bool CloseNative(TNativeHandle handle);
+
     friend class TFolderLock;
 #ifdef _WIN32
     static inline const TNativeHandle InvalidHandle = reinterpret_cast<void*>(intptr_t(-1));
@@ -260,6 +311,9 @@ bool RenameFile(const std::string& from, const std::string& to);
 // system (a hard link); fails when anything is at newPath or the file system
 // has no such names.
 bool LinkFile(const std::string& existing, const std::string& newPath);
+// True when this process can create files in folder (tried by creating and
+// removing a hidden temporary file there).
+bool FolderIsWritable(const std::string& folder);
 // Removes the file at path; true when nothing is there afterwards (also
 // when nothing was there).
 bool RemoveFile(const std::string& path);
@@ -362,6 +416,19 @@ bool IsTerminal(std::FILE* stream);
 // The width in columns of the terminal stream is connected to; 0 when it is
 // none or the width is unknown.
 int TerminalWidth(std::FILE* stream);
+// Turns on ANSI escape sequences (colours, "erase line") on the terminal
+// stream is connected to, where the terminal needs asking (Windows consoles
+// have a virtual terminal mode); answers whether they are understood. False
+// when stream is no terminal.
+bool EnableTerminalEscapes(std::FILE* stream);
+// Writes UTF-8 text to stream and flushes it. A Windows console is given
+// the text as UTF-16, so that Japanese shows whatever its code page; a
+// redirected stream, and every stream elsewhere, gets the UTF-8 bytes.
+void WriteText(std::FILE* stream, std::string_view text);
+// Reads one line from stream up to its line feed (which is dropped), as
+// UTF-8; a Windows console is read as UTF-16. False at the end of input or
+// on an error with nothing read.
+bool ReadLine(std::FILE* stream, std::string& line);
 
 // True when stream is a pipe or a socket: what is written may still reach a
 // terminal, later and through another program (tee, less).

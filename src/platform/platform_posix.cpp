@@ -1,6 +1,8 @@
 // The platform layer on POSIX systems.
 
+#include "platform/forcedexit.h"
 #include "platform/platform.h"
+#include "platform/stalename.h"
 
 #include <atomic>
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <iconv.h>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -51,44 +54,6 @@ std::atomic<const char*> FirstInterruptNote{""};
 std::atomic<const char*> LastInterruptNote{""};
 int InterruptExitStatus = 130;
 
-// The paths a forced exit removes. The signal handler may only make system
-// calls, so each path lives in a fixed buffer that is complete before Ready
-// is set; a folder's entry also counts the numbered files handed out in it.
-struct TForcedExitPath {
-    std::atomic<bool> Taken{false};
-    std::atomic<bool> Ready{false};
-    std::atomic<uint32_t> Files{0};
-    bool Folder = false;
-    char Path[PATH_MAX] = {};
-};
-// Room for the work folders and temporary files of drawings converted side
-// by side (two for each of up to 64), and more.
-TForcedExitPath ForcedExitPaths[160];
-
-int TakeForcedExitPath(const std::string& path, bool folder) {
-    if (path.empty() || path.size() + 12 >= PATH_MAX)
-        return -1;
-    for (int i = 0; i < int(std::size(ForcedExitPaths)); ++i) {
-        TForcedExitPath& p = ForcedExitPaths[i];
-        bool expected = false;
-        if (!p.Taken.compare_exchange_strong(expected, true))
-            continue;
-        std::memcpy(p.Path, path.c_str(), path.size() + 1);
-        p.Folder = folder;
-        p.Files.store(0);
-        p.Ready.store(true);
-        return i;
-    }
-    return -1;
-}
-
-void ReleaseForcedExitPath(int ticket) {
-    if (ticket < 0 || ticket >= int(std::size(ForcedExitPaths)))
-        return;
-    ForcedExitPaths[ticket].Ready.store(false);
-    ForcedExitPaths[ticket].Taken.store(false);
-}
-
 // Writes folder followed by the decimal n into out, when it fits;
 // async-signal-safe.
 bool NumberedPath(const char* folder, uint32_t n, char* out, std::size_t room) {
@@ -109,7 +74,7 @@ bool NumberedPath(const char* folder, uint32_t n, char* out, std::size_t room) {
 }
 
 void RemoveForcedExitPaths() {
-    char path[PATH_MAX + 16];
+    char path[ForcedExitPathBytes + 16];
     for (TForcedExitPath& p : ForcedExitPaths) {
         if (!p.Ready.load())
             continue;
@@ -145,34 +110,16 @@ void OnInterrupt(int) {
     WriteNote(FirstInterruptNote.load());
 }
 
+const char* IconvName(TCodeSet set) {
+    return set == TCodeSet::Sjis ? "CP932" : "UTF-8";
+}
+
 // True unless the process pid is known not to exist (one of another user
 // still exists).
 bool ProcessExists(long pid) {
     if (pid == long(::getpid()))
         return true;
     return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
-}
-
-// The process id in a name "<pid>-XXXXXX" (what follows a known prefix), or
-// 0 when rest is not of that form.
-long PidOfStaleName(std::string_view rest) {
-    std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash > 10 || rest.size() != dash + 7)
-        return 0;
-    long pid = 0;
-    for (std::size_t i = 0; i < dash; ++i) {
-        if (rest[i] < '0' || rest[i] > '9')
-            return 0;
-        pid = pid * 10 + (rest[i] - '0');
-    }
-    if (pid > long(INT_MAX))
-        return 0;
-    for (std::size_t i = dash + 1; i < rest.size(); ++i) {
-        const char c = rest[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            return 0;
-    }
-    return pid;
 }
 
 // True when rest is "<pid>-XXXXXX" and no process pid exists any more.
@@ -199,6 +146,43 @@ template <typename F> void ForEachOwnEntry(const std::string& folder, mode_t wan
 }
 
 } // namespace
+
+std::optional<std::size_t> ConvertPrefix(std::string_view text, TCodeSet from, TCodeSet to,
+                                         std::string& out) {
+    // A descriptor keeps shift state, so each call opens its own.
+    iconv_t cd = ::iconv_open(IconvName(to), IconvName(from));
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    char buffer[1024];
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    while (inLeft > 0) {
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        std::size_t rc = ::iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out.append(buffer, std::size_t(dst - buffer));
+        // E2BIG: the buffer is full, go on; EILSEQ or EINVAL: in stops at
+        // the spot that does not convert.
+        if (rc == std::size_t(-1) && errno != E2BIG)
+            break;
+    }
+    ::iconv_close(cd);
+    return text.size() - inLeft;
+}
+
+int CompareNames(std::string_view a, std::string_view b) {
+    return CompareTextAscii(a, b);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
+std::string ProgramFile() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
 
 std::string LastErrorText() {
     int error = errno;
@@ -237,30 +221,8 @@ TMode NewFileMode() {
     return mode;
 }
 
-TFile::~TFile() {
-    if (Owned && Handle != InvalidHandle)
-        ::close(Handle);
-}
-
-TFile::TFile(TFile&& other) noexcept
-    : Handle(std::exchange(other.Handle, InvalidHandle)), Owned(std::exchange(other.Owned, false)) {
-}
-
-TFile& TFile::operator=(TFile&& other) noexcept {
-    if (this != &other) {
-        if (Owned && Handle != InvalidHandle)
-            ::close(Handle);
-        Handle = std::exchange(other.Handle, InvalidHandle);
-        Owned = std::exchange(other.Owned, false);
-    }
-    return *this;
-}
-
-TFile TFile::Borrow(TNativeHandle handle) {
-    TFile f;
-    f.Handle = handle;
-    f.Owned = false;
-    return f;
+bool TFile::CloseNative(TNativeHandle h) {
+    return ::close(h) == 0;
 }
 
 bool TFile::OpenRead(const std::string& path) {
@@ -341,14 +303,6 @@ bool TFile::Sync() {
     return ::fsync(Handle) == 0;
 }
 
-bool TFile::Close() {
-    int fd = std::exchange(Handle, InvalidHandle);
-    bool owned = std::exchange(Owned, false);
-    if (fd == InvalidHandle || !owned)
-        return true;
-    return ::close(fd) == 0;
-}
-
 bool RenameFile(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
@@ -390,25 +344,6 @@ bool TWorkFolder::Create(std::string_view prefix) {
     return true;
 }
 
-std::string TWorkFolder::NewFile() {
-    if (Folder.empty())
-        return std::string();
-    // Counted before the file exists, so a forced exit meanwhile removes it.
-    uint32_t n = Slot >= 0 ? ForcedExitPaths[Slot].Files.fetch_add(1) + 1 : ++Unregistered;
-    return Folder + std::to_string(n);
-}
-
-void TWorkFolder::RemoveFiles() {
-    if (Folder.empty())
-        return;
-    uint32_t n = Slot >= 0 ? ForcedExitPaths[Slot].Files.load() : Unregistered;
-    for (; n > 0; --n)
-        ::unlink((Folder + std::to_string(n)).c_str());
-    if (Slot >= 0)
-        ForcedExitPaths[Slot].Files.store(0);
-    Unregistered = 0;
-}
-
 void TWorkFolder::Remove() {
     if (Folder.empty())
         return;
@@ -422,8 +357,7 @@ int RemoveStaleWorkFolders(std::string_view prefix) {
     const std::string base = TemporaryFolder() + PathSeparator;
     int removed = 0;
     ForEachOwnEntry(base, S_IFDIR, [&](const std::string& name) {
-        if (name.compare(0, prefix.size(), prefix) != 0 ||
-            !LeftByEndedProcess(std::string_view(name).substr(prefix.size())))
+        if (!LeftByEndedProcess(WorkFolderStamp(name, prefix)))
             return;
         const std::string folder = base + name + PathSeparator;
         ForEachOwnEntry(folder, S_IFREG,
@@ -435,39 +369,17 @@ int RemoveStaleWorkFolders(std::string_view prefix) {
 }
 
 int RemoveStaleTempFiles(const std::string& folder) {
-    static constexpr std::string_view Mark = ".vellimor-";
     std::string dir = folder.empty() ? std::string(".") : folder;
     if (!IsPathSeparator(dir.back()))
         dir += PathSeparator;
     int removed = 0;
     ForEachOwnEntry(dir, S_IFREG, [&](const std::string& name) {
-        const std::size_t at = name.rfind(Mark);
-        if (name[0] != '.' || at == std::string::npos || at < 2)
-            return;
-        if (!LeftByEndedProcess(std::string_view(name).substr(at + Mark.size())))
+        if (!LeftByEndedProcess(TempFileStamp(name)))
             return;
         if (::unlink((dir + name).c_str()) == 0)
             ++removed;
     });
     return removed;
-}
-
-int RemoveOnForcedExit(const std::string& path) {
-    return TakeForcedExitPath(path, false);
-}
-
-void ForgetOnForcedExit(int ticket) {
-    ReleaseForcedExitPath(ticket);
-}
-
-TFolderLock::TFolderLock(TFolderLock&& other) noexcept : Handle(std::move(other.Handle)) {}
-
-TFolderLock& TFolderLock::operator=(TFolderLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        Handle = std::move(other.Handle);
-    }
-    return *this;
 }
 
 TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
@@ -489,11 +401,6 @@ TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
     return TResult::Held;
 }
 
-void TFolderLock::Release() {
-    // Closing the descriptor ends the lock.
-    Handle.Close();
-}
-
 bool IsTerminal(std::FILE* stream) {
     return ::isatty(::fileno(stream)) == 1;
 }
@@ -503,6 +410,23 @@ int TerminalWidth(std::FILE* stream) {
     if (::ioctl(::fileno(stream), TIOCGWINSZ, &ws) == 0)
         return ws.ws_col;
     return 0;
+}
+
+bool EnableTerminalEscapes(std::FILE* stream) {
+    return IsTerminal(stream);
+}
+
+void WriteText(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+bool ReadLine(std::FILE* stream, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(stream)) != EOF && c != '\n')
+        line += char(c);
+    return c != EOF || !line.empty();
 }
 
 bool IsPipe(std::FILE* stream) {

@@ -23,6 +23,7 @@
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "jww/saveplan.h"
+#include "platform/platform.h"
 #include "messages/messages.h"
 #include "picture/svgpicture.h"
 #include "text/jwwtext.h"
@@ -322,6 +323,8 @@ struct TToolCommand {
 std::string ParseToolCommand(const std::vector<std::string>& args, TToolCommand& c) {
     CLI::App app("", "jwwtool");
     app.set_help_flag();
+    // On Windows too an argument beginning with "/" is a path, not an option.
+    app.allow_windows_style_options(false);
     app.allow_extras();
     app.add_flag("-h,--help", c.Help)->disable_flag_override();
     app.add_flag("-V,--version", c.ShowVersion)->disable_flag_override();
@@ -380,7 +383,7 @@ std::string ParseToolCommand(const std::vector<std::string>& args, TToolCommand&
 int main(int argc, char** argv) {
     SetLanguage(UserLanguage());
     TToolCommand c;
-    std::string error = ParseToolCommand(std::vector<std::string>(argv + 1, argv + argc), c);
+    std::string error = ParseToolCommand(platform::ProgramArguments(argc, argv), c);
     if (int status =
             AnswerBeforeWork("jwwtool", error, c.Help, TMessage::JwwtoolUsage, c.ShowVersion);
         status >= 0)

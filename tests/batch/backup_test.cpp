@@ -25,9 +25,11 @@ TEST(CollisionPolicy, BakReplacesAnOlderBackupAndLeavesTheFileInPlace) {
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionBak, (dir / "p.jww").string(), ""));
     EXPECT_EQ(ReadText(dir / "p.jww"), "previous");
     EXPECT_EQ(ReadText(dir / "p.BAK"), "previous");
+#ifndef _WIN32
     // The backup is the previous file itself, with its permissions.
     EXPECT_EQ(fs::status(dir / "p.BAK").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.BAK", "p.jww"}));
 }
 
@@ -75,11 +77,11 @@ TEST(CollisionPolicy, MoveCopiesIntoTheMoveFolderAndKeepsTheFile) {
     TempDir dir;
     fs::create_directory(dir / "old");
     WriteText(dir / "図面 1.jww", "previous");
-    WriteText(dir / "old" / "図面 1.jww", "older copy");
+    WriteText(dir / "old" / test::U8("図面 1.jww"), "older copy");
     ASSERT_TRUE(ApplyCollisionPolicy(CollisionMove, (dir / "図面 1.jww").string(),
-                                     (dir / "old" / "図面 1.jww").string()));
+                                     (dir / "old" / test::U8("図面 1.jww")).string()));
     EXPECT_EQ(ReadText(dir / "図面 1.jww"), "previous");
-    EXPECT_EQ(ReadText(dir / "old" / "図面 1.jww"), "previous");
+    EXPECT_EQ(ReadText(dir / "old" / test::U8("図面 1.jww")), "previous");
 }
 
 TEST(CollisionPolicy, AFailedStepAnswersFalseAndKeepsTheFile) {
@@ -104,6 +106,13 @@ TEST(FileCopy, CopiesEveryBlockAndReplacesAReadOnlyTarget) {
     test::WriteFileBytes(dir / "src", data);
     WriteText(dir / "dst", "old");
     fs::permissions(dir / "dst", fs::perms::owner_read);
+#ifdef _WIN32
+    // Windows keeps a read-only file from being replaced.
+    EXPECT_FALSE(FileCopy((dir / "src").string(), (dir / "dst").string()));
+    EXPECT_EQ(ReadText(dir / "dst"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+    return;
+#endif
     ASSERT_TRUE(FileCopy((dir / "src").string(), (dir / "dst").string()));
     EXPECT_EQ(ReadFileBytes(dir / "dst"), data);
     EXPECT_NE(fs::status(dir / "dst").permissions() & fs::perms::owner_write, fs::perms::none);
@@ -112,6 +121,7 @@ TEST(FileCopy, CopiesEveryBlockAndReplacesAReadOnlyTarget) {
 }
 
 TEST(FileCopy, TheCopyIsNoMoreReadableThanItsSource) {
+    VELLIMOR_SKIP_ON_WINDOWS("no POSIX permission bits");
     TempDir dir;
     const struct {
         fs::perms Source, Copy;

@@ -220,6 +220,7 @@ TEST_F(TRunFixture, DrawingsWithoutContentAreNeverWrittenOverTheirSource) {
 }
 
 TEST_F(TRunFixture, AFailedSaveKeepsThePreviousFile) {
+    VELLIMOR_SKIP_ON_WINDOWS("no file-size limit (the read-only case is in the Windows tests)");
     test::CopyDrawing(test::SmallDrawing(), In("good.jww"));
     WriteFileBytes(In("cut.jww"), test::CutEntitiesBytes());
     const std::vector<unsigned char> good = ReadFileBytes(In("good.jww"));
@@ -250,6 +251,7 @@ TEST_F(TRunFixture, AFailedSaveKeepsThePreviousFile) {
 // limit stands for a full temporary folder) would lose the image: it is not
 // converted, and the next entry is.
 TEST_F(TRunFixture, ADrawingWhoseImagesCannotBeKeptIsNotConverted) {
+    VELLIMOR_SKIP_ON_WINDOWS("no file-size limit");
     test::CopyDrawing(test::ImageDrawing(2, 64 * 1024), In("img.jww"));
     test::CopyDrawing(test::SmallDrawing(), In("b.jww"));
     const std::vector<unsigned char> img = ReadFileBytes(In("img.jww"));
@@ -269,6 +271,7 @@ TEST_F(TRunFixture, ADrawingWhoseImagesCannotBeKeptIsNotConverted) {
 }
 
 TEST_F(TRunFixture, ACopyCutShortLeavesTheEarlierCopy) {
+    VELLIMOR_SKIP_ON_WINDOWS("no file-size limit");
     std::vector<unsigned char> big(20000, 'b'), small = {'s'};
     WriteFileBytes(Dir / "big", big);
     WriteFileBytes(Dir / "old" / "target", small);

@@ -31,9 +31,10 @@ TEST(PathName, SplitsFolderNameAndExtensionFromTheLastDot) {
 
 TEST(PathName, NormalisesFoldersAndDropsBlanks) {
     EXPECT_EQ(NormaliseFolder(""), "");
-    EXPECT_EQ(NormaliseFolder("/out"), "/out/");
+    const std::string sep(1, PathSeparator);
+    EXPECT_EQ(NormaliseFolder("/out"), "/out" + sep);
     EXPECT_EQ(NormaliseFolder("/out/"), "/out/");
-    EXPECT_EQ(NormaliseFolder("/出力"), "/出力/");
+    EXPECT_EQ(NormaliseFolder("/出力"), "/出力" + sep);
     EXPECT_EQ(DeleteSpacesUtf8(" \t\r\n　 \x7f"), "");
     EXPECT_EQ(DeleteSpacesUtf8(" a　b\x01"
                                "c "),

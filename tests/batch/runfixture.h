@@ -32,8 +32,10 @@ struct TRunFixture : ::testing::Test {
         for (const char* d : {"in", "out", "old"})
             std::filesystem::create_directory(Dir / d);
     }
-    std::string In(const std::string& name) const { return S(Dir / "in" / name); }
-    std::string Folder(const std::string& name) const { return S(Dir / name) + "/"; }
+    std::string In(const std::string& name) const { return S(Dir / "in" / U8(name)); }
+    std::string Folder(const std::string& name) const {
+        return S(Dir / name) + platform::PathSeparator;
+    }
     const TRecordedLine& Line(std::size_t i) const { return FrontEnd.Log.at(i); }
 };
 

@@ -33,6 +33,7 @@ const fs::path& Drawing(int k) {
 }
 
 TEST_F(TRunFixture, OneFileUnderTwoNamesIsConvertedOnce) {
+    VELLIMOR_SKIP_ON_WINDOWS("no symbolic links under Wine (Windows needs a privilege)");
     test::CopyDrawing(Drawing(0), In("plan.jww"));
     const std::vector<unsigned char> original = ReadFileBytes(In("plan.jww"));
     fs::create_directory_symlink(Dir / "in", Dir / "alias");
@@ -92,6 +93,9 @@ TEST_F(TRunFixture, NoEntryOverwritesWhatAnEarlierEntryWroteOrKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        // Where names ignore case, plan.jww and plan.JWW are one file.
+        if (platform::FileNamesIgnoreCase && std::string(c.Name).ends_with("for two names"))
+            continue;
         for (const char* d : {"in", "out", "old", "a", "b", "c"}) {
             fs::remove_all(Dir / d);
             fs::create_directory(Dir / d);
@@ -250,7 +254,7 @@ TEST(RunPlan, FilesThatAppearAfterTheStartAreLeftAlone) {
     run.Entries = {S(dir / "a.jww"), S(dir / "b.jww"), S(dir / "c.jww")};
     run.Settings = {DestNumbered, CollisionBak, S(dir / "out"), ""};
     ASSERT_EQ(run.Run(), TBatchOutcome::Finished);
-    const std::string out = S(dir / "out") + "/";
+    const std::string out = S(dir / "out") + platform::PathSeparator;
     EXPECT_EQ(frontEnd.Log.at(2).Text,
               S(dir / "b.jww") + " → " + out + "b.jww...[Error]変換開始後に変わったファイル");
     EXPECT_EQ(frontEnd.Log.at(3).Text,

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "batch/pathname.h"
 #include "batch/settingsfile.h"
+#include "platform/platform.h"
 #include "support/testsupport.h"
 
 namespace vellimor {
@@ -65,7 +67,8 @@ TEST(SettingsFile, WritesSevenCrLfLinesWithTrailingSeparators) {
     s.DestFolder = "/out";
     s.CollisionMode = 3;
     s.MoveFolder = "";
-    EXPECT_EQ(SettingsText(s), "-300\r\n20\r\n/in/\r\n2\r\n/out/\r\n3\r\n\r\n");
+    const std::string sep(1, platform::PathSeparator);
+    EXPECT_EQ(SettingsText(s), "-300\r\n20\r\n/in/\r\n2\r\n/out" + sep + "\r\n3\r\n\r\n");
 
     // A line break inside a folder name would move every later line.
     s.DestFolder = "/a\nb/";
@@ -99,7 +102,7 @@ TEST(SettingsFile, RoundTripsThroughAFileAndKeepsDefaultsWithoutOne) {
     EXPECT_EQ(back.OpenFolder, "/home/user/");
     EXPECT_EQ(back.DestMode, 1);
     EXPECT_EQ(back.DestFolder, "/出力/");
-    EXPECT_EQ(back.MoveFolder, "/old/");
+    EXPECT_EQ(back.MoveFolder, "/old" + std::string(1, platform::PathSeparator));
     EXPECT_EQ(test::Names(dir.Path()), std::vector<std::string>{"vellimor.dat"});
 }
 
@@ -110,12 +113,35 @@ TEST(SettingsFile, AFailedWriteLeavesThePreviousFile) {
     test::WriteText(path, previous);
     TWindowSettings s;
     s.OpenFolder = std::string(100000, 'x');
+#ifdef _WIN32
+    // Cut short by no size limit there: refused, as a read-only file.
+    std::filesystem::permissions(test::U8(path), std::filesystem::perms::owner_read);
+    EXPECT_FALSE(SaveSettings(path, s));
+#else
     {
         test::TFileSizeLimit limit(1000);
         EXPECT_FALSE(SaveSettings(path, s));
     }
+#endif
     EXPECT_EQ(test::ReadText(path), previous);
     EXPECT_EQ(test::Names(dir.Path()), std::vector<std::string>{"vellimor.dat"});
+}
+
+TEST(SettingsFile, SitsBesideTheProgramOnWindowsWhenItsFolderIsWritable) {
+    const std::string program = platform::ProgramFile();
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(NamePart(program).rfind("batch_tests", 0), 0u) << program;
+    TempDir dir;
+    EXPECT_TRUE(platform::FolderIsWritable(dir.Path().string()));
+    EXPECT_FALSE(platform::FolderIsWritable((dir / "missing").string()));
+    EXPECT_TRUE(test::Names(dir.Path()).empty()) << "the probe is removed";
+    const std::string user = (dir / "user.dat").string();
+#ifdef _WIN32
+    ASSERT_TRUE(platform::FolderIsWritable(FolderPart(program)));
+    EXPECT_EQ(SettingsFileLocation(user), ChangeExtension(program, ".dat"));
+#else
+    EXPECT_EQ(SettingsFileLocation(user), user);
+#endif
 }
 
 } // namespace

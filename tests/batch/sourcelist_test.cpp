@@ -13,7 +13,7 @@ std::vector<std::string> Touch(const TempDir& dir, std::initializer_list<const c
     std::vector<std::string> paths;
     for (const char* name : names) {
         test::WriteText(dir / name, "");
-        paths.push_back((dir / name).string());
+        paths.push_back((dir / name).lexically_normal().string());
     }
     return paths;
 }

@@ -1,6 +1,7 @@
 // The command line as a user types it: bundled flags, "=" values, every usage
 // error with its exit status and message, in English and in Japanese.
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,24 @@ TEST_F(TCommandLine, FlagsBundleAndValuesComeEitherWay) {
     // Without -y the in-place overwrite is refused off a terminal.
     TRunResult r = Run({"-r", "--on-existing=overwrite", "in"});
     EXPECT_EQ(r.Status, 2);
+}
+
+TEST_F(TCommandLine, AnArgumentBeginningWithASlashIsAPath) {
+    // Rooted at the current drive on Windows ("/users/..."), at / elsewhere.
+    std::string rooted = Dir.Path().string();
+    if (rooted.size() > 1 && rooted[1] == ':')
+        rooted.erase(0, 2);
+    std::replace(rooted.begin(), rooted.end(), '\\', '/');
+    ASSERT_EQ(rooted.front(), '/');
+    TRunResult r = Run({"--dest-mode", "numbered", "--dest-folder", "out", rooted + "/in/a.jww"});
+    // Listed, not refused as an unknown option. (Wine takes such a path for
+    // one of the build machine, on its drive Z:, where it is missing.)
+    EXPECT_NE(r.Status, 2) << r.Err;
+    EXPECT_TRUE(Contains(r.Out, "a.jww")) << r.Out;
+#ifndef _WIN32
+    EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
+    EXPECT_TRUE(fs::exists(Dir / "out" / "a.jww"));
+#endif
 }
 
 TEST_F(TCommandLine, AFolderWithoutDrawingsSaysWhetherRecursionWouldFindSome) {

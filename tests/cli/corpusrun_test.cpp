@@ -33,7 +33,7 @@ TEST(CorpusRun, ConvertsEveryDrawing) {
     int unicode = 0;
     for (const std::string& name : Names(dir / "out")) {
         TJwwData doc;
-        EXPECT_TRUE(LoadFromFile(doc, (dir / "out" / name).string())) << name;
+        EXPECT_TRUE(LoadFromFile(doc, (dir / "out" / test::U8(name)).string())) << name;
         EXPECT_EQ(doc.InsertCount(), 0) << name;
         unicode += doc.TextForm() == TTextForm::Unicode ? 1 : 0;
     }

@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 TEST(Examples, GeneratorReproducesTheCommittedDrawings) {
     TempDir dir;
     std::string out;
-    ASSERT_EQ(RunCommand(ShellQuote((BinaryDir() / "make_examples").string()) + " " +
-                             ShellQuote(dir.Path().string()),
-                         out, true),
+    ASSERT_EQ(RunProgram({ProgramPath("make_examples").string(), dir.Path().string()}, out, true),
               0)
         << out;
     int count = 0;

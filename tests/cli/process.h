@@ -1,10 +1,19 @@
 // Runs the real vellimor binary as a child process with its output captured,
-// optionally under a file-size limit, on a pipe or on a pseudo-terminal.
+// optionally under a file-size limit, on a pipe or on a pseudo-terminal
+// (those two on POSIX only).
 #pragma once
 
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/types.h>
+#endif
+
+namespace vellimor::platform {
+class TChildProcess;
+}
 
 namespace vellimor::test {
 
@@ -35,9 +44,14 @@ class TVellimorProcess {
     bool WaitForOutput(const std::string& text);
     // Writes to the child's terminal (only with Terminal).
     void Type(const std::string& text);
+    // Sends the signal sig (on Windows: Ctrl-C, whatever sig).
     void Signal(int sig);
+#ifndef _WIN32
     // The child's process id.
-    pid_t Id() const { return Pid; }
+    pid_t Id() const {
+        return Pid;
+    }
+#endif
     // Reads the rest of the output and waits for the child: its exit status,
     // or 128 + the signal that ended it.
     int Finish();
@@ -48,11 +62,18 @@ class TVellimorProcess {
 
   private:
     bool ReadSome(int timeoutMs);
+    // Waits for the child once its output is closed (ends it first when
+    // hung): its exit status.
+    int Reap(bool hung);
 
+#ifdef _WIN32
+    std::unique_ptr<platform::TChildProcess> Child;
+#else
     pid_t Pid = -1;
     int OutFd = -1;
     int ErrFd = -1;
     int PipeFd = -1;
+#endif
 };
 
 // Runs vellimor to its end with stdin from /dev/null.

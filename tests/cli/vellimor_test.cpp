@@ -24,8 +24,10 @@ using test::TRunResult;
 using test::TVellimorProcess;
 using test::WriteFileBytes;
 
+// The UTF-8 text of a path with the system's separators, as the program
+// writes it.
 std::string S(const fs::path& p) {
-    return p.string();
+    return p.lexically_normal().string();
 }
 
 std::vector<unsigned char> Bytes(const std::string& s) {
@@ -58,7 +60,7 @@ struct TCliFixture : ::testing::Test {
         for (const char* d : {"in", "out", "old"})
             fs::create_directory(Dir / d);
     }
-    fs::path In(const std::string& name) const { return Dir / "in" / name; }
+    fs::path In(const std::string& name) const { return Dir / "in" / test::U8(name); }
     // Starts a run into out/ on n copies of drawing in in/.
     std::unique_ptr<TVellimorProcess> StartOnCopies(const fs::path& drawing, int n,
                                                     std::vector<std::string> args) const {
@@ -165,17 +167,21 @@ TEST_F(TCliFixture, NumberedModeNumbersRepeatedNames) {
         test::CopyDrawing(test::SmallDrawing(), Dir / path);
     }
     // A file named twice is listed once; the folders bring their drawings.
+    // Where names ignore case, d/X.JWW and d/x.jww are one file.
     TRunResult r = Vellimor({"--dest-mode", "numbered", "--dest-folder", "out", "c/plan.jww", "a",
                              "b", "c", "./d/x.jww", "d"});
     EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
-    EXPECT_EQ(Names(Dir / "out"), (std::vector<std::string>{"PLAN~1.JWW", "X.JWW", "plan.jww",
-                                                            "plan~2.jww", "x~1.jww"}));
+    std::vector<std::string> names = {"PLAN~1.JWW", "X.JWW", "plan.jww", "plan~2.jww", "x~1.jww"};
+    if (platform::FileNamesIgnoreCase)
+        names.pop_back();
+    EXPECT_EQ(Names(Dir / "out"), names);
     std::vector<std::string> lines = Lines(r.Out);
-    ASSERT_EQ(lines.size(), 8u) << r.Out;
+    ASSERT_EQ(lines.size(), names.size() + 3) << r.Out;
     EXPECT_EQ(lines[1], S(Dir / "a/plan.jww") + " → " + S(Dir / "out/plan.jww"));
     EXPECT_EQ(lines[2], S(Dir / "b/PLAN.JWW") + " → " + S(Dir / "out/PLAN~1.JWW"));
     EXPECT_EQ(lines[3], S(Dir / "c/plan.jww") + " → " + S(Dir / "out/plan~2.jww"));
-    EXPECT_EQ(lines[7], "変換終了しました。(変換:5、欠落:0、未変換:0　／計:5)");
+    const std::string n = std::to_string(names.size());
+    EXPECT_EQ(lines.back(), "変換終了しました。(変換:" + n + "、欠落:0、未変換:0　／計:" + n + ")");
     for (const std::string& name : Names(Dir / "out"))
         EXPECT_TRUE(LoadsCleanly(Dir / "out" / name)) << name;
 }
@@ -264,7 +270,7 @@ TEST_F(TCliFixture, MixedRunReportsEveryEntryAndExitsWithOne) {
     EXPECT_EQ(r.Status, 1);
     std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 10u) << r.Out;
-    const std::string out = S(Dir / "out") + "/";
+    const std::string out = S(Dir / "out") + platform::PathSeparator;
     EXPECT_EQ(lines[1], S(In("a good.jww")) + " → " + out + "1_a good.jww");
     EXPECT_EQ(lines[2], S(In("b 図面.JWW")) + " → " + out + "2_b 図面.JWW");
     EXPECT_EQ(lines[3],
@@ -283,16 +289,22 @@ TEST_F(TCliFixture, NothingIsLostWhenASaveOrBackupFailsOrADrawingIsUnreadable) {
     test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
     const std::vector<unsigned char> a = ReadFileBytes(In("a.jww"));
 
-    // A save cut short by the file-size limit leaves the source in place.
-    TChildOptions limited;
-    limited.FileSizeLimit = 4096;
-    TRunResult r = Vellimor({"--yes", "--on-existing", "overwrite", "in/a.jww"}, limited);
+    // A save that fails leaves the source in place: cut short by the
+    // file-size limit, or on Windows refused by a read-only destination.
+    TChildOptions failing;
+#ifdef _WIN32
+    fs::permissions(In("a.jww"), fs::perms::owner_read);
+#else
+    failing.FileSizeLimit = 4096;
+#endif
+    TRunResult r = Vellimor({"--yes", "--on-existing", "overwrite", "in/a.jww"}, failing);
     EXPECT_EQ(r.Status, 1);
     EXPECT_TRUE(Contains(r.Out, S(In("a.jww")) + " → " + S(In("a.jww")) +
                                     "...[Error]変換先ファイル作成失敗"))
         << r.Out;
     EXPECT_EQ(ReadFileBytes(In("a.jww")), a);
     EXPECT_EQ(Names(Dir / "in"), std::vector<std::string>{"a.jww"});
+    fs::permissions(In("a.jww"), fs::perms::owner_read | fs::perms::owner_write);
 
     // A backup that cannot be made skips the entry before anything is written.
     fs::create_directories(Dir / "in" / "a.BAK" / "x");
@@ -353,6 +365,7 @@ TEST_F(TCliFixture, ASecondCtrlCEndsAtOnceWithoutHalfWrittenFiles) {
 }
 
 TEST_F(TCliFixture, OnATerminalTheQuestionsAreAskedAndLinesColoured) {
+    VELLIMOR_SKIP_ON_WINDOWS("no pseudo-terminal to run the child on");
     test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
     const std::vector<unsigned char> a = ReadFileBytes(In("a.jww"));
     TChildOptions o;
@@ -519,6 +532,7 @@ TEST_F(TCliFixture, PreviewDrawsEveryTrimmedEntry) {
 }
 
 TEST_F(TCliFixture, AFileNamedThroughALinkIsConvertedOnce) {
+    VELLIMOR_SKIP_ON_WINDOWS("no symbolic links under Wine (Windows needs a privilege)");
     test::CopyDrawing(test::SmallDrawing(), In("plan.jww"));
     const std::vector<unsigned char> original = ReadFileBytes(In("plan.jww"));
     fs::create_directory_symlink(Dir / "in", Dir / "alias");
@@ -560,6 +574,9 @@ TEST_F(TCliFixture, ADestinationThatIsItsOwnSourceNeedsYesToBeOverwritten) {
 }
 
 TEST_F(TCliFixture, ASecondRunOnAFolderInUseLeavesItsEntriesAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "not on Windows: no SIGSTOP to hold the first run still";
+#else
     const int n = 40;
     for (int i = 0; i < n; ++i)
         test::CopyDrawing(test::LargeDrawing(), In("p" + std::to_string(i) + ".jww"));
@@ -583,6 +600,7 @@ TEST_F(TCliFixture, ASecondRunOnAFolderInUseLeavesItsEntriesAlone) {
         EXPECT_EQ(ReadFileBytes(In(p + ".BAK")), original) << p;
         EXPECT_TRUE(LoadsCleanly(In(p + ".jww"))) << p;
     }
+#endif
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "blocks/blocktree.h"
 #include "document/jwwdata.h"
@@ -159,7 +160,7 @@ TEST(BlockTree, NestedPlacementIsComposed) {
     AddBlockDef(doc, 2, "B");
     DefAddInsert(doc.BlockDefs[a], Insert(2, 10, 0, 2, 2, 0));
     doc.BlockDefs[a].Base.Layer = 9;
-    doc.AppendBlock(Insert(1, 100, 100, 1, 1, M_PI / 2));
+    doc.AppendBlock(Insert(1, 100, 100, 1, 1, std::numbers::pi / 2));
     doc.AppendBlock(Insert(1, 0, 0));
     const auto tree = Tree(doc);
     ASSERT_EQ(tree.size(), 4u);

@@ -48,6 +48,7 @@ TEST(ByteWriter, FileGetsEveryByteInOrder) {
 }
 
 TEST(ByteWriter, FailedWriteOfAFullBufferIsReported) {
+    VELLIMOR_SKIP_ON_WINDOWS("no file-size limit");
     TempDir dir;
     const std::string path = (dir / "out.bin").string();
     TFileSizeLimit limit(600'000);

@@ -200,7 +200,7 @@ TEST(Corpus, ResavedDrawingsDifferOnlyByKnownSubstitutions) {
         std::string summary;
         for (const auto& [what, n] : changes)
             summary += " " + what + ":" + std::to_string(n);
-        std::printf("  %s: %zu -> %zu bytes;%s\n", path.filename().c_str(), input.size(),
+        std::printf("  %s: %zu -> %zu bytes;%s\n", path.filename().string().c_str(), input.size(),
                     output.size(), summary.c_str());
         // What was saved loads again with the same content.
         TJwwData again(store);

@@ -76,7 +76,10 @@ TEST(BoundImages, ReferencedImagesAreBoundAgain) {
     TBindImageStore store;
     ASSERT_TRUE(store.CreateWorkFolder());
     const std::string folder = store.WorkFolder();
+#ifndef _WIN32
+    // On Windows the user's own temporary folder keeps others out.
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
     TJwwData doc(store);
     MakeDrawing(doc, 700);
     doc.AppendMoji(Text(0, 0, ImageText("photo.jpg")));
@@ -228,6 +231,7 @@ TEST(BoundImages, EveryNamedImageKeepsItsOwnBytes) {
 // file-size limit, as on a full disk) is reported, and a save refuses to
 // drop it instead of writing the drawing without it.
 TEST(BoundImages, AnImageThatCannotBeKeptFailsTheSave) {
+    VELLIMOR_SKIP_ON_WINDOWS("no file-size limit");
     TBindImageStore store;
     TJwwData doc(store);
     auto bytes =

@@ -2,11 +2,12 @@
 
 #include <bit>
 #include <cstring>
-#include <unistd.h>
 
 #include "jww/bytestream.h"
 #include "jww/jwwstring.h"
 #include "jww/objectstream.h"
+#include "platform/platform.h"
+#include "support/testsupport.h"
 
 using namespace vellimor;
 
@@ -176,12 +177,12 @@ TEST(ByteReader, FileAndSpanGiveTheSameValues) {
     std::vector<unsigned char> bytes(200000);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = uint8_t(i * 7 + i / 256);
-    char path[] = "/tmp/vellimor-reader-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    lseek(fd, 0, SEEK_SET);
-    ByteReader file(fd);
+    vellimor::test::TempDir dir;
+    const std::string path = (dir / "reader.bin").string();
+    vellimor::test::WriteFileBytes(path, bytes);
+    platform::TFile opened;
+    ASSERT_TRUE(opened.OpenRead(path));
+    ByteReader file(opened);
     ByteReader span(bytes.data(), bytes.size());
     // Reads that straddle the 64 KiB buffer boundary.
     for (int i = 0; i < 3000; ++i) {
@@ -197,6 +198,4 @@ TEST(ByteReader, FileAndSpanGiveTheSameValues) {
     }
     file.Skip(std::size_t(file.Remaining() - 3));
     EXPECT_THROW(file.ReadUInt32(), TJwwReadError);
-    close(fd);
-    unlink(path);
 }

@@ -13,7 +13,7 @@ using namespace vellimor::test;
 namespace {
 
 std::string Tool() {
-    return ShellQuote((BinaryDir() / "jwwtool").string());
+    return ProgramPath("jwwtool").string();
 }
 
 std::string MakeFixture(const TempDir& dir) {
@@ -31,22 +31,19 @@ TEST(JwwTool, InfoDumpAndResave) {
     TempDir dir;
     std::string in = MakeFixture(dir);
     std::string out;
-    ASSERT_EQ(RunCommand(Tool() + " info " + ShellQuote(in), out), 0) << out;
+    ASSERT_EQ(RunProgram({Tool(), "info", in}, out), 0) << out;
     for (const char* field : {"\"loaded\":true", "\"version\":600", "\"paperSize\":3",
                               "\"texts\":1", "\"dimensions\":1", "\"memo\":\"memo\\r\\n\""})
         EXPECT_NE(out.find(field), std::string::npos) << field << " in " << out;
 
-    ASSERT_EQ(RunCommand(Tool() + " dump " + ShellQuote(in), out), 0);
+    ASSERT_EQ(RunProgram({Tool(), "dump", in}, out), 0);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6);
     EXPECT_NE(out.find("\"text\":\"Hello 日本\""), std::string::npos) << out;
 
     std::string resaved = (dir / "resaved.jww").string();
-    ASSERT_EQ(RunCommand(Tool() + " resave " + ShellQuote(in) + " " + ShellQuote(resaved), out), 0);
+    ASSERT_EQ(RunProgram({Tool(), "resave", in, resaved}, out), 0);
     EXPECT_EQ(ReadFileBytes(resaved), ReadFileBytes(in));
-    ASSERT_EQ(RunCommand(Tool() + " resave " + ShellQuote(in) + " " + ShellQuote(resaved) +
-                             " --version 300",
-                         out),
-              0);
+    ASSERT_EQ(RunProgram({Tool(), "resave", in, resaved, "--version", "300"}, out), 0);
     TJwwData back;
     ASSERT_TRUE(LoadFromFile(back, resaved));
     EXPECT_EQ(back.Header.Version, 300);
@@ -65,7 +62,7 @@ TEST(JwwTool, TrimPrintsWhatItDid) {
     std::string in = (dir / "in.jww").string(), out = (dir / "out.jww").string();
     ASSERT_TRUE(SaveToFile(doc, in, 600));
     std::string text;
-    ASSERT_EQ(RunCommand(Tool() + " trim " + ShellQuote(in) + " " + ShellQuote(out), text), 0);
+    ASSERT_EQ(RunProgram({Tool(), "trim", in, out}, text), 0);
     EXPECT_NE(text.find("3 entities, 2 copies from block inserts, 3 deleted, 1 kept"),
               std::string::npos)
         << text;
@@ -82,20 +79,18 @@ TEST(JwwTool, ReportsWhereALoadStopped) {
     std::string cut = (dir / "cut.jww").string();
     WriteFileBytes(cut, bytes);
     std::string out;
-    EXPECT_EQ(RunCommand(Tool() + " info " + ShellQuote(cut), out), 1);
+    EXPECT_EQ(RunProgram({Tool(), "info", cut}, out), 1);
     EXPECT_NE(out.find("\"loaded\":false"), std::string::npos);
     EXPECT_NE(out.find("cut off inside entity 6 of 6 at offset 0x"), std::string::npos) << out;
     // A damaged header is not resaved: there is nothing worth writing.
     WriteFileBytes(cut, std::vector<unsigned char>(bytes.begin(), bytes.begin() + 500));
-    EXPECT_EQ(RunCommand(Tool() + " resave " + ShellQuote(cut) + " " +
-                             ShellQuote((dir / "x.jww").string()),
-                         out, true),
-              1);
+    EXPECT_EQ(RunProgram({Tool(), "resave", cut, (dir / "x.jww").string()}, out, true), 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.jww"));
-    EXPECT_EQ(RunCommand(Tool() + " bogus", out, true), 2);
+    EXPECT_EQ(RunProgram({Tool(), "bogus"}, out, true), 2);
 }
 
 TEST(JwwTool, UsageErrorsExitWithTwoInTheUsersLanguage) {
+    VELLIMOR_SKIP_ON_WINDOWS("the language is set through the shell's LANG and LC_ALL");
     struct Case {
         const char* Args;
         const char* English;
@@ -120,12 +115,12 @@ TEST(JwwTool, UsageErrorsExitWithTwoInTheUsersLanguage) {
             SCOPED_TRACE(std::string(c.Args) + (japanese ? " (ja)" : " (en)"));
             std::string out;
             const std::string env = japanese ? "LC_ALL= LANG=ja_JP.UTF-8 " : "LC_ALL=C ";
-            EXPECT_EQ(RunCommand(env + Tool() + " " + c.Args + " 2>&1", out), 2);
+            EXPECT_EQ(RunCommand(env + ShellQuote(Tool()) + " " + c.Args + " 2>&1", out), 2);
             EXPECT_NE(out.find(japanese ? c.Japanese : c.English), std::string::npos) << out;
         }
     }
     std::string out;
-    EXPECT_EQ(RunCommand(Tool() + " --version", out), 0);
+    EXPECT_EQ(RunProgram({Tool(), "--version"}, out), 0);
     EXPECT_EQ(out.rfind("jwwtool ", 0), 0u) << out;
 }
 
@@ -142,13 +137,13 @@ TEST(JwwTool, ShowsUnicodeTextsAndTheStringForm) {
     ASSERT_TRUE(SaveToFile(doc, mixed, 700));
 
     std::string out;
-    ASSERT_EQ(RunCommand(Tool() + " info " + ShellQuote(unicode), out), 0) << out;
+    ASSERT_EQ(RunProgram({Tool(), "info", unicode}, out), 0) << out;
     EXPECT_NE(out.find("\"stringForm\":\"Unicode\",\"memo\":\"memo\\r\\n\""), std::string::npos)
         << out;
-    ASSERT_EQ(RunCommand(Tool() + " dump " + ShellQuote(unicode), out), 0) << out;
+    ASSERT_EQ(RunProgram({Tool(), "dump", unicode}, out), 0) << out;
     EXPECT_NE(out.find("\"font\":\"ＭＳ ゴシック\",\"text\":\"平面図 A-1\",\"form\":\"Unicode\""),
               std::string::npos)
         << out;
-    ASSERT_EQ(RunCommand(Tool() + " info " + ShellQuote(mixed), out), 0) << out;
+    ASSERT_EQ(RunProgram({Tool(), "info", mixed}, out), 0) << out;
     EXPECT_NE(out.find("\"stringForm\":\"mixed\""), std::string::npos) << out;
 }

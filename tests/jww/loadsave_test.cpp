@@ -73,12 +73,15 @@ TEST(LoadSave, SaveReplacesSafely) {
     ASSERT_TRUE(Ok(LoadFromFile(back, path)));
     EXPECT_EQ(back.TextCount(), 1);
 
-    // A replaced file keeps its permission bits.
+#ifndef _WIN32
+    // A replaced file keeps its permission bits (Windows has none to keep
+    // but the read-only mark, which refuses the replace).
     ::chmod(path.c_str(), 0640);
     ASSERT_TRUE(Ok(SaveToFile(doc, path, 600)));
     struct stat st {};
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
 
     // A save that fails leaves the previous file as it was and no stray file.
     auto before = ReadFileBytes(path);

@@ -202,6 +202,7 @@ TEST(SvgPicture, ArcSolidsAndImagesAreDrawnByTheirShape) {
 }
 
 TEST(SvgPicture, RendersWithARealSvgRenderer) {
+    VELLIMOR_SKIP_ON_WINDOWS("the renderer (rsvg-convert) is a program of the build machine");
     std::string out;
     if (test::RunCommand("command -v rsvg-convert", out) != 0)
         GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";

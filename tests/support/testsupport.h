@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -37,17 +38,31 @@ std::vector<std::filesystem::path> CorpusFiles();
 
 // The build folder (where jwwtool and vellimor are built).
 std::filesystem::path BinaryDir();
+// The program name built in the build folder ("vellimor.exe" on Windows).
+std::filesystem::path ProgramPath(const std::string& name);
+// The path of a UTF-8 text. A narrow string given to std::filesystem::path
+// directly is read in the system's narrow encoding, which is not UTF-8 on
+// Windows; every path with a non-ASCII name is made with U8.
+std::filesystem::path U8(std::string_view utf8);
 // The project's source folder.
 std::filesystem::path SourceDir();
 
-// The names in a folder, sorted.
-std::vector<std::string> Names(const std::filesystem::path& dir);
+// A path given to the helpers below: a filesystem path, or UTF-8 text.
+struct TPathArg {
+    TPathArg(const std::filesystem::path& p) : Path(p) {}
+    TPathArg(const std::string& utf8) : Path(U8(utf8)) {}
+    TPathArg(const char* utf8) : Path(U8(utf8)) {}
+    std::filesystem::path Path;
+};
 
-std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& p);
-void WriteFileBytes(const std::filesystem::path& p, const std::vector<unsigned char>& bytes);
+// The names in a folder (UTF-8), sorted.
+std::vector<std::string> Names(const TPathArg& dir);
+
+std::vector<unsigned char> ReadFileBytes(const TPathArg& p);
+void WriteFileBytes(const TPathArg& p, const std::vector<unsigned char>& bytes);
 // The same for text.
-std::string ReadText(const std::filesystem::path& p);
-void WriteText(const std::filesystem::path& p, const std::string& text);
+std::string ReadText(const TPathArg& p);
+void WriteText(const TPathArg& p, const std::string& text);
 
 // Every file and folder below root (root included) with its modification
 // time, size and bytes. A folder's time changes when anything is made,
@@ -66,14 +81,16 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return Dir; }
-    std::filesystem::path operator/(const std::string& name) const { return Dir / name; }
+    std::filesystem::path operator/(const std::string& name) const { return Dir / U8(name); }
 
   private:
     std::filesystem::path Dir;
 };
 
 // Limits the size of files this process may write (writes past it fail with
-// EFBIG instead of raising SIGXFSZ) for as long as it lives.
+// EFBIG instead of raising SIGXFSZ) for as long as it lives. POSIX only: on
+// Windows, where no such limit exists, constructing one throws, so a test
+// that needs it skips first (VELLIMOR_SKIP_ON_WINDOWS).
 class TFileSizeLimit {
   public:
     explicit TFileSizeLimit(unsigned long long bytes);
@@ -88,7 +105,8 @@ class TFileSizeLimit {
 
 // A real file system of a few hundred KB (tmpfs) mounted on a fresh folder
 // for as long as it lives, to fill up in full-disk tests. Mounting needs the
-// right to mount; when it fails, Mounted() is false and Reason() says why.
+// right to mount (and Linux); when it fails, Mounted() is false and Reason()
+// says why.
 class TSmallFileSystem {
   public:
     explicit TSmallFileSystem(unsigned long long bytes);
@@ -112,12 +130,24 @@ class TSmallFileSystem {
             GTEST_SKIP() << "cannot mount a small file system: " << (fs).Reason();                 \
     } while (0)
 
-// Runs a command line through /bin/sh, capturing stdout (and stderr when
-// mergeStderr); returns the exit status (or 128 + signal).
-int RunCommand(const std::string& command, std::string& output, bool mergeStderr = false);
+// Runs the program args[0] with the arguments after it, capturing its
+// standard output (and its standard error after it when mergeStderr);
+// returns the exit status (on POSIX 128 + the signal that ended it).
+int RunProgram(const std::vector<std::string>& args, std::string& output, bool mergeStderr = false);
 
+// Runs a command line through /bin/sh, capturing stdout (and stderr when
+// mergeStderr); returns the exit status (or 128 + signal). POSIX only: on
+// Windows it throws, so a test that needs a shell skips first.
+int RunCommand(const std::string& command, std::string& output, bool mergeStderr = false);
 // Quotes a path or word for /bin/sh.
 std::string ShellQuote(const std::string& s);
+
+// Skips the current test on Windows, saying why.
+#ifdef _WIN32
+#define VELLIMOR_SKIP_ON_WINDOWS(why) GTEST_SKIP() << "not on Windows: " << why
+#else
+#define VELLIMOR_SKIP_ON_WINDOWS(why) static_cast<void>(0)
+#endif
 
 // Success of a core operation, or a failure that prints the status.
 inline ::testing::AssertionResult Ok(const TStatus& s) {

@@ -1,0 +1,60 @@
+// TFile's ownership of its handle and the test of a writable folder, the
+// same on every system; opening, reading and writing are in the system's
+// implementation.
+
+#include "platform/platform.h"
+
+#include <utility>
+
+namespace vellimor::platform {
+
+TFile::~TFile() {
+    if (Owned && Handle != InvalidHandle)
+        CloseNative(Handle);
+}
+
+TFile::TFile(TFile&& other) noexcept
+    : Handle(std::exchange(other.Handle, InvalidHandle)), Owned(std::exchange(other.Owned, false)) {
+}
+
+TFile& TFile::operator=(TFile&& other) noexcept {
+    if (this != &other) {
+        if (Owned && Handle != InvalidHandle)
+            CloseNative(Handle);
+        Handle = std::exchange(other.Handle, InvalidHandle);
+        Owned = std::exchange(other.Owned, false);
+    }
+    return *this;
+}
+
+TFile TFile::Borrow(TNativeHandle handle) {
+    TFile f;
+    f.Handle = handle;
+    f.Owned = false;
+    return f;
+}
+
+bool TFile::Close() {
+    TNativeHandle h = std::exchange(Handle, InvalidHandle);
+    bool owned = std::exchange(Owned, false);
+    if (h == InvalidHandle || !owned)
+        return true;
+    return CloseNative(h);
+}
+
+bool FolderIsWritable(const std::string& folder) {
+    if (folder.empty())
+        return false;
+    std::string probe = folder;
+    if (!IsPathSeparator(probe.back()))
+        probe += PathSeparator;
+    TFile file;
+    std::string temp;
+    if (!file.CreateTempBeside(probe + "write-test", temp))
+        return false;
+    file.Close();
+    RemoveFile(temp);
+    return true;
+}
+
+} // namespace vellimor::platform

@@ -1,0 +1,776 @@
+// The platform layer on Windows. Paths arrive as UTF-8 and are converted to
+// UTF-16 here, and every file is opened with the wide functions: the narrow
+// ones would go through the ANSI code page and fail on names outside it.
+
+#include "platform/platform.h"
+
+#include "platform/forcedexit.h"
+#include "platform/stalename.h"
+#include "platform/windows_system.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cwchar>
+#include <fcntl.h>
+#include <io.h>
+#include <mutex>
+#include <shellapi.h>
+#include <utility>
+
+namespace vellimor::platform {
+
+namespace {
+
+// A path for the wide functions; "/" becomes "\", which every one of them
+// takes, and which the long-path forms demand.
+std::wstring WidePath(const std::string& path) {
+    std::wstring wide = WideFromUtf8(path);
+    for (wchar_t& c : wide) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    return wide;
+}
+
+HANDLE StreamHandle(std::FILE* stream) {
+    intptr_t h = ::_get_osfhandle(::_fileno(stream));
+    return h == -1 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(h);
+}
+
+bool IsConsole(HANDLE h) {
+    DWORD mode = 0;
+    return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode) != 0;
+}
+
+// A read-only attribute stands for a mode without the owner's write bit;
+// Windows keeps nothing else of the POSIX permissions.
+TMode ModeOfAttributes(DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return 0777;
+    return (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+}
+
+DWORD AttributesWithMode(DWORD attributes, TMode mode) {
+    if (mode & 0200)
+        attributes &= ~DWORD(FILE_ATTRIBUTE_READONLY);
+    else
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    attributes &= ~DWORD(FILE_ATTRIBUTE_DIRECTORY);
+    return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+}
+
+// Letters for the random part of temporary names, drawn from a generator
+// seeded once per process with the clock, the process and the counter.
+std::string RandomLetters(std::size_t n) {
+    static std::atomic<uint64_t> state{0};
+    uint64_t expected = state.load();
+    if (expected == 0) {
+        LARGE_INTEGER counter{};
+        ::QueryPerformanceCounter(&counter);
+        uint64_t seed = uint64_t(counter.QuadPart) ^ (uint64_t(::GetCurrentProcessId()) << 32) ^
+                        ::GetTickCount64();
+        state.compare_exchange_strong(expected, seed | 1);
+    }
+    static constexpr char Letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        // splitmix64 step: a new value for every letter of every caller.
+        uint64_t z = state.fetch_add(0x9E3779B97F4A7C15ull) + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        out += Letters[z % (sizeof Letters - 1)];
+    }
+    return out;
+}
+
+constexpr UINT SjisCodePage = 932;
+
+// The bytes of the Shift-JIS character that starts rest: 2 after a lead
+// byte, else 1.
+std::size_t SjisCharacterBytes(std::string_view rest) {
+    unsigned char b = (unsigned char)rest[0];
+    bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    return lead && rest.size() >= 2 ? 2 : 1;
+}
+
+// Converts one Shift-JIS character to UTF-16; false when it is none. The
+// system's table gives the single bytes 0x80, 0xA0 and 0xFD to 0xFF private
+// meanings; here, as in the C libraries' CP932, they are no characters.
+bool SjisCharacter(std::string_view c, std::wstring& wide) {
+    unsigned char b = (unsigned char)c[0];
+    if (c.size() == 1 && (b == 0x80 || b == 0xA0 || b >= 0xFD || (b >= 0x81 && b <= 0x9F) ||
+                          (b >= 0xE0 && b <= 0xFC)))
+        return false;
+    wchar_t w[2];
+    int n =
+        ::MultiByteToWideChar(SjisCodePage, MB_ERR_INVALID_CHARS, c.data(), int(c.size()), w, 2);
+    if (n <= 0)
+        return false;
+    wide.append(w, std::size_t(n));
+    return true;
+}
+
+// The bytes of the UTF-8 character that starts rest, when it is a valid
+// one; 0 otherwise.
+std::size_t Utf8CharacterBytes(std::string_view rest, std::wstring& wide) {
+    unsigned char b = (unsigned char)rest[0];
+    std::size_t n = b < 0x80 ? 1 : b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0;
+    if (n == 0 || n > rest.size())
+        return 0;
+    wchar_t w[2];
+    int got = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, rest.data(), int(n), w, 2);
+    if (got <= 0)
+        return 0;
+    wide.assign(w, std::size_t(got));
+    return n;
+}
+
+std::size_t SjisToUtf8Prefix(std::string_view text, std::string& out) {
+    std::wstring wide;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        std::size_t n = SjisCharacterBytes(text.substr(done));
+        if (!SjisCharacter(text.substr(done, n), wide))
+            break;
+        done += n;
+    }
+    out += Utf8FromWide(wide);
+    return done;
+}
+
+std::size_t Utf8ToSjisPrefix(std::string_view text, std::string& out) {
+    std::size_t done = 0;
+    std::wstring wide;
+    while (done < text.size()) {
+        std::size_t n = Utf8CharacterBytes(text.substr(done), wide);
+        if (n == 0)
+            break;
+        char sjis[4];
+        BOOL usedDefault = FALSE;
+        int got = ::WideCharToMultiByte(SjisCodePage, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                        int(wide.size()), sjis, sizeof sjis, nullptr, &usedDefault);
+        if (got <= 0 || usedDefault)
+            break;
+        out.append(sjis, std::size_t(got));
+        done += n;
+    }
+    return done;
+}
+
+constexpr int NameAttempts = 100;
+
+void RemoveForcedExitPaths() {
+    for (TForcedExitPath& p : ForcedExitPaths) {
+        if (!p.Ready.load())
+            continue;
+        if (!p.Folder) {
+            ::DeleteFileW(WidePath(p.Path).c_str());
+            continue;
+        }
+        for (uint32_t n = p.Files.load(); n > 0; --n)
+            ::DeleteFileW(WidePath(std::string(p.Path) + std::to_string(n)).c_str());
+        ::RemoveDirectoryW(WidePath(p.Path).c_str());
+    }
+}
+
+// True unless the process pid is known not to run any more (one this user
+// may not look at still runs).
+bool ProcessExists(long pid) {
+    if (pid == long(::GetCurrentProcessId()))
+        return true;
+    HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!h)
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    bool running = ::WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(h);
+    return running;
+}
+
+// True when rest is "<pid>-XXXXXX" and no process pid runs any more.
+bool LeftByEndedProcess(std::string_view rest) {
+    const long pid = PidOfStaleName(rest);
+    return pid > 0 && !ProcessExists(pid);
+}
+
+// Calls f with the name of every folder (folders) or plain file (!folders)
+// in folder, links passed over. In the user's temporary folder everything
+// is the user's own; elsewhere RemoveStaleTempFiles asks more.
+template <typename F> void ForEachEntry(const std::string& folder, bool folders, F f) {
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileW((WidePath(folder) + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring_view name(data.cFileName);
+        if (name == L"." || name == L"..")
+            continue;
+        const DWORD a = data.dwFileAttributes;
+        if (a & FILE_ATTRIBUTE_REPARSE_POINT)
+            continue;
+        if (bool(a & FILE_ATTRIBUTE_DIRECTORY) == folders)
+            f(Utf8FromWide(name));
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+}
+
+std::atomic<int> Interrupts{0};
+std::atomic<const char*> FirstInterruptNote{""};
+std::atomic<const char*> LastInterruptNote{""};
+int InterruptExitStatus = 130;
+
+// The control handler runs on a thread of its own, so it may write as any
+// thread does.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+    // Closing the console, logging off and shutting down end the process as
+    // soon as this returns: they stop at once, as a second Ctrl-C does.
+    const bool closing =
+        event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && !closing)
+        return FALSE;
+    if (Interrupts.fetch_add(1) > 0 || closing) {
+        WriteText(stderr, LastInterruptNote.load());
+        RemoveForcedExitPaths();
+        ::TerminateProcess(::GetCurrentProcess(), UINT(InterruptExitStatus));
+    }
+    WriteText(stderr, FirstInterruptNote.load());
+    return TRUE;
+}
+
+} // namespace
+
+std::wstring WideFromUtf8(std::string_view text) {
+    if (text.empty())
+        return {};
+    int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(std::size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), n);
+    return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view text) {
+    if (text.empty())
+        return {};
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
+                                  nullptr);
+    std::string utf8(std::size_t(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), n, nullptr,
+                              nullptr);
+    return utf8;
+}
+
+std::optional<std::size_t> ConvertPrefix(std::string_view text, TCodeSet from, TCodeSet to,
+                                         std::string& out) {
+    if (from == to) {
+        out += text;
+        return text.size();
+    }
+    return from == TCodeSet::Sjis ? SjisToUtf8Prefix(text, out) : Utf8ToSjisPrefix(text, out);
+}
+
+int CompareNames(std::string_view a, std::string_view b) {
+    std::wstring wa = WideFromUtf8(a), wb = WideFromUtf8(b);
+    int c = ::CompareStringOrdinal(wa.data(), int(wa.size()), wb.data(), int(wb.size()), TRUE);
+    return c == CSTR_LESS_THAN ? -1 : c == CSTR_GREATER_THAN ? 1 : 0;
+}
+
+std::vector<std::string> ProgramArguments(int, char**) {
+    std::vector<std::string> args;
+    int n = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+    if (!wide)
+        return args;
+    for (int i = 1; i < n; ++i)
+        args.push_back(Utf8FromWide(wide[i]));
+    ::LocalFree(wide);
+    return args;
+}
+
+std::string ProgramFile() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = ::GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size())
+            return Utf8FromWide(std::wstring_view(path.data(), n));
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string LastErrorText() {
+    DWORD error = ::GetLastError();
+    wchar_t* text = nullptr;
+    DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                   FORMAT_MESSAGE_IGNORE_INSERTS,
+                               nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                               reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    if (n == 0)
+        n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::string message = n ? Utf8FromWide(std::wstring_view(text, n)) : std::string();
+    if (text)
+        ::LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == '.' || message.back() == ' '))
+        message.pop_back();
+    if (message.empty())
+        message = "Windows error " + std::to_string(error);
+    ::SetLastError(error);
+    return message;
+}
+
+std::optional<TFileStatus> StatusOf(const std::string& path) {
+    if (path.empty())
+        return std::nullopt;
+    // No access asked for: the status of a file another program holds open
+    // is read too. Backup semantics opens folders.
+    HANDLE h = ::CreateFileW(WidePath(path).c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    DWORD type = ::GetFileType(h);
+    BOOL ok = ::GetFileInformationByHandle(h, &info);
+    ::CloseHandle(h);
+    TFileStatus s;
+    if (!ok) {
+        s.Kind = TPathKind::Other;
+        return s;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        s.Kind = TPathKind::Folder;
+    else if (type == FILE_TYPE_DISK)
+        s.Kind = TPathKind::File;
+    else
+        s.Kind = TPathKind::Other;
+    s.Id = TFileId{info.dwVolumeSerialNumber,
+                   (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    s.Mode = ModeOfAttributes(info.dwFileAttributes);
+    s.Size = int64_t((uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    return s;
+}
+
+TPathKind KindOf(const std::string& path) {
+    std::optional<TFileStatus> s = StatusOf(path);
+    return s ? s->Kind : TPathKind::None;
+}
+
+bool SetMode(const std::string& path, TMode mode) {
+    std::wstring wide = WidePath(path);
+    DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return true;
+    return ::SetFileAttributesW(wide.c_str(), AttributesWithMode(attributes, mode)) != 0;
+}
+
+TMode NewFileMode() {
+    return 0666;
+}
+
+bool MayGiveAwayFiles() {
+    return false;
+}
+
+bool TFile::CloseNative(TNativeHandle h) {
+    return ::CloseHandle(h) != 0;
+}
+
+bool TFile::OpenRead(const std::string& path) {
+    *this = TFile();
+    HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    Handle = h;
+    Owned = true;
+    return true;
+}
+
+bool TFile::CreateNew(const std::string& path, TMode mode) {
+    *this = TFile();
+    // CREATE_NEW fails on anything already there, a link included: nothing
+    // is followed. A file created read-only still gives this handle write
+    // access.
+    HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                             nullptr, CREATE_NEW, AttributesWithMode(0, mode), nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    Handle = h;
+    Owned = true;
+    return true;
+}
+
+bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
+    *this = TFile();
+    std::string stem = FolderPart(target) + "." + NamePart(target) + ".vellimor-" +
+                       std::to_string(::GetCurrentProcessId()) + "-";
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        tempPath = stem + RandomLetters(6);
+        HANDLE h =
+            ::CreateFileW(WidePath(tempPath).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            Handle = h;
+            Owned = true;
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    return false;
+}
+
+int64_t TFile::Read(void* dst, std::size_t n) {
+    DWORD got = 0;
+    DWORD ask = n > 0x40000000u ? 0x40000000u : DWORD(n);
+    if (!::ReadFile(Handle, dst, ask, &got, nullptr)) {
+        // The writer of a pipe closing it is the end of the input.
+        if (::GetLastError() == ERROR_BROKEN_PIPE)
+            return 0;
+        return -1;
+    }
+    return int64_t(got);
+}
+
+bool TFile::WriteAll(const void* src, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(src);
+    while (n > 0) {
+        DWORD put = 0;
+        DWORD ask = n > 0x40000000u ? 0x40000000u : DWORD(n);
+        if (!::WriteFile(Handle, p, ask, &put, nullptr))
+            return false;
+        if (put == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        p += put;
+        n -= put;
+    }
+    return true;
+}
+
+int64_t TFile::Size() const {
+    LARGE_INTEGER size{};
+    if (::GetFileType(Handle) != FILE_TYPE_DISK || !::GetFileSizeEx(Handle, &size))
+        return -1;
+    return int64_t(size.QuadPart);
+}
+
+bool TFile::SetMode(TMode mode) {
+    FILE_BASIC_INFO info{};
+    if (!::GetFileInformationByHandleEx(Handle, FileBasicInfo, &info, sizeof info))
+        return false;
+    info.FileAttributes = AttributesWithMode(info.FileAttributes, mode);
+    return ::SetFileInformationByHandle(Handle, FileBasicInfo, &info, sizeof info) != 0;
+}
+
+bool TFile::SetOwner(uint32_t, uint32_t) {
+    // A new file's owner is its creator; MayGiveAwayFiles says so.
+    ::SetLastError(ERROR_NOT_SUPPORTED);
+    return false;
+}
+
+bool TFile::Sync() {
+    return ::FlushFileBuffers(Handle) != 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    std::wstring target = WidePath(to);
+    // A read-only file is not replaced, as Windows itself refuses; asked
+    // first because Wine replaces it.
+    DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    // One step that replaces a file already there; the write-through flag
+    // returns only once the move is on the disk.
+    return ::MoveFileExW(WidePath(from).c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool LinkFile(const std::string& existing, const std::string& newPath) {
+    return ::CreateHardLinkW(WidePath(newPath).c_str(), WidePath(existing).c_str(), nullptr) != 0;
+}
+
+bool RemoveFile(const std::string& path) {
+    std::wstring wide = WidePath(path);
+    if (::DeleteFileW(wide.c_str()))
+        return true;
+    DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return true;
+    // A read-only file is removed as on POSIX, where its mode does not
+    // protect its name.
+    DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::SetFileAttributesW(wide.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+        if (::DeleteFileW(wide.c_str()))
+            return true;
+        DWORD again = ::GetLastError();
+        ::SetFileAttributesW(wide.c_str(), attributes);
+        ::SetLastError(again);
+        return false;
+    }
+    ::SetLastError(error);
+    return false;
+}
+
+bool MakeFolder(const std::string& path) {
+    return ::CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
+}
+
+bool RemoveEmptyFolder(const std::string& path) {
+    return ::RemoveDirectoryW(WidePath(path).c_str()) != 0;
+}
+
+std::string TemporaryFolder() {
+    wchar_t buffer[MAX_PATH + 2];
+    DWORD n = ::GetTempPathW(MAX_PATH + 2, buffer);
+    std::string base = n > 0 && n <= MAX_PATH + 1 ? Utf8FromWide(std::wstring_view(buffer, n)) : "";
+    while (base.size() > 3 && IsPathSeparator(base.back()))
+        base.pop_back();
+    if (base.empty())
+        base = "C:\\Windows\\Temp";
+    return base;
+}
+
+bool TWorkFolder::Create(std::string_view prefix) {
+    if (!Folder.empty())
+        return true;
+    RemoveStaleWorkFolders(prefix);
+    // The user's temporary folder is the user's own; a new folder in it
+    // inherits that protection.
+    std::string stem = TemporaryFolder() + PathSeparator + std::string(prefix) +
+                       std::to_string(::GetCurrentProcessId()) + "-";
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        std::string name = stem + RandomLetters(6);
+        if (::CreateDirectoryW(WidePath(name).c_str(), nullptr)) {
+            Folder = name + PathSeparator;
+            Slot = TakeForcedExitPath(Folder, true);
+            return true;
+        }
+        if (::GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return false;
+}
+
+void TWorkFolder::Remove() {
+    if (Folder.empty())
+        return;
+    RemoveFiles();
+    ReleaseForcedExitPath(std::exchange(Slot, -1));
+    ::RemoveDirectoryW(WidePath(Folder.substr(0, Folder.size() - 1)).c_str());
+    Folder.clear();
+}
+
+int RemoveStaleWorkFolders(std::string_view prefix) {
+    const std::string base = TemporaryFolder() + PathSeparator;
+    int removed = 0;
+    ForEachEntry(base, true, [&](const std::string& name) {
+        if (!LeftByEndedProcess(WorkFolderStamp(name, prefix)))
+            return;
+        const std::string folder = base + name + PathSeparator;
+        ForEachEntry(folder, false, [&](const std::string& file) { RemoveFile(folder + file); });
+        if (::RemoveDirectoryW(WidePath(folder).c_str()))
+            ++removed;
+    });
+    return removed;
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+    std::string dir = folder.empty() ? std::string(".") : folder;
+    if (!IsPathSeparator(dir.back()))
+        dir += PathSeparator;
+    int removed = 0;
+    ForEachEntry(dir, false, [&](const std::string& name) {
+        if (!LeftByEndedProcess(TempFileStamp(name)))
+            return;
+        // A process of another machine writing into a shared folder has a
+        // number unknown here; its file is open, and one that is open cannot
+        // be opened alone, so it stays.
+        HANDLE h = ::CreateFileW(WidePath(dir + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(h);
+            ++removed;
+        }
+    });
+    return removed;
+}
+
+TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
+    Release();
+    // The lock is a named event of the user's session, named after the
+    // folder's identity, so that every spelling of the folder meets the
+    // same lock; whoever creates it holds it. Nothing in the folder is
+    // opened for longer than this query, so listing, writing and renaming
+    // in it go on, and the event ends with its last handle, however the
+    // holding process ends.
+    HANDLE h = ::CreateFileW(WidePath(folder).c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return TResult::Unsupported;
+    BY_HANDLE_FILE_INFORMATION info{};
+    BOOL ok = ::GetFileInformationByHandle(h, &info);
+    ::CloseHandle(h);
+    if (!ok || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return TResult::Unsupported;
+    wchar_t name[80];
+    std::swprintf(name, 80, L"Local\\vellimor-folder-lock-%08lx-%08lx%08lx",
+                  info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+    HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, name);
+    if (!event)
+        return TResult::Unsupported;
+    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+        ::CloseHandle(event);
+        return TResult::Busy;
+    }
+    Handle.Handle = event;
+    Handle.Owned = true;
+    return TResult::Held;
+}
+
+bool IsTerminal(std::FILE* stream) {
+    return IsConsole(StreamHandle(stream));
+}
+
+int TerminalWidth(std::FILE* stream) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(StreamHandle(stream), &info))
+        return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+bool EnableTerminalEscapes(std::FILE* stream) {
+    HANDLE h = StreamHandle(stream);
+    DWORD mode = 0;
+    if (h == INVALID_HANDLE_VALUE || !::GetConsoleMode(h, &mode))
+        return false;
+    if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING)
+        return true;
+    return ::SetConsoleMode(h, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+void WriteText(std::FILE* stream, std::string_view text) {
+    HANDLE h = StreamHandle(stream);
+    if (!IsConsole(h)) {
+        // Lines end in a line feed alone, as on every other system, and
+        // the bytes are the UTF-8 text unchanged.
+        std::fflush(stream);
+        ::_setmode(::_fileno(stream), _O_BINARY);
+        std::fwrite(text.data(), 1, text.size(), stream);
+        std::fflush(stream);
+        return;
+    }
+    std::fflush(stream);
+    std::wstring wide = WideFromUtf8(text);
+    const wchar_t* p = wide.data();
+    std::size_t left = wide.size();
+    while (left > 0) {
+        DWORD put = 0;
+        DWORD ask = left > 8192 ? 8192 : DWORD(left);
+        if (!::WriteConsoleW(h, p, ask, &put, nullptr) || put == 0)
+            return;
+        p += put;
+        left -= put;
+    }
+}
+
+bool ReadLine(std::FILE* stream, std::string& line) {
+    line.clear();
+    HANDLE h = StreamHandle(stream);
+    if (!IsConsole(h)) {
+        int c;
+        while ((c = std::fgetc(stream)) != EOF && c != '\n')
+            line += char(c);
+        return c != EOF || !line.empty();
+    }
+    std::wstring wide;
+    for (;;) {
+        wchar_t c = 0;
+        DWORD got = 0;
+        if (!::ReadConsoleW(h, &c, 1, &got, nullptr) || got == 0) {
+            line = Utf8FromWide(wide);
+            return !wide.empty();
+        }
+        if (c == L'\n')
+            break;
+        if (c != L'\r')
+            wide += c;
+    }
+    line = Utf8FromWide(wide);
+    return true;
+}
+
+bool IsPipe(std::FILE* stream) {
+    HANDLE h = StreamHandle(stream);
+    return h != INVALID_HANDLE_VALUE && ::GetFileType(h) == FILE_TYPE_PIPE;
+}
+
+void SetInterruptNotes(const char* first, const char* last) {
+    FirstInterruptNote.store(first);
+    LastInterruptNote.store(last);
+}
+
+void InstallInterruptHandler(const char* note, int exitStatus) {
+    FirstInterruptNote.store(note);
+    InterruptExitStatus = exitStatus;
+    ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+int InterruptCount() {
+    return Interrupts.load();
+}
+
+void* AllocateLargeBlock() {
+    // One alignment more is reserved than needed and only the aligned part
+    // committed: no other thread can take the spot in between, and the
+    // reservation is found again from the block (its allocation base). The
+    // committed pages take memory only when touched.
+    constexpr std::size_t align = std::size_t(2) << 20;
+    void* reserved = ::VirtualAlloc(nullptr, LargeBlockBytes + align, MEM_RESERVE, PAGE_NOACCESS);
+    if (!reserved)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(reserved);
+    const std::uintptr_t aligned = (start + align - 1) & ~std::uintptr_t(align - 1);
+    void* block = ::VirtualAlloc(reinterpret_cast<void*>(aligned), LargeBlockBytes, MEM_COMMIT,
+                                 PAGE_READWRITE);
+    if (!block)
+        ::VirtualFree(reserved, 0, MEM_RELEASE);
+    return block;
+}
+
+void FreeLargeBlock(void* block) {
+    MEMORY_BASIC_INFORMATION info{};
+    if (block && ::VirtualQuery(block, &info, sizeof info))
+        ::VirtualFree(info.AllocationBase, 0, MEM_RELEASE);
+}
+
+TLocalTime LocalTimeNow() {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    TLocalTime t;
+    t.Year = now.wYear;
+    t.Month = now.wMonth;
+    t.Day = now.wDay;
+    t.Hour = now.wHour;
+    t.Minute = now.wMinute;
+    t.Second = now.wSecond;
+    return t;
+}
+
+} // namespace vellimor::platform

@@ -1,0 +1,48 @@
+// TVellimorProcess on Windows: the child runs on a console of its own, to
+// which Signal sends Ctrl-C as a console control event.
+
+#include "cli/process.h"
+
+#include <stdexcept>
+
+#include "platform/testing/childprocess.h"
+#include "support/testsupport.h"
+
+namespace vellimor::test {
+
+TVellimorProcess::TVellimorProcess(const std::vector<std::string>& args,
+                                   const TChildOptions& options)
+    : Child(std::make_unique<platform::TChildProcess>()) {
+    if (options.Terminal || options.FileSizeLimit >= 0 || options.MemoryLimit >= 0 ||
+        options.StdoutPipe || !options.StdoutFile.empty() || !options.TempFolder.empty())
+        throw std::runtime_error("no terminal and no file-size limit for a child on Windows");
+    std::vector<std::string> argv{ProgramPath("vellimor").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    // As on POSIX: no colour switch and no locale from the tests' own
+    // environment, only what the test sets.
+    if (!Child->Start(argv, options.WorkDir, {"NO_COLOR", "LC_ALL", "LC_MESSAGES", "LANG"},
+                      options.Environment))
+        throw std::runtime_error("vellimor could not be started");
+}
+
+TVellimorProcess::~TVellimorProcess() = default;
+
+bool TVellimorProcess::ReadSome(int timeoutMs) {
+    return Child->ReadSome(timeoutMs, Out, Err);
+}
+
+void TVellimorProcess::Type(const std::string&) {
+    throw std::runtime_error("no terminal for a child on Windows");
+}
+
+void TVellimorProcess::Signal(int) {
+    if (!Child->Interrupt())
+        throw std::runtime_error("Ctrl-C could not be sent");
+}
+
+int TVellimorProcess::Reap(bool hung) {
+    // A child still running is ended by Wait, so a hang fails its test.
+    return Child->Wait(hung ? 0 : 5000);
+}
+
+} // namespace vellimor::test
