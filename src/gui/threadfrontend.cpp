@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include "document/jwwdata.h"
 #include "picture/svgpicture.h"
 
 namespace vellimor {
@@ -69,9 +70,11 @@ void TThreadFrontEnd::EntryDone(const TEntryReport& report, const TTrimmedDrawin
 }
 
 void TThreadFrontEnd::DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) {
-    if (!Pictures)
+    if (!Pictures || trimmed.Doc.EntityCount() > Limits.MaxEntities ||
+        PictureBytes.load() >= Limits.MaxTotalBytes)
         return;
     std::string svg = DrawSvgPicture(trimmed.Doc, &trimmed.Deleted, CatalogueLegend(report.Source));
+    PictureBytes += svg.size();
     Post(Context, [pictures = Pictures, position = report.Position, svg = std::move(svg)] {
         pictures(position, svg);
     });

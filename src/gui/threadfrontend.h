@@ -4,7 +4,9 @@
 // answered them, after everything reported before.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,13 +21,23 @@ namespace vellimor {
 // the deletion colour.
 using TPictureSink = std::function<void(std::size_t position, const std::string& svg)>;
 
+// What the pictures of one run may cost: a drawing of more entities is not
+// drawn (its picture takes seconds and tens of megabytes), and once the
+// pictures handed over hold this many bytes of SVG text, no further one is
+// drawn, so that a long list of large drawings cannot fill the memory.
+struct TPictureLimits {
+    int64_t MaxEntities = 200'000;
+    std::size_t MaxTotalBytes = std::size_t(256) << 20;
+};
+
 class TThreadFrontEnd : public TBatchFrontEnd {
   public:
     // Forwards to target, which is called only on the thread of context;
-    // with pictures, every trimmed drawing is drawn on the converting thread
-    // and handed to pictures.
-    TThreadFrontEnd(TBatchFrontEnd& target, QObject* context, TPictureSink pictures = {})
-        : Target(target), Context(context), Pictures(std::move(pictures)) {}
+    // with pictures, every trimmed drawing within limits is drawn on the
+    // converting thread and handed to pictures.
+    TThreadFrontEnd(TBatchFrontEnd& target, QObject* context, TPictureSink pictures = {},
+                    TPictureLimits limits = {})
+        : Target(target), Context(context), Pictures(std::move(pictures)), Limits(limits) {}
 
     void SetStatus(const std::string& text) override;
     void ClearLog() override;
@@ -47,6 +59,8 @@ class TThreadFrontEnd : public TBatchFrontEnd {
     TBatchFrontEnd& Target;
     QObject* Context;
     TPictureSink Pictures;
+    TPictureLimits Limits;
+    std::atomic<std::size_t> PictureBytes{0};
 };
 
 } // namespace vellimor

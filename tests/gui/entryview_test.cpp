@@ -9,6 +9,9 @@
 #include "gui/entryview.h"
 #include "gui/formfixture.h"
 #include "gui/radiogroup.h"
+#include "gui/threadfrontend.h"
+#include "batch/recordingfrontend.h"
+#include "jww/jwwfile.h"
 #include "picture/svgpicture.h"
 
 namespace vellimor::test {
@@ -118,6 +121,44 @@ TEST_F(TEntryViewTest, RealDrawingsShowTheirFiguresAndPicture) {
     ASSERT_EQ(RunBatch(), TBatchOutcome::Finished);
     ASSERT_EQ(int(f.EntryReports().size()), f.Sources().Count());
     CheckEveryEntry();
+}
+
+// The pictures a run keeps are bounded: a drawing over the entity limit is
+// not drawn, and once the pictures hold the byte budget no further one is.
+TEST(ThreadFrontEndPictures, StayWithinTheirLimits) {
+    TBindImageStore images;
+    TJwwData doc(images);
+    ASSERT_TRUE(LoadFromFile(doc, (SourceDir() / "examples" / "plan-a4.jww").string()));
+    const std::vector<TDeletedEntry> none;
+    const TTrimmedDrawing trimmed{doc, none};
+    struct TCase {
+        TPictureLimits Limits;
+        std::size_t Drawn; // of three pictures
+    } cases[] = {
+        {{}, 3},
+        {{doc.EntityCount() - 1, std::size_t(1) << 30}, 0},
+        {{doc.EntityCount(), 1}, 1}, // the first reaches the budget
+    };
+    for (const TCase& c : cases) {
+        TRecordingFrontEnd target;
+        QObject context;
+        std::vector<std::size_t> drawn;
+        TThreadFrontEnd frontEnd(
+            target, &context,
+            [&](std::size_t position, const std::string& svg) {
+                EXPECT_NE(svg.find("<svg"), std::string::npos);
+                drawn.push_back(position);
+            },
+            c.Limits);
+        for (std::size_t i = 0; i < 3; ++i) {
+            TEntryReport report;
+            report.Position = i;
+            frontEnd.DrawingInHand(report, trimmed);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(drawn.size(), c.Drawn);
+    }
+    images.RemoveWorkFolder();
 }
 
 } // namespace
