@@ -1,7 +1,11 @@
 // Entries converted side by side: the same files, log lines in list order,
 // counters and outcome as a run one after the other; Ctrl-C lets no further
 // entry start.
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "batch/jwwfixtures.h"
@@ -17,6 +21,36 @@ using test::S;
 using test::TRecordingFrontEnd;
 using test::TRunFixture;
 using test::WriteFileBytes;
+
+// Asks to stop as soon as a drawing is in hand, and holds every converting
+// thread that has one until the run has seen the request (or a few seconds
+// have passed, so that a run that never polls fails instead of hanging).
+class TStopWhileInHand : public TRecordingFrontEnd {
+  public:
+    bool AbortRequested() override {
+        std::lock_guard lock(Mutex);
+        if (Stop) {
+            Seen = true;
+            Changed.notify_all();
+        }
+        return Stop;
+    }
+    void DrawingInHand(const TEntryReport&, const TTrimmedDrawing&) override {
+        std::unique_lock lock(Mutex);
+        Stop = true;
+        Changed.wait_for(lock, std::chrono::seconds(10), [&] { return Seen; });
+        // The run turns the answer into its stop right after the poll; the
+        // thread goes on only once it has had ample time to.
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+
+  private:
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Stop = false;
+    bool Seen = false;
+};
 
 // Drawings of every outcome, two of one name in two folders, and in-place
 // entries whose backups are kept beside them.
@@ -123,16 +157,22 @@ TEST_F(TRunFixture, StoppedSideBySideRunStartsNoFurtherEntry) {
     EXPECT_EQ(FrontEnd.Log.size(), 2u); // the start and the stop line only
     EXPECT_EQ(test::FileCount(Dir / "out"), 0u);
 
-    FrontEnd.AbortAfterPolls = FrontEnd.Polls + 2;
-    EXPECT_EQ(Run.Run(), TBatchOutcome::Aborted);
-    const int done = Run.ConvertedCount + Run.PartialCount + Run.FailedCount;
+    // The user stops while the first drawing is in hand: the converting
+    // thread waits until the stop has been seen, so however the threads are
+    // scheduled, the entries in hand finish and no further one starts.
+    TStopWhileInHand stopper;
+    TBatchRun run(Doc, stopper);
+    run.Entries = entries;
+    run.Settings = Run.Settings;
+    EXPECT_EQ(run.Run(), TBatchOutcome::Aborted);
+    const int done = run.ConvertedCount + run.PartialCount + run.FailedCount;
     EXPECT_GE(done, 1);
     EXPECT_LT(done, int(entries.size()));
     // Every entry that was taken up is logged, in list order.
-    ASSERT_EQ(FrontEnd.Log.size(), std::size_t(done) + 2);
+    ASSERT_EQ(stopper.Log.size(), std::size_t(done) + 2);
     std::size_t at = 0;
-    for (std::size_t i = 1; i + 1 < FrontEnd.Log.size(); ++i) {
-        const std::string& line = FrontEnd.Log[i].Text;
+    for (std::size_t i = 1; i + 1 < stopper.Log.size(); ++i) {
+        const std::string& line = stopper.Log[i].Text;
         std::size_t found = at;
         while (found < entries.size() && line.rfind(entries[found] + " ", 0) != 0 &&
                line.rfind(entries[found] + ".", 0) != 0)
@@ -140,7 +180,7 @@ TEST_F(TRunFixture, StoppedSideBySideRunStartsNoFurtherEntry) {
         ASSERT_LT(found, entries.size()) << line;
         at = found + 1;
     }
-    EXPECT_EQ(test::FileCount(Dir / "out"), std::size_t(Run.ConvertedCount + Run.PartialCount));
+    EXPECT_EQ(test::FileCount(Dir / "out"), std::size_t(run.ConvertedCount + run.PartialCount));
 }
 
 } // namespace
