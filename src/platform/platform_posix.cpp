@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <iconv.h>
 #include <mutex>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -49,6 +50,10 @@ TMode ReadNewFileMode() {
 [[maybe_unused]] const TMode NewFileModeBeforeMain = NewFileMode();
 
 std::atomic<int> Interrupts{0};
+// Written to by the stop signal's handler and never drained, so that a read
+// waiting for a question's answer also wakes on a stop signal that arrived
+// just before it began to wait.
+int InterruptPipe[2] = {-1, -1};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free count");
 std::atomic<const char*> FirstInterruptNote{""};
 std::atomic<const char*> LastInterruptNote{""};
@@ -102,6 +107,12 @@ void WriteNote(const char* note) {
 }
 
 void OnInterrupt(int) {
+    if (InterruptPipe[1] >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] ssize_t n = ::write(InterruptPipe[1], &byte, 1);
+        errno = saved;
+    }
     if (Interrupts.fetch_add(1) > 0) {
         WriteNote(LastInterruptNote.load());
         RemoveForcedExitPaths();
@@ -423,6 +434,25 @@ void WriteText(std::FILE* stream, std::string_view text) {
 
 bool ReadLine(std::FILE* stream, std::string& line) {
     line.clear();
+    // On a terminal, wait for the line and for a stop signal at once: a
+    // signal between the caller's last check and a blocking read would
+    // otherwise leave the question waiting. A terminal hands over one line a
+    // read, so nothing of the next line waits unseen in the stream's buffer.
+    const int fd = ::fileno(stream);
+    if (InterruptPipe[0] >= 0 && fd >= 0 && ::isatty(fd)) {
+        for (;;) {
+            pollfd fds[2] = {{fd, POLLIN, 0}, {InterruptPipe[0], POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (fds[1].revents & POLLIN)
+                return false;
+            if (fds[0].revents)
+                break;
+        }
+    }
     int c;
     while ((c = std::fgetc(stream)) != EOF && c != '\n')
         line += char(c);
@@ -442,6 +472,8 @@ void SetInterruptNotes(const char* first, const char* last) {
 void InstallInterruptHandler(const char* note, int exitStatus) {
     FirstInterruptNote.store(note);
     InterruptExitStatus = exitStatus;
+    if (InterruptPipe[0] < 0 && ::pipe2(InterruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        InterruptPipe[0] = InterruptPipe[1] = -1;
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
     sigemptyset(&sa.sa_mask);

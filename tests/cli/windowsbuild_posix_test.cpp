@@ -84,10 +84,19 @@ TEST(WindowsBuild, WritesTheSameBytesAsThisBuildOnTheCorpusAndTheExamples) {
         RunProgram({test::ProgramPath("vellimor").string(), "--dest-mode", "prefixed",
                     "--dest-folder", (dir.Path() / "linux").string(), in},
                    linuxOut);
-    const int windowsStatus =
-        RunProgram({wine.string(), exe.string(), "--dest-mode", "prefixed", "--dest-folder",
-                    "Z:" + (dir.Path() / "windows").string(), "Z:" + in},
-                   windowsOut);
+    // Wine now and then fails to start a program on a busy machine, printing
+    // nothing at all; such a start is tried again (the program itself always
+    // prints its start line).
+    int windowsStatus = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        windowsOut.clear();
+        windowsStatus =
+            RunProgram({wine.string(), exe.string(), "--dest-mode", "prefixed", "--dest-folder",
+                        "Z:" + (dir.Path() / "windows").string(), "Z:" + in},
+                       windowsOut);
+        if (!windowsOut.empty())
+            break;
+    }
     EXPECT_EQ(windowsStatus, linuxStatus) << windowsOut;
     EXPECT_EQ(LastLine(windowsOut), LastLine(linuxOut));
 
