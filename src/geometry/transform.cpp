@@ -1,6 +1,9 @@
 #include "geometry/transform.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "geometry/constants.h"
@@ -20,17 +23,57 @@ bool IsSimilarMatrix(const TPlacement& m) {
            fabsl(m.M12) <= MatrixTolerance && fabsl(m.M21) <= MatrixTolerance;
 }
 
+// sinl and cosl of a parameter, remembered per thread. The axis search
+// evaluates the same parameters again and again: its first passes always
+// sample the same values, and the arcs of one block placed alike follow the
+// same path. Both functions depend on the argument's bits alone, so a
+// remembered pair is the pair computed anew, and a table of a few thousand
+// entries saves most of the time the extended-precision calls take.
+class TSinCosMemo {
+  public:
+    void Get(double phi, Real& s, Real& c) {
+        uint64_t key;
+        std::memcpy(&key, &phi, sizeof key);
+        TEntry& e = Entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - IndexBits)];
+        if (!e.Filled || e.Key != key) {
+            e.Key = key;
+            e.Sin = sinl(phi);
+            e.Cos = cosl(phi);
+            e.Filled = true;
+        }
+        s = e.Sin;
+        c = e.Cos;
+    }
+
+  private:
+    static constexpr int IndexBits = 12;
+    struct TEntry {
+        Real Sin = 0, Cos = 0;
+        uint64_t Key = 0;
+        bool Filled = false;
+    };
+    std::array<TEntry, std::size_t(1) << IndexBits> Entries{};
+};
+
+TSinCosMemo& ParameterSinCos() {
+    thread_local TSinCosMemo memo;
+    return memo;
+}
+
 // Points of an arc's ellipse at given parameters (not polar angles). The
 // tilt's sine and cosine are taken once; the arithmetic is that of Rotate
 // about the origin, so the points are the same to the bit.
 class TEllipsePoints {
   public:
     explicit TEllipsePoints(const TEllipseArc& arc)
-        : Arc(arc), CosTilt(cosl(Real(arc.Tilt))), SinTilt(sinl(Real(arc.Tilt))) {}
+        : Arc(arc), CosTilt(cosl(Real(arc.Tilt))), SinTilt(sinl(Real(arc.Tilt))),
+          Memo(ParameterSinCos()) {}
 
     TPoint At(double phi) const {
-        const double x = double(Real(Arc.Radius) * cosl(phi));
-        const double y = double(Real(Arc.Radius) * Arc.Flatness * sinl(phi));
+        Real s, c;
+        Memo.Get(phi, s, c);
+        const double x = double(Real(Arc.Radius) * c);
+        const double y = double(Real(Arc.Radius) * Arc.Flatness * s);
         const TPoint turned{double((Real(0) + CosTilt * (Real(x) - 0)) - SinTilt * (Real(y) - 0)),
                             double((Real(0) + SinTilt * (Real(x) - 0)) + CosTilt * (Real(y) - 0))};
         return Offset({Arc.CenterX, Arc.CenterY}, turned);
@@ -39,6 +82,7 @@ class TEllipsePoints {
   private:
     const TEllipseArc& Arc;
     const Real CosTilt, SinTilt;
+    TSinCosMemo& Memo;
 };
 
 double AddTurnWhenNegative(double angle) {
