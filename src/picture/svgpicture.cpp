@@ -383,7 +383,7 @@ void TPictureWriter::DrawSolid(const TEntJwwSolid& s, const std::string& colour,
     d += 'Z';
     Solids += "<path data-kind=\"solid\" fill=\"" + colour + "\"";
     if (deleted)
-        Solids += " class=\"del\"";
+        Solids += " class=\"del\" fill-opacity=\"0.5\"";
     Solids += " d=\"" + d + "\"/>\n";
 }
 
@@ -506,14 +506,7 @@ std::string TPictureWriter::Draw(const TPictureLegend& legend) {
         Num(text, n * pixel);
         return text;
     };
-    svg += "</title>\n<style>\n";
-    svg += "path{fill:none;stroke-width:" + pixels(1) +
-           ";stroke-linecap:round;stroke-linejoin:round}\n";
-    svg += "path[data-kind=point]{stroke-width:" + pixels(3) + "}\n";
-    svg += "path[data-kind=paper]{stroke-dasharray:" + pixels(8) + " " + pixels(4) + "}\n";
-    svg += "path.del{stroke-dasharray:" + pixels(6) + " " + pixels(3) + "}\n";
-    svg += "path[data-kind=solid]{stroke:none}\n"
-           "path[data-kind=solid].del{fill-opacity:0.5}\n"
+    svg += "</title>\n<style>\n"
            "text{font-family:sans-serif;white-space:pre}\n"
            "</style>\n";
     svg += "<rect data-kind=\"background\" fill=\"" + Hex(background) + "\"";
@@ -521,8 +514,13 @@ std::string TPictureWriter::Draw(const TPictureLegend& legend) {
     Attribute(svg, "y", {-b.YMax});
     Attribute(svg, "width", {viewW});
     Attribute(svg, "height", {viewH});
-    svg += "/>\n<g transform=\"scale(1 -1)\">\n";
-    svg += "<path data-kind=\"paper\" stroke=\"#808080\" d=\"";
+    // Widths and dashes are presentation attributes, inherited from the
+    // drawing's group: a style sheet would outrank each solid's own fill in
+    // some readers, and others read no style sheet for paths at all.
+    svg += "/>\n<g transform=\"scale(1 -1)\" fill=\"none\" stroke-width=\"" + pixels(1) +
+           "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+    svg += "<path data-kind=\"paper\" stroke=\"#808080\" stroke-dasharray=\"" + pixels(8) + " " +
+           pixels(4) + "\" d=\"";
     Point(svg, 'M', -paperW / 2, -paperH / 2);
     Point(svg, 'L', paperW / 2, -paperH / 2);
     Point(svg, 'L', paperW / 2, paperH / 2);
@@ -533,8 +531,10 @@ std::string TPictureWriter::Draw(const TPictureLegend& legend) {
         const auto& [kind, colour] = key;
         for (const std::string& d : group.Elements) {
             svg += "<path data-kind=\"" + kind + "\" stroke=\"" + colour + "\"";
+            if (kind == "point")
+                svg += " stroke-width=\"" + pixels(3) + "\"";
             if (colour == DeletedColour)
-                svg += " class=\"del\"";
+                svg += " class=\"del\" stroke-dasharray=\"" + pixels(6) + " " + pixels(3) + "\"";
             svg += " d=\"" + d + "\"/>\n";
         }
     }

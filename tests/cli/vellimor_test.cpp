@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <thread>
 
 #include "batch/jwwfixtures.h"
@@ -527,7 +528,8 @@ TEST_F(TCliFixture, PreviewDrawsEveryTrimmedEntry) {
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_TRUE(Contains(svg, "<title>" + S(In("a.jww")) + "</title>"));
     // The one line outside the paper, from (1000, 1000) to (1100, 1000).
-    EXPECT_TRUE(Contains(svg, "stroke=\"#ff0060\" class=\"del\" d=\"M1000 1000L1100 1000\"/>"))
+    EXPECT_TRUE(std::regex_search(
+        svg, std::regex(R"(stroke="#ff0060" class="del"[^>]* d="M1000 1000L1100 1000"/>)")))
         << svg;
 }
 
