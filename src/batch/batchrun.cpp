@@ -201,6 +201,7 @@ TBatchOutcome TBatchRun::Run() {
         return TBatchOutcome::Cancelled;
 
     const std::size_t n = Entries.size();
+    platform::KeepFreedMemoryForReuse();
     FrontEnd.ClearLog();
     FrontEnd.AddLogLine("変換開始：" + RunTimeStamp(), TLogColour::Navy);
     ConvertedCount = PartialCount = FailedCount = 0;

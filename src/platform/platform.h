@@ -465,6 +465,15 @@ void* AllocateLargeBlock();
 // Gives back a block from AllocateLargeBlock (null is allowed).
 void FreeLargeBlock(void* block);
 
+// Asks the C library to keep memory that is given back for the next
+// allocations rather than returning it to the system at once. A batch makes
+// and frees the same sizes drawing after drawing; kept memory is reused
+// without new pages, which the system must clear and, with several threads
+// running, take back with an interrupt to every processor. The setting is
+// the whole process's; calling it again changes nothing. The peak use stays
+// as it was.
+void KeepFreedMemoryForReuse();
+
 // ---- Clock ----------------------------------------------------------------
 
 // A moment in the local time zone.

@@ -15,6 +15,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iconv.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <poll.h>
 #include <sys/file.h>
@@ -560,6 +563,15 @@ TBlockPool& BlockPool() {
 }
 
 } // namespace
+
+void KeepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+    // Blocks up to 32 MiB come from the heap and go back to it; the heap
+    // keeps up to 256 MiB free at its top.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
 
 void* AllocateLargeBlock() {
     return BlockPool().Take();

@@ -736,6 +736,10 @@ int InterruptCount() {
     return Interrupts.load();
 }
 
+void KeepFreedMemoryForReuse() {
+    // The Windows heap keeps freed blocks of its own accord.
+}
+
 void* AllocateLargeBlock() {
     // One alignment more is reserved than needed and only the aligned part
     // committed: no other thread can take the spot in between, and the
