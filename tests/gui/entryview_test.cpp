@@ -6,12 +6,13 @@
 #include <QTest>
 
 #include "batch/detailtext.h"
+#include "batch/recordingfrontend.h"
 #include "gui/entryview.h"
 #include "gui/formfixture.h"
 #include "gui/radiogroup.h"
 #include "gui/threadfrontend.h"
-#include "batch/recordingfrontend.h"
 #include "jww/jwwfile.h"
+#include "messages/language.h"
 #include "picture/svgpicture.h"
 
 namespace vellimor::test {
@@ -121,6 +122,64 @@ TEST_F(TEntryViewTest, RealDrawingsShowTheirFiguresAndPicture) {
     ASSERT_EQ(RunBatch(), TBatchOutcome::Finished);
     ASSERT_EQ(int(f.EntryReports().size()), f.Sources().Count());
     CheckEveryEntry();
+}
+
+// The variables that choose the language set as given (the others unset)
+// for as long as it lives; then they and the catalogue's language are as
+// they were.
+class TLanguageEnvironment {
+  public:
+    explicit TLanguageEnvironment(const char* lang) : Language(CurrentLanguage()) {
+        for (const char* name : Names) {
+            Saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            qunsetenv(name);
+        }
+        qputenv("LANG", lang);
+    }
+    ~TLanguageEnvironment() {
+        for (const TSaved& s : Saved) {
+            if (s.Set)
+                qputenv(s.Name, s.Value);
+            else
+                qunsetenv(s.Name);
+        }
+        SetLanguage(Language);
+    }
+
+  private:
+    static constexpr const char* Names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    struct TSaved {
+        const char* Name;
+        bool Set;
+        QByteArray Value;
+    };
+    std::vector<TSaved> Saved;
+    TLanguage Language;
+};
+
+TEST_F(TEntryViewTest, FiguresAreInTheLanguageTheEnvironmentChooses) {
+    const struct {
+        const char* Lang;
+        QString Figures; // the figures' start in that language
+    } cases[] = {
+        {"ja_JP.UTF-8", "削除 "},
+        {"C", "deleted "},
+    };
+    const QStringList sources = CopyExamples("src");
+    std::filesystem::create_directories(Dir / "out");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lang);
+        TLanguageEnvironment environment(c.Lang);
+        TForm1& f = Open({sources[3]});
+        f.RadioGroup1->SetItemIndex(2);
+        f.Edit1->setText(Path("out"));
+        ASSERT_EQ(RunBatch(), TBatchOutcome::Finished);
+        TEntryView* view = DoubleClick(0);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->Figures->text().startsWith(c.Figures))
+            << view->Figures->text().toStdString();
+        view->close();
+    }
 }
 
 // The pictures a run keeps are bounded: a drawing over the entity limit is
