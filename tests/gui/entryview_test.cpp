@@ -188,15 +188,18 @@ TEST(ThreadFrontEndPictures, StayWithinTheirLimits) {
     TBindImageStore images;
     TJwwData doc(images);
     ASSERT_TRUE(LoadFromFile(doc, (SourceDir() / "examples" / "plan-a4.jww").string()));
-    const std::vector<TDeletedEntry> none;
-    const TTrimmedDrawing trimmed{doc, none};
+    const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+    ASSERT_GT(cut.Deleted, 0);
+    const TTrimmedDrawing trimmed{doc, cut.DeletedEntries};
+    // The picture draws the kept entities and the deleted ones.
+    const int64_t entities = cut.Kept + cut.Deleted;
     struct TCase {
         TPictureLimits Limits;
         std::size_t Drawn; // of three pictures
     } cases[] = {
         {{}, 3},
-        {{doc.EntityCount() - 1, std::size_t(1) << 30}, 0},
-        {{doc.EntityCount(), 1}, 1}, // the first reaches the budget
+        {{entities - 1, std::size_t(1) << 30}, 0},
+        {{entities, 1}, 1}, // the first reaches the budget
     };
     for (const TCase& c : cases) {
         TRecordingFrontEnd target;
