@@ -9,8 +9,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // No display name of its own: Qt would append it to every window title,
+    // and window managers would show more than the caption.
     QApplication::setApplicationName("Vellimor");
-    QApplication::setApplicationDisplayName("Vellimor");
     QApplication::setWindowIcon(QIcon(":/vellimor.png"));
 
     vellimor::TFormSetup setup;

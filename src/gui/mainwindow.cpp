@@ -27,6 +27,7 @@
 #include "gui/pagecontrol.h"
 #include "gui/radiogroup.h"
 #include "gui/threadfrontend.h"
+#include "messages/language.h"
 
 namespace vellimor {
 
@@ -85,6 +86,9 @@ TForm1::TForm1(const TFormSetup& setup, QWidget* parent)
         OwnDialogs = std::make_unique<TQtDialogs>();
         Dialogs = OwnDialogs.get();
     }
+    // The catalogue's texts (an entry's figures, the captions of its picture)
+    // in the language the environment asks for, as on the command line.
+    SetLanguage(UserLanguage());
     setWindowTitle("Vellimor Ver.1.04");
     setFont(WindowFont(FontHeight));
     BuildControls();

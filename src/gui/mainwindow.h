@@ -43,6 +43,8 @@ class TForm1 : public QMainWindow, private TBatchFrontEnd {
     Q_OBJECT
 
   public:
+    // Sets the message catalogue's language from the environment
+    // (UserLanguage), as the command line does at start-up.
     explicit TForm1(const TFormSetup& setup, QWidget* parent = nullptr);
     ~TForm1() override;
 

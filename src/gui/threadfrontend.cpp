@@ -70,7 +70,7 @@ void TThreadFrontEnd::EntryDone(const TEntryReport& report, const TTrimmedDrawin
 }
 
 void TThreadFrontEnd::DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) {
-    if (!Pictures || trimmed.Doc.EntityCount() > Limits.MaxEntities ||
+    if (!Pictures || PictureEntityCount(trimmed.Doc, &trimmed.Deleted) > Limits.MaxEntities ||
         PictureBytes.load() >= Limits.MaxTotalBytes)
         return;
     std::string svg = DrawSvgPicture(trimmed.Doc, &trimmed.Deleted, CatalogueLegend(report.Source));

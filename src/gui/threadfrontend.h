@@ -21,10 +21,11 @@ namespace vellimor {
 // the deletion colour.
 using TPictureSink = std::function<void(std::size_t position, const std::string& svg)>;
 
-// What the pictures of one run may cost: a drawing of more entities is not
-// drawn (its picture takes seconds and tens of megabytes), and once the
-// pictures handed over hold this many bytes of SVG text, no further one is
-// drawn, so that a long list of large drawings cannot fill the memory.
+// What the pictures of one run may cost: a drawing of more entities, kept
+// and deleted together as the picture draws both, is not drawn (its picture
+// takes seconds and tens of megabytes), and once the pictures handed over
+// hold this many bytes of SVG text, no further one is drawn, so that a long
+// list of large drawings cannot fill the memory.
 struct TPictureLimits {
     int64_t MaxEntities = 200'000;
     std::size_t MaxTotalBytes = std::size_t(256) << 20;

@@ -572,6 +572,10 @@ std::string DrawSvgPicture(const TJwwData& doc, const std::vector<TDeletedEntry>
     return TPictureWriter(doc, deleted).Draw(legend);
 }
 
+int64_t PictureEntityCount(const TJwwData& doc, const std::vector<TDeletedEntry>* deleted) {
+    return doc.EntityCount() + (deleted ? int64_t(deleted->size()) : 0);
+}
+
 TPictureLegend CatalogueLegend(const std::string& title) {
     return {title, Message(TMessage::PicturePaperFrame), Message(TMessage::PictureDeleted)};
 }

@@ -5,6 +5,7 @@
 // of a million entities stays a file a browser opens.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ TPictureLegend CatalogueLegend(const std::string& title);
 // "solid", "image") and its colour as stroke or fill.
 std::string DrawSvgPicture(const TJwwData& doc, const std::vector<TDeletedEntry>* deleted,
                            const TPictureLegend& legend);
+
+// How many entities DrawSvgPicture draws of doc and deleted: the live ones
+// and the deleted ones, which is what its time and size grow with.
+int64_t PictureEntityCount(const TJwwData& doc, const std::vector<TDeletedEntry>* deleted);
 
 // Writes svg to path, replacing any file there only once complete.
 TStatus WritePictureFile(const std::string& path, const std::string& svg);

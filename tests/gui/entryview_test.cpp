@@ -6,12 +6,13 @@
 #include <QTest>
 
 #include "batch/detailtext.h"
+#include "batch/recordingfrontend.h"
 #include "gui/entryview.h"
 #include "gui/formfixture.h"
 #include "gui/radiogroup.h"
 #include "gui/threadfrontend.h"
-#include "batch/recordingfrontend.h"
 #include "jww/jwwfile.h"
+#include "messages/language.h"
 #include "picture/svgpicture.h"
 
 namespace vellimor::test {
@@ -123,21 +124,82 @@ TEST_F(TEntryViewTest, RealDrawingsShowTheirFiguresAndPicture) {
     CheckEveryEntry();
 }
 
+// The variables that choose the language set as given (the others unset)
+// for as long as it lives; then they and the catalogue's language are as
+// they were.
+class TLanguageEnvironment {
+  public:
+    explicit TLanguageEnvironment(const char* lang) : Language(CurrentLanguage()) {
+        for (const char* name : Names) {
+            Saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            qunsetenv(name);
+        }
+        qputenv("LANG", lang);
+    }
+    ~TLanguageEnvironment() {
+        for (const TSaved& s : Saved) {
+            if (s.Set)
+                qputenv(s.Name, s.Value);
+            else
+                qunsetenv(s.Name);
+        }
+        SetLanguage(Language);
+    }
+
+  private:
+    static constexpr const char* Names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    struct TSaved {
+        const char* Name;
+        bool Set;
+        QByteArray Value;
+    };
+    std::vector<TSaved> Saved;
+    TLanguage Language;
+};
+
+TEST_F(TEntryViewTest, FiguresAreInTheLanguageTheEnvironmentChooses) {
+    const struct {
+        const char* Lang;
+        QString Figures; // the figures' start in that language
+    } cases[] = {
+        {"ja_JP.UTF-8", "削除 "},
+        {"C", "deleted "},
+    };
+    const QStringList sources = CopyExamples("src");
+    std::filesystem::create_directories(Dir / "out");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lang);
+        TLanguageEnvironment environment(c.Lang);
+        TForm1& f = Open({sources[3]});
+        f.RadioGroup1->SetItemIndex(2);
+        f.Edit1->setText(Path("out"));
+        ASSERT_EQ(RunBatch(), TBatchOutcome::Finished);
+        TEntryView* view = DoubleClick(0);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->Figures->text().startsWith(c.Figures))
+            << view->Figures->text().toStdString();
+        view->close();
+    }
+}
+
 // The pictures a run keeps are bounded: a drawing over the entity limit is
 // not drawn, and once the pictures hold the byte budget no further one is.
 TEST(ThreadFrontEndPictures, StayWithinTheirLimits) {
     TBindImageStore images;
     TJwwData doc(images);
     ASSERT_TRUE(LoadFromFile(doc, (SourceDir() / "examples" / "plan-a4.jww").string()));
-    const std::vector<TDeletedEntry> none;
-    const TTrimmedDrawing trimmed{doc, none};
+    const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+    ASSERT_GT(cut.Deleted, 0);
+    const TTrimmedDrawing trimmed{doc, cut.DeletedEntries};
+    // The picture draws the kept entities and the deleted ones.
+    const int64_t entities = cut.Kept + cut.Deleted;
     struct TCase {
         TPictureLimits Limits;
         std::size_t Drawn; // of three pictures
     } cases[] = {
         {{}, 3},
-        {{doc.EntityCount() - 1, std::size_t(1) << 30}, 0},
-        {{doc.EntityCount(), 1}, 1}, // the first reaches the budget
+        {{entities - 1, std::size_t(1) << 30}, 0},
+        {{entities, 1}, 1}, // the first reaches the budget
     };
     for (const TCase& c : cases) {
         TRecordingFrontEnd target;
