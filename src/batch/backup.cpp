@@ -53,9 +53,15 @@ bool KeepAs(const std::string& from, const std::string& to) {
 // replaced only when all five are there. A run killed between two steps
 // leaves what the next rotation finishes without loss: the moves made so far
 // leave free the number the last one emptied, so only the generations below
-// it move on.
+// it move on, and a file already kept as .BK1 is not kept again.
 bool RotateGenerations(const std::string& dest) {
     const std::string first = Generation(dest, 1);
+    // Already kept: a run ended between keeping the file and renaming the
+    // new one over it. Rotating again would drop a generation for a second
+    // .BK1 of the same file. (A copy kept where the file system has no
+    // second names is a file of its own, not told apart from any other.)
+    if (SameFile(dest, first))
+        return true;
     int free = Generations;
     for (int g = 1; g < Generations; ++g) {
         const platform::TPathKind kind = platform::KindOf(Generation(dest, g));

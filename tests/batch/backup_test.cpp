@@ -53,7 +53,8 @@ TEST_F(TRunFixture, BkKeepsEveryGenerationWhileANumberIsFree) {
     // What a killed run left besides the generations.
     enum TLeft {
         Nothing,
-        HalfKept, // a hidden second name of the drawing beside .BK1
+        HalfKept,        // a hidden second name of the drawing beside .BK1
+        KeptNotReplaced, // .BK1 a second name of the drawing, the new one hidden
     };
     struct Case {
         const char* What;
@@ -71,6 +72,10 @@ TEST_F(TRunFixture, BkKeepsEveryGenerationWhileANumberIsFree) {
         {"killed after three moves", {1, 3, 4, 5}, Nothing, {0, 1, 3, 4, 5}},
         {"killed after the last move", {2, 3, 4, 5}, Nothing, {0, 2, 3, 4, 5}},
         {"killed while keeping the drawing", {2, 3, 4, 5}, HalfKept, {0, 2, 3, 4, 5}},
+        {"killed before the new drawing took its place",
+         {2, 3, 4, 5},
+         KeptNotReplaced,
+         {0, 2, 3, 4, 5}},
         {"gaps made by hand", {1, 5}, Nothing, {0, 1, -1, -1, 5}},
         {"gaps made by hand", {2, 4}, Nothing, {0, 2, -1, 4, -1}},
     };
@@ -94,6 +99,10 @@ TEST_F(TRunFixture, BkKeepsEveryGenerationWhileANumberIsFree) {
             WriteText(in / ("p.BK" + std::to_string(g)), "gen" + std::to_string(g));
         if (c.Left == HalfKept)
             fs::create_hard_link(in / "p.jww", in / (".p.BK1" + ended));
+        if (c.Left == KeptNotReplaced) {
+            fs::create_hard_link(in / "p.jww", in / "p.BK1");
+            test::WriteFileBytes(in / (".p.jww" + ended), result);
+        }
         FrontEnd = TRecordingFrontEnd();
         Run.Settings = {0, CollisionBk, "", ""};
         ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
