@@ -12,6 +12,9 @@ namespace {
 // which the older backup is gone and the file has not yet taken its place.
 using platform::RenameFile;
 
+// How many generations policy bk keeps: .BK1, the newest, to .BK5.
+constexpr int Generations = 5;
+
 std::string Generation(const std::string& dest, int g) {
     return ChangeExtension(dest, ".BK" + std::to_string(g));
 }
@@ -44,17 +47,38 @@ bool KeepAs(const std::string& from, const std::string& to) {
     return kept;
 }
 
+// The generations below the first free number move up by one, the highest
+// first, and then the file is kept as .BK1. A free number ends the shift, so
+// no generation is dropped while there is room for it: .BK5, the oldest, is
+// replaced only when all five are there. A run killed between two steps
+// leaves what the next rotation finishes without loss: the moves made so far
+// leave free the number the last one emptied, so only the generations below
+// it move on, and a file already kept as .BK1 is not kept again.
 bool RotateGenerations(const std::string& dest) {
-    for (int g = 4; g >= 1; --g) {
-        std::string from = Generation(dest, g);
-        std::string to = Generation(dest, g + 1);
-        // A missing generation still clears the next one, so the oldest
-        // (.BK5) never survives a rotation.
-        bool ok = FileExists(from) ? RenameFile(from, to) : platform::RemoveFile(to);
-        if (!ok)
+    const std::string first = Generation(dest, 1);
+    // Already kept: a run ended between keeping the file and renaming the
+    // new one over it. Rotating again would drop a generation for a second
+    // .BK1 of the same file. (A copy kept where the file system has no
+    // second names is a file of its own, not told apart from any other.)
+    if (SameFile(dest, first))
+        return true;
+    int free = Generations;
+    for (int g = 1; g < Generations; ++g) {
+        const platform::TPathKind kind = platform::KindOf(Generation(dest, g));
+        if (kind == platform::TPathKind::None) {
+            free = g;
+            break;
+        }
+        // Anything but a file (a folder in the way) stays where it is, and
+        // the file is not kept.
+        if (kind != platform::TPathKind::File)
             return false;
     }
-    return KeepAs(dest, Generation(dest, 1));
+    for (int g = free - 1; g >= 1; --g) {
+        if (!RenameFile(Generation(dest, g), Generation(dest, g + 1)))
+            return false;
+    }
+    return KeepAs(dest, first);
 }
 
 } // namespace
@@ -82,7 +106,7 @@ std::vector<std::string> KeptPaths(int mode, const std::string& dest, const std:
         return {ChangeExtension(dest, ".BAK")};
     case CollisionBk: {
         std::vector<std::string> paths;
-        for (int g = 1; g <= 5; ++g)
+        for (int g = 1; g <= Generations; ++g)
             paths.push_back(Generation(dest, g));
         return paths;
     }

@@ -21,7 +21,8 @@ std::string MoveCopyPath(const std::string& moveFolder, const std::string& dest)
 
 // Keeps the existing file dest as policy mode says, while dest itself stays
 // in place for the new file to replace it in one step afterwards: under
-// ".BAK" or ".BK1" (older generations moved up first) as a second name of
+// ".BAK" or ".BK1" (the generations below the first free number moved up
+// first, ".BK5" dropped only when all five are there) as a second name of
 // the same file (a complete copy where the file system has no second names),
 // or as a copy at moveCopy (policy move only). Answers false when a step
 // failed; dest is never touched, whatever happens.

@@ -13,6 +13,13 @@ std::size_t ExtensionStart(std::string_view path) {
     return dot == std::string_view::npos || dot < start ? std::string_view::npos : dot;
 }
 
+// True when both paths exist, are of kind and lead to one file or folder.
+bool SameOfKind(const std::string& a, const std::string& b, platform::TPathKind kind) {
+    std::optional<platform::TFileStatus> sa = platform::StatusOf(a);
+    std::optional<platform::TFileStatus> sb = platform::StatusOf(b);
+    return sa && sb && sa->Kind == kind && sa->Id == sb->Id;
+}
+
 } // namespace
 
 std::string ExtensionPart(std::string_view path) {
@@ -66,9 +73,11 @@ std::string DeleteSpacesUtf8(std::string_view text) {
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
-    std::optional<platform::TFileStatus> sa = platform::StatusOf(a);
-    std::optional<platform::TFileStatus> sb = platform::StatusOf(b);
-    return sa && sb && sa->Kind == platform::TPathKind::Folder && sa->Id == sb->Id;
+    return SameOfKind(a, b, platform::TPathKind::Folder);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    return SameOfKind(a, b, platform::TPathKind::File);
 }
 
 } // namespace vellimor

@@ -46,5 +46,8 @@ using platform::FileExists;
 using platform::FolderExists;
 // True when both folders exist and are the same folder.
 bool SameFolder(const std::string& a, const std::string& b);
+// True when both paths name one existing regular file (two names of it, or
+// one name twice).
+bool SameFile(const std::string& a, const std::string& b);
 
 } // namespace vellimor

@@ -4,7 +4,8 @@
 
 #include "batch/backup.h"
 #include "batch/filecopy.h"
-#include "support/testsupport.h"
+#include "batch/jwwfixtures.h"
+#include "batch/runfixture.h"
 
 namespace fs = std::filesystem;
 
@@ -15,6 +16,8 @@ using test::Names;
 using test::ReadFileBytes;
 using test::ReadText;
 using test::TempDir;
+using test::TRecordingFrontEnd;
+using test::TRunFixture;
 using test::WriteText;
 
 TEST(CollisionPolicy, BakReplacesAnOlderBackupAndLeavesTheFileInPlace) {
@@ -42,34 +45,87 @@ TEST(CollisionPolicy, ABackupThatIsAlreadyASecondNameOfTheFileLeavesNoTemporaryN
     EXPECT_EQ(ReadText(dir / "p.BAK"), "previous");
 }
 
-TEST(CollisionPolicy, BkRotationMovesGenerationsUpAndDropsTheOldest) {
+// Generations beside a drawing as hand-made states, among them every state a
+// run killed between two of its steps leaves, and what the next run in place
+// makes of them: the previous drawing becomes .BK1, no generation is dropped
+// while a number is free, and no hidden name is left.
+TEST_F(TRunFixture, BkKeepsEveryGenerationWhileANumberIsFree) {
+    // What a killed run left besides the generations.
+    enum TLeft {
+        Nothing,
+        HalfKept,        // a hidden second name of the drawing beside .BK1
+        KeptNotReplaced, // .BK1 a second name of the drawing, the new one hidden
+    };
     struct Case {
-        std::vector<int> Present; // generations present before
-        std::vector<int>
-            After; // generation g after holds old generation After[g-1] (0: the file, -1: none)
+        const char* What;
+        std::vector<int> Present; // .BKg there before, holding "gen g"
+        TLeft Left;
+        std::vector<int> After; // .BKg after holds "gen After[g-1]" (0: the drawing, -1: none)
     };
     const Case cases[] = {
-        {{1, 5}, {0, 1, -1, -1, -1}},
-        {{1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}},
-        {{2, 4}, {0, -1, 2, -1, 4}},
-        {{}, {0, -1, -1, -1, -1}},
+        {"none yet", {}, Nothing, {0, -1, -1, -1, -1}},
+        {"two", {1, 2}, Nothing, {0, 1, 2, -1, -1}},
+        {"four", {1, 2, 3, 4}, Nothing, {0, 1, 2, 3, 4}},
+        {"five: the oldest goes", {1, 2, 3, 4, 5}, Nothing, {0, 1, 2, 3, 4}},
+        {"killed after one move", {1, 2, 3, 5}, Nothing, {0, 1, 2, 3, 5}},
+        {"killed after two moves", {1, 2, 4, 5}, Nothing, {0, 1, 2, 4, 5}},
+        {"killed after three moves", {1, 3, 4, 5}, Nothing, {0, 1, 3, 4, 5}},
+        {"killed after the last move", {2, 3, 4, 5}, Nothing, {0, 2, 3, 4, 5}},
+        {"killed while keeping the drawing", {2, 3, 4, 5}, HalfKept, {0, 2, 3, 4, 5}},
+        {"killed before the new drawing took its place",
+         {2, 3, 4, 5},
+         KeptNotReplaced,
+         {0, 2, 3, 4, 5}},
+        {"gaps made by hand", {1, 5}, Nothing, {0, 1, -1, -1, 5}},
+        {"gaps made by hand", {2, 4}, Nothing, {0, 2, -1, 4, -1}},
     };
+    // The new drawing, as a run writes it.
+    test::CopyDrawing(test::SmallDrawing(), In("p.jww"));
+    Run.Entries = {In("p.jww")};
+    Run.Settings = {1, 0, Folder("out"), ""};
+    ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+    const std::vector<unsigned char> previous = ReadFileBytes(In("p.jww"));
+    const std::vector<unsigned char> result = ReadFileBytes(Dir / "out" / "p.jww");
+    ASSERT_NE(result, previous);
+    // Left by a process that no longer runs: no system hands out this number.
+    const std::string ended = ".vellimor-2147483646-a1B2c3";
+    const fs::path in = Dir / "in";
     for (const Case& c : cases) {
-        TempDir dir;
-        WriteText(dir / "p.jww", "gen0");
+        SCOPED_TRACE(c.What);
+        fs::remove_all(in);
+        fs::create_directory(in);
+        test::CopyDrawing(test::SmallDrawing(), in / "p.jww");
         for (int g : c.Present)
-            WriteText(dir / ("p.BK" + std::to_string(g)), "gen" + std::to_string(g));
-        ASSERT_TRUE(ApplyCollisionPolicy(CollisionBk, (dir / "p.jww").string(), ""));
-        EXPECT_EQ(ReadText(dir / "p.jww"), "gen0");
-        for (int g = 1; g <= 5; ++g) {
-            fs::path bk = dir / ("p.BK" + std::to_string(g));
-            SCOPED_TRACE(bk.string());
-            int from = c.After[g - 1];
-            if (from < 0)
-                EXPECT_FALSE(fs::exists(bk));
-            else
-                EXPECT_EQ(ReadText(bk), "gen" + std::to_string(from));
+            WriteText(in / ("p.BK" + std::to_string(g)), "gen" + std::to_string(g));
+        if (c.Left == HalfKept)
+            fs::create_hard_link(in / "p.jww", in / (".p.BK1" + ended));
+        if (c.Left == KeptNotReplaced) {
+            fs::create_hard_link(in / "p.jww", in / "p.BK1");
+            test::WriteFileBytes(in / (".p.jww" + ended), result);
         }
+        FrontEnd = TRecordingFrontEnd();
+        Run.Settings = {0, CollisionBk, "", ""};
+        ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+        EXPECT_EQ(Run.ConvertedCount, 1);
+        EXPECT_EQ(ReadFileBytes(in / "p.jww"), result);
+        std::vector<std::string> names;
+        for (int g = 1; g <= 5; ++g) {
+            const std::string name = "p.BK" + std::to_string(g);
+            SCOPED_TRACE(name);
+            const int from = c.After[std::size_t(g - 1)];
+            if (from < 0)
+                continue;
+            names.push_back(name);
+            if (!fs::exists(in / name)) {
+                ADD_FAILURE() << "missing";
+            } else if (from == 0) {
+                EXPECT_EQ(ReadFileBytes(in / name), previous);
+            } else {
+                EXPECT_EQ(ReadText(in / name), "gen" + std::to_string(from));
+            }
+        }
+        names.push_back("p.jww");
+        EXPECT_EQ(Names(in), names);
     }
 }
 
