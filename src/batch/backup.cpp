@@ -1,5 +1,7 @@
 #include "batch/backup.h"
 
+#include <vector>
+
 #include "batch/filecopy.h"
 #include "batch/pathname.h"
 #include "platform/platform.h"
@@ -47,35 +49,41 @@ bool KeepAs(const std::string& from, const std::string& to) {
     return kept;
 }
 
-// The generations below the first free number move up by one, the highest
-// first, and then the file is kept as .BK1. A free number ends the shift, so
-// no generation is dropped while there is room for it: .BK5, the oldest, is
-// replaced only when all five are there. A run killed between two steps
-// leaves what the next rotation finishes without loss: the moves made so far
-// leave free the number the last one emptied, so only the generations below
-// it move on, and a file already kept as .BK1 is not kept again.
+// Every generation moves up by one number, the highest first, and the file
+// is kept as .BK1; a missing generation still clears the number above it, so
+// the oldest (.BK5) never survives a rotation. One state is told apart: .BK5
+// there and exactly one of .BK1 to .BK4 missing is what a rotation killed
+// between two of its moves leaves (each move empties the number below the
+// one it filled). Then .BK5 already holds a moved generation, and only the
+// generations below the free number move on, so that none is lost. A file
+// already kept as .BK1 (killed before the new file took its place) is not
+// kept again.
 bool RotateGenerations(const std::string& dest) {
     const std::string first = Generation(dest, 1);
-    // Already kept: a run ended between keeping the file and renaming the
-    // new one over it. Rotating again would drop a generation for a second
-    // .BK1 of the same file. (A copy kept where the file system has no
-    // second names is a file of its own, not told apart from any other.)
+    // Rotating again would drop a generation for a second .BK1 of the same
+    // file. (A copy kept where the file system has no second names is a
+    // file of its own, not told apart from any other.)
     if (SameFile(dest, first))
         return true;
-    int free = Generations;
-    for (int g = 1; g < Generations; ++g) {
+    std::vector<int> missing;
+    for (int g = 1; g <= Generations; ++g) {
         const platform::TPathKind kind = platform::KindOf(Generation(dest, g));
-        if (kind == platform::TPathKind::None) {
-            free = g;
-            break;
-        }
+        if (kind == platform::TPathKind::None)
+            missing.push_back(g);
         // Anything but a file (a folder in the way) stays where it is, and
         // the file is not kept.
-        if (kind != platform::TPathKind::File)
+        else if (kind != platform::TPathKind::File)
             return false;
     }
-    for (int g = free - 1; g >= 1; --g) {
-        if (!RenameFile(Generation(dest, g), Generation(dest, g + 1)))
+    if (missing.size() == 1 && missing[0] < Generations) {
+        for (int g = missing[0] - 1; g >= 1; --g)
+            if (!RenameFile(Generation(dest, g), Generation(dest, g + 1)))
+                return false;
+        return KeepAs(dest, first);
+    }
+    for (int g = Generations - 1; g >= 1; --g) {
+        const std::string from = Generation(dest, g), to = Generation(dest, g + 1);
+        if (!(FileExists(from) ? RenameFile(from, to) : platform::RemoveFile(to)))
             return false;
     }
     return KeepAs(dest, first);

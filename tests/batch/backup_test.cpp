@@ -47,9 +47,9 @@ TEST(CollisionPolicy, ABackupThatIsAlreadyASecondNameOfTheFileLeavesNoTemporaryN
 
 // Generations beside a drawing as hand-made states, among them every state a
 // run killed between two of its steps leaves, and what the next run in place
-// makes of them: the previous drawing becomes .BK1, no generation is dropped
-// while a number is free, and no hidden name is left.
-TEST_F(TRunFixture, BkKeepsEveryGenerationWhileANumberIsFree) {
+// makes of them: the previous drawing becomes .BK1, a killed rotation loses
+// no generation, and no hidden name is left.
+TEST_F(TRunFixture, BkLosesNoGenerationToAKilledRotation) {
     // What a killed run left besides the generations.
     enum TLeft {
         Nothing,
@@ -76,8 +76,10 @@ TEST_F(TRunFixture, BkKeepsEveryGenerationWhileANumberIsFree) {
          {2, 3, 4, 5},
          KeptNotReplaced,
          {0, 2, 3, 4, 5}},
-        {"gaps made by hand", {1, 5}, Nothing, {0, 1, -1, -1, 5}},
-        {"gaps made by hand", {2, 4}, Nothing, {0, 2, -1, 4, -1}},
+        // Other gaps are no kill's: every generation moves up and the oldest
+        // goes, as in a full rotation.
+        {"gaps made by hand", {1, 5}, Nothing, {0, 1, -1, -1, -1}},
+        {"gaps made by hand", {2, 4}, Nothing, {0, -1, 2, -1, 4}},
     };
     // The new drawing, as a run writes it.
     test::CopyDrawing(test::SmallDrawing(), In("p.jww"));

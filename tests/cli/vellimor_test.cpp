@@ -231,8 +231,8 @@ TEST_F(TCliFixture, SameNamePoliciesTreatThePreviousResult) {
          {"1_p.BAK", "1_p.jww"}},
         {"bk",
          {{"1_p.jww", "prev"}, {"1_p.BK1", "bk1"}, {"1_p.BK5", "bk5"}},
-         {{"1_p.BK1", "prev"}, {"1_p.BK2", "bk1"}, {"1_p.BK5", "bk5"}},
-         {"1_p.BK1", "1_p.BK2", "1_p.BK5", "1_p.jww"}},
+         {{"1_p.BK1", "prev"}, {"1_p.BK2", "bk1"}},
+         {"1_p.BK1", "1_p.BK2", "1_p.jww"}},
         {"move", {{"1_p.jww", "prev"}}, {}, {"1_p.jww"}},
     };
     for (const Case& c : cases) {
