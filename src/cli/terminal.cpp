@@ -1,5 +1,6 @@
 #include "cli/terminal.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "cli/textwidth.h"
@@ -64,6 +65,31 @@ int TerminalColumns(std::FILE* f) {
 
 } // namespace
 
+std::string ProgressLine(int position, int total, const std::string& status, int columns) {
+    // Short of room, the bar narrows down to MinBarWidth (the status keeps
+    // StatusRoom beside it), then the bar goes, then the position.
+    constexpr int FullBarWidth = 20, MinBarWidth = 10, StatusRoom = 24;
+    // Two "^C" echoed after the line must not wrap it either, or the
+    // interrupt notes would clear the wrong line.
+    const int room = columns - 5;
+    if (room <= 0)
+        return {};
+    const std::string counter = std::to_string(position) + "/" + std::to_string(total) + " ";
+    const int counterWidth = DisplayWidth(counter);
+    std::string line;
+    const int barWidth = std::min(FullBarWidth, room - counterWidth - StatusRoom - 3);
+    if (barWidth >= MinBarWidth) {
+        const int filled = int((long long)(position - 1) * barWidth / total);
+        line = "[";
+        line.append(std::size_t(filled), '#');
+        line.append(std::size_t(barWidth - filled), '.');
+        line += "] ";
+    }
+    if (DisplayWidth(line) + counterWidth <= room)
+        line += counter;
+    return line + FitStatus(status, room - DisplayWidth(line));
+}
+
 TTerminalSetup DetectTerminal(bool assumeYes) {
     TTerminalSetup s;
     const char* noColour = std::getenv("NO_COLOR");
@@ -101,17 +127,8 @@ void TTerminalFrontEnd::ClearProgress() {
 void TTerminalFrontEnd::DrawProgress() {
     if (!Setup.Progress || Total <= 0)
         return;
-    constexpr int BarWidth = 20;
-    int filled = int((long long)(Position - 1) * BarWidth / Total);
-    std::string line = "[";
-    line.append(std::size_t(filled), '#');
-    line.append(std::size_t(BarWidth - filled), '.');
-    line += "] " + std::to_string(Position) + "/" + std::to_string(Total) + " ";
-    // The line keeps off the last columns: the terminal's echo of two "^C"
-    // must not wrap it, or the interrupt notes would clear the wrong line.
-    int room = TerminalColumns(Setup.Err) - 5 - DisplayWidth(line);
-    line += FitStatus(Status, room > 0 ? room : 0);
-    platform::WriteText(Setup.Err, "\r\x1b[K" + line);
+    platform::WriteText(
+        Setup.Err, "\r\x1b[K" + ProgressLine(Position, Total, Status, TerminalColumns(Setup.Err)));
     ProgressShown = true;
 }
 

@@ -29,6 +29,13 @@ struct TTerminalSetup {
 // may show the log on the same terminal later, right into the progress line).
 TTerminalSetup DetectTerminal(bool assumeYes);
 
+// The progress line of the entry at position of total with its status text
+// for a terminal of columns: a bar, the position and the status, the bar
+// narrowed or left out and the position left out when the room is short.
+// It never takes more than columns - 5, so that it never wraps, not even
+// when the terminal echoes two "^C" after it.
+std::string ProgressLine(int position, int total, const std::string& status, int columns);
+
 class TTerminalFrontEnd : public TBatchFrontEnd {
   public:
     explicit TTerminalFrontEnd(const TTerminalSetup& setup) : Setup(setup) {}

@@ -1,6 +1,6 @@
 // What a person sees on a terminal: the progress line on stderr only, never
-// in the log, shortened in the middle of a long path; Ctrl-C at a question
-// and a second Ctrl-C during the run.
+// in the log, shortened in the middle of a long path, never wrapped; Ctrl-C
+// at a question and a second Ctrl-C during the run.
 
 #include <csignal>
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "batch/jwwfixtures.h"
 #include "cli/process.h"
+#include "cli/textwidth.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,19 @@ using test::TVellimorProcess;
 
 bool Contains(const std::string& text, const std::string& piece) {
     return text.find(piece) != std::string::npos;
+}
+
+const std::string Redraw = "\r\x1b[K";
+
+// The texts drawn on the terminal after each "\r\x1b[K".
+std::vector<std::string> DrawnLines(const std::string& shown) {
+    std::vector<std::string> lines;
+    for (std::size_t at = shown.find(Redraw); at != std::string::npos;) {
+        const std::size_t start = at + Redraw.size();
+        at = shown.find(Redraw, start);
+        lines.push_back(shown.substr(start, at == std::string::npos ? at : at - start));
+    }
+    return lines;
 }
 
 struct TTerminal : ::testing::Test {
@@ -77,6 +91,29 @@ TEST_F(TTerminal, TheProgressLineStaysOnTheTerminalAndOutOfTheLog) {
     EXPECT_EQ(q.Finish(), 0) << q.Out;
     EXPECT_EQ(q.Out, "");
     EXPECT_TRUE(Contains(q.Piped, "(変換:3、欠落:0、未変換:0　／計:3)")) << q.Piped;
+}
+
+TEST_F(TTerminal, OnANarrowTerminalTheLineNeverWraps) {
+    Copies(test::SmallDrawing(), 2);
+    for (int columns : {6, 12, 20, 24, 27, 36, 50}) {
+        SCOPED_TRACE(columns);
+        fs::remove_all(Dir / "out");
+        fs::create_directory(Dir / "out");
+        TChildOptions o = Options();
+        o.StdoutFile = (Dir / "log.txt").string();
+        o.Columns = columns;
+        TVellimorProcess p(Args({"--yes"}), o);
+        ASSERT_EQ(p.Finish(), 0) << p.Out;
+        const std::vector<std::string> lines = DrawnLines(p.Out);
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines)
+            EXPECT_LT(DisplayWidth(line), columns) << line;
+        // The position stays while there is room for it, the bar while there
+        // is room for a bar.
+        if (columns >= 12) {
+            EXPECT_TRUE(Contains(p.Out, columns >= 50 ? "] 2/2 /" : Redraw + "2/2 /")) << p.Out;
+        }
+    }
 }
 
 TEST_F(TTerminal, CtrlCAtAQuestionAnswersNoAndSaysSo) {
