@@ -63,6 +63,30 @@ int TerminalColumns(std::FILE* f) {
     return columns > 0 ? columns : 80;
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether a and b are the same text but for their digits (the same step of
+// the run, only further on).
+bool SameButDigits(const std::string& a, const std::string& b) {
+    std::size_t i = 0, k = 0;
+    for (;;) {
+        while (i < a.size() && IsDigit(a[i]))
+            ++i;
+        while (k < b.size() && IsDigit(b[k]))
+            ++k;
+        if (i == a.size() || k == b.size())
+            return i == a.size() && k == b.size();
+        if (a[i++] != b[k++])
+            return false;
+    }
+}
+
+// The trimming pass sends a status text for every entity: a terminal that
+// drew them all would cost more than the conversion.
+constexpr std::chrono::milliseconds RedrawInterval{100};
+
 } // namespace
 
 std::string ProgressLine(int position, int total, const std::string& status, int columns) {
@@ -130,6 +154,16 @@ void TTerminalFrontEnd::DrawProgress() {
     platform::WriteText(
         Setup.Err, "\r\x1b[K" + ProgressLine(Position, Total, Status, TerminalColumns(Setup.Err)));
     ProgressShown = true;
+    LastDrawn = std::chrono::steady_clock::now();
+    DrawnStatus = Status;
+    EntryDrawn = true;
+}
+
+bool TTerminalFrontEnd::RedrawDue(const std::string& status) const {
+    // The first status of an entry and a new step are drawn at once, a
+    // count going up within a step a few times a second.
+    return !EntryDrawn || !SameButDigits(status, DrawnStatus) ||
+           std::chrono::steady_clock::now() - LastDrawn >= RedrawInterval;
 }
 
 void TTerminalFrontEnd::FlushPending() {
@@ -163,12 +197,14 @@ void TTerminalFrontEnd::ReplaceEntryLine(const std::string& text, TLogColour col
 
 void TTerminalFrontEnd::SetStatus(const std::string& text) {
     Status = text;
-    DrawProgress();
+    if (Setup.Progress && RedrawDue(text))
+        DrawProgress();
 }
 
 void TTerminalFrontEnd::SetProgress(int position, int total) {
     Position = position;
     Total = total;
+    EntryDrawn = false;
     if (position == 1 && Notes)
         UseFirstNote(Notes->Running.c_str());
 }

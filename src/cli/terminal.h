@@ -3,6 +3,7 @@
 // the terminal, and Ctrl-C as the stop key.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -65,6 +66,7 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     void ClearProgress();
     void DrawProgress();
     bool Ask(const std::string& text);
+    bool RedrawDue(const std::string& status) const;
 
     TTerminalSetup Setup;
     // The log's last line is printed once it can no longer be replaced.
@@ -75,6 +77,11 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     int Position = 0;
     int Total = 0;
     bool ProgressShown = false;
+    // When the line was last drawn and with what status; whether the entry
+    // in hand has been drawn yet.
+    std::chrono::steady_clock::time_point LastDrawn;
+    std::string DrawnStatus;
+    bool EntryDrawn = false;
 };
 
 // Ctrl-C: the first sets the stop flag (the file in hand is finished) and
