@@ -132,6 +132,19 @@ TEST_F(TCommandLine, AnEmptyValueAfterTheEqualsSignIsAnErrorAndTakesNothingElse)
         << r.Out;
 }
 
+TEST_F(TCommandLine, NoArgumentsAtAllPointAtTheHelp) {
+    for (bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        TRunResult r = Run({}, japanese ? Japanese : std::vector<std::string>{});
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err,
+                  std::string("vellimor: 変換元ファイル名の指定を行って下さい。 [FILE|FOLDER]\n") +
+                      (japanese ? "詳しくは 'vellimor --help' を実行してください。\n"
+                                : "Try 'vellimor --help' for more information.\n"));
+    }
+}
+
 TEST_F(TCommandLine, FlagsBundleAndValuesComeEitherWay) {
     struct Case {
         std::vector<std::string> Args;
