@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
             frontEnd.PrintLine(run.Summary);
         if (options.DryRun && !run.Summary.empty())
             frontEnd.PrintLine(Message(TMessage::DryRunNote));
+        // Naming nothing at all is what someone does who has yet to read the help.
+        if (outcome == TBatchOutcome::Invalid && options.Paths.empty())
+            platform::WriteText(stderr, Message(TMessage::TryHelp, {"vellimor"}) + "\n");
         status = ExitCodeFor(outcome, run, InterruptRequested());
         ran = outcome == TBatchOutcome::Finished || outcome == TBatchOutcome::Aborted;
     }

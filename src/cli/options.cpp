@@ -129,14 +129,9 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* previewOption = value("--preview", previewFolder);
     app.add_option("paths", o.Paths);
 
-    // The parser takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        o.Error = UsageErrorText(app, e);
+    o.Error = ParseArguments(app, args);
+    if (!o.Error.empty())
         return o;
-    }
     o.Error = TakeLeftovers(app, o.Paths);
     if (!o.Error.empty())
         return o;

@@ -1,5 +1,6 @@
 #include "cli/terminal.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "cli/textwidth.h"
@@ -62,7 +63,56 @@ int TerminalColumns(std::FILE* f) {
     return columns > 0 ? columns : 80;
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether a and b are the same text but for their digits (the same step of
+// the run, only further on).
+bool SameButDigits(const std::string& a, const std::string& b) {
+    std::size_t i = 0, k = 0;
+    for (;;) {
+        while (i < a.size() && IsDigit(a[i]))
+            ++i;
+        while (k < b.size() && IsDigit(b[k]))
+            ++k;
+        if (i == a.size() || k == b.size())
+            return i == a.size() && k == b.size();
+        if (a[i++] != b[k++])
+            return false;
+    }
+}
+
+// The trimming pass sends a status text for every entity: a terminal that
+// drew them all would cost more than the conversion.
+constexpr std::chrono::milliseconds RedrawInterval{100};
+
 } // namespace
+
+std::string ProgressLine(int position, int total, const std::string& status, int columns) {
+    // Short of room, the bar narrows down to MinBarWidth (the status keeps
+    // StatusRoom beside it), then the bar goes, then the position.
+    constexpr int FullBarWidth = 20, MinBarWidth = 10, StatusRoom = 24;
+    // Two "^C" echoed after the line must not wrap it either, or the
+    // interrupt notes would clear the wrong line.
+    const int room = columns - 5;
+    if (room <= 0)
+        return {};
+    const std::string counter = std::to_string(position) + "/" + std::to_string(total) + " ";
+    const int counterWidth = DisplayWidth(counter);
+    std::string line;
+    const int barWidth = std::min(FullBarWidth, room - counterWidth - StatusRoom - 3);
+    if (barWidth >= MinBarWidth) {
+        const int filled = int((long long)(position - 1) * barWidth / total);
+        line = "[";
+        line.append(std::size_t(filled), '#');
+        line.append(std::size_t(barWidth - filled), '.');
+        line += "] ";
+    }
+    if (DisplayWidth(line) + counterWidth <= room)
+        line += counter;
+    return line + FitStatus(status, room - DisplayWidth(line));
+}
 
 TTerminalSetup DetectTerminal(bool assumeYes) {
     TTerminalSetup s;
@@ -101,18 +151,19 @@ void TTerminalFrontEnd::ClearProgress() {
 void TTerminalFrontEnd::DrawProgress() {
     if (!Setup.Progress || Total <= 0)
         return;
-    constexpr int BarWidth = 20;
-    int filled = int((long long)(Position - 1) * BarWidth / Total);
-    std::string line = "[";
-    line.append(std::size_t(filled), '#');
-    line.append(std::size_t(BarWidth - filled), '.');
-    line += "] " + std::to_string(Position) + "/" + std::to_string(Total) + " ";
-    // The line keeps off the last columns: the terminal's echo of two "^C"
-    // must not wrap it, or the interrupt notes would clear the wrong line.
-    int room = TerminalColumns(Setup.Err) - 5 - DisplayWidth(line);
-    line += FitStatus(Status, room > 0 ? room : 0);
-    platform::WriteText(Setup.Err, "\r\x1b[K" + line);
+    platform::WriteText(
+        Setup.Err, "\r\x1b[K" + ProgressLine(Position, Total, Status, TerminalColumns(Setup.Err)));
     ProgressShown = true;
+    LastDrawn = std::chrono::steady_clock::now();
+    DrawnStatus = Status;
+    EntryDrawn = true;
+}
+
+bool TTerminalFrontEnd::RedrawDue(const std::string& status) const {
+    // The first status of an entry and a new step are drawn at once, a
+    // count going up within a step a few times a second.
+    return !EntryDrawn || !SameButDigits(status, DrawnStatus) ||
+           std::chrono::steady_clock::now() - LastDrawn >= RedrawInterval;
 }
 
 void TTerminalFrontEnd::FlushPending() {
@@ -146,12 +197,14 @@ void TTerminalFrontEnd::ReplaceEntryLine(const std::string& text, TLogColour col
 
 void TTerminalFrontEnd::SetStatus(const std::string& text) {
     Status = text;
-    DrawProgress();
+    if (Setup.Progress && RedrawDue(text))
+        DrawProgress();
 }
 
 void TTerminalFrontEnd::SetProgress(int position, int total) {
     Position = position;
     Total = total;
+    EntryDrawn = false;
     if (position == 1 && Notes)
         UseFirstNote(Notes->Running.c_str());
 }

@@ -3,6 +3,7 @@
 // the terminal, and Ctrl-C as the stop key.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -28,6 +29,13 @@ struct TTerminalSetup {
 // when stderr is a terminal and stdout is not a pipe (whatever reads the pipe
 // may show the log on the same terminal later, right into the progress line).
 TTerminalSetup DetectTerminal(bool assumeYes);
+
+// The progress line of the entry at position of total with its status text
+// for a terminal of columns: a bar, the position and the status, the bar
+// narrowed or left out and the position left out when the room is short.
+// It never takes more than columns - 5, so that it never wraps, not even
+// when the terminal echoes two "^C" after it.
+std::string ProgressLine(int position, int total, const std::string& status, int columns);
 
 class TTerminalFrontEnd : public TBatchFrontEnd {
   public:
@@ -58,6 +66,7 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     void ClearProgress();
     void DrawProgress();
     bool Ask(const std::string& text);
+    bool RedrawDue(const std::string& status) const;
 
     TTerminalSetup Setup;
     // The log's last line is printed once it can no longer be replaced.
@@ -68,6 +77,11 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     int Position = 0;
     int Total = 0;
     bool ProgressShown = false;
+    // When the line was last drawn and with what status; whether the entry
+    // in hand has been drawn yet.
+    std::chrono::steady_clock::time_point LastDrawn;
+    std::string DrawnStatus;
+    bool EntryDrawn = false;
 };
 
 // Ctrl-C: the first sets the stop flag (the file in hand is finished) and

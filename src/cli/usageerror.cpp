@@ -1,6 +1,7 @@
 #include "cli/usageerror.h"
 
 #include <CLI/CLI.hpp>
+#include <memory>
 
 #include "cli/options.h"
 #include "cli/suggest.h"
@@ -8,6 +9,25 @@
 #include "platform/platform.h"
 
 namespace vellimor {
+
+namespace {
+
+// Put after the "=" of "--name=", so that the parser sees a value there
+// instead of taking the next argument. No program argument holds a NUL.
+const char EmptyValueMark = '\0';
+
+bool Marked(const std::string& s) {
+    return !s.empty() && s.back() == EmptyValueMark;
+}
+
+// "--name=" with nothing after the first "=" (a name of at least one
+// character, as the parser splits it).
+bool EndsInBareEquals(const std::string& arg) {
+    return arg.size() > 3 && arg.compare(0, 2, "--") == 0 && arg[2] != '=' &&
+           arg.find('=') == arg.size() - 1;
+}
+
+} // namespace
 
 std::string WithSuggestion(std::string message, const std::string& typed,
                            const std::vector<std::string>& candidates) {
@@ -33,6 +53,9 @@ std::vector<std::string> OptionNames(const CLI::App& app) {
     return names;
 }
 
+namespace {
+
+// What went wrong in a parse of app that threw error, in the current language.
 std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error) {
     const std::string what = error.what();
     // The parser names the option at the start of its own text.
@@ -57,6 +80,45 @@ std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error) {
     return Message(TMessage::UnusableArguments, {what});
 }
 
+// Makes every option of app and its subcommands note in emptyOption the name
+// of the first one given the empty value mark, and drop the mark from an
+// argument taken whole as a value ("--dest-folder --x=" names "--x=").
+void WatchEmptyValues(CLI::App& app, const std::shared_ptr<std::string>& emptyOption) {
+    for (CLI::Option* opt : app.get_options()) {
+        const std::string name = opt->get_name();
+        opt->transform([emptyOption, name](std::string value) {
+            if (value.size() == 1 && value[0] == EmptyValueMark && emptyOption->empty())
+                *emptyOption = name;
+            if (Marked(value))
+                value.pop_back();
+            return value;
+        });
+    }
+    for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
+        WatchEmptyValues(*sub, emptyOption);
+}
+
+} // namespace
+
+std::string ParseArguments(CLI::App& app, const std::vector<std::string>& args) {
+    auto emptyOption = std::make_shared<std::string>();
+    WatchEmptyValues(app, emptyOption);
+    // The parser takes the arguments last first.
+    std::vector<std::string> reversed;
+    for (auto a = args.rbegin(); a != args.rend(); ++a)
+        reversed.push_back(EndsInBareEquals(*a) ? *a + EmptyValueMark : *a);
+    std::string error;
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        error = UsageErrorText(app, e);
+    }
+    // The empty value comes first: whatever else went wrong may follow from it.
+    if (!emptyOption->empty())
+        return Message(TMessage::NeedsValue, {*emptyOption});
+    return error;
+}
+
 std::string TakeLeftovers(const CLI::App& app, std::vector<std::string>& paths) {
     bool onlyPaths = false;
     for (const std::string& extra : app.remaining()) {
@@ -68,7 +130,7 @@ std::string TakeLeftovers(const CLI::App& app, std::vector<std::string>& paths) 
             std::string name = extra.substr(0, extra.find('='));
             return WithSuggestion(Message(TMessage::UnknownOption, {name}), name, OptionNames(app));
         }
-        paths.push_back(extra);
+        paths.push_back(Marked(extra) ? extra.substr(0, extra.size() - 1) : extra);
     }
     return {};
 }

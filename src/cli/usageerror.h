@@ -22,8 +22,11 @@ std::string WithSuggestion(std::string message, const std::string& typed,
 // Every spelling of every option of app ("-r", "--recursive").
 std::vector<std::string> OptionNames(const CLI::App& app);
 
-// What went wrong in a parse of app that threw error, in the current language.
-std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error);
+// Parses args (in the order given) with app and its subcommands. An option
+// given as "--name=" with nothing after the "=" is a usage error, and its
+// value is never taken from the next argument. Answers what went wrong in the
+// current language, or empty.
+std::string ParseArguments(CLI::App& app, const std::vector<std::string>& args);
 
 // The first argument app left over that looks like an option, as an unknown
 // option with a suggestion; empty when there is none. "--" and everything

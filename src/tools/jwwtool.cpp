@@ -344,12 +344,8 @@ std::string ParseToolCommand(const std::vector<std::string>& args, TToolCommand&
         if (std::string(name) == "render")
             sub->add_flag("--trimmed", c.Trimmed)->disable_flag_override();
     }
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        return UsageErrorText(app, e);
-    }
+    if (std::string error = ParseArguments(app, args); !error.empty())
+        return error;
     std::vector<std::string> leftovers;
     for (CLI::App* sub : app.get_subcommands()) {
         c.Name = sub->get_name();

@@ -76,6 +76,7 @@ TEST_F(TCommandLine, UsageErrorsExitWithTwoAndSayWhatWasMeant) {
          "option '--dest-mode' needs a value",
          "オプション '--dest-mode' には値が必要です"},
         {{"--yes=1", "in"}, "option '--yes' takes no value", "オプション '--yes' は値を取りません"},
+        {{"--yes=", "in"}, "option '--yes' takes no value", "オプション '--yes' は値を取りません"},
         {{"--dest-folder", "out", "in"},
          "--dest-folder needs --dest-mode numbered or prefixed",
          "--dest-folder には --dest-mode numbered か prefixed が必要です"},
@@ -100,6 +101,48 @@ TEST_F(TCommandLine, UsageErrorsExitWithTwoAndSayWhatWasMeant) {
         }
     }
     EXPECT_TRUE(fs::is_empty(Dir / "out"));
+}
+
+TEST_F(TCommandLine, AnEmptyValueAfterTheEqualsSignIsAnErrorAndTakesNothingElse) {
+    // Each option followed by arguments it could wrongly take for its value.
+    for (const char* name : {"--dest-mode", "--on-existing", "--dest-folder", "--move-folder",
+                             "--jobs", "--memory-limit", "--report", "--preview"}) {
+        for (bool japanese : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (japanese ? " (ja)" : " (en)"));
+            TRunResult r = Run({std::string(name) + "=", "-r", "--dry-run", "in"},
+                               japanese ? Japanese : std::vector<std::string>{});
+            EXPECT_EQ(r.Status, 2);
+            EXPECT_EQ(r.Out, "");
+            EXPECT_EQ(r.Err,
+                      "vellimor: " +
+                          (japanese ? "オプション '" + std::string(name) + "' には値が必要です\n" +
+                                          "詳しくは 'vellimor --help' を実行してください。\n"
+                                    : "option '" + std::string(name) + "' needs a value\n" +
+                                          "Try 'vellimor --help' for more information.\n"));
+            EXPECT_FALSE(fs::exists(Dir / "-r"));
+        }
+    }
+    // Taken whole as the value of the option before it, or after "--", it is
+    // the text it was.
+    TRunResult r = Run({"--dest-mode=1", "--dest-folder", "--report=", "in"});
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_TRUE(Contains(r.Err, "[--dest-folder]")) << r.Err;
+    r = Run({"--dest-mode=1", "--dest-folder=out", "--", "--jobs="});
+    EXPECT_TRUE(Contains(r.Out, (Dir / "--jobs=").string() + "...[Error]ファイルが存在しない"))
+        << r.Out;
+}
+
+TEST_F(TCommandLine, NoArgumentsAtAllPointAtTheHelp) {
+    for (bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        TRunResult r = Run({}, japanese ? Japanese : std::vector<std::string>{});
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err,
+                  std::string("vellimor: 変換元ファイル名の指定を行って下さい。 [FILE|FOLDER]\n") +
+                      (japanese ? "詳しくは 'vellimor --help' を実行してください。\n"
+                                : "Try 'vellimor --help' for more information.\n"));
+    }
 }
 
 TEST_F(TCommandLine, FlagsBundleAndValuesComeEitherWay) {

@@ -1,7 +1,9 @@
 // What a person sees on a terminal: the progress line on stderr only, never
-// in the log, shortened in the middle of a long path; Ctrl-C at a question
-// and a second Ctrl-C during the run.
+// in the log, shortened in the middle of a long path, never wrapped, redrawn
+// only a few times a second; Ctrl-C at a question and a second Ctrl-C during
+// the run.
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 
 #include "batch/jwwfixtures.h"
 #include "cli/process.h"
+#include "cli/textwidth.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +24,19 @@ using test::TVellimorProcess;
 
 bool Contains(const std::string& text, const std::string& piece) {
     return text.find(piece) != std::string::npos;
+}
+
+const std::string Redraw = "\r\x1b[K";
+
+// The texts drawn on the terminal after each "\r\x1b[K".
+std::vector<std::string> DrawnLines(const std::string& shown) {
+    std::vector<std::string> lines;
+    for (std::size_t at = shown.find(Redraw); at != std::string::npos;) {
+        const std::size_t start = at + Redraw.size();
+        at = shown.find(Redraw, start);
+        lines.push_back(shown.substr(start, at == std::string::npos ? at : at - start));
+    }
+    return lines;
 }
 
 struct TTerminal : ::testing::Test {
@@ -77,6 +93,52 @@ TEST_F(TTerminal, TheProgressLineStaysOnTheTerminalAndOutOfTheLog) {
     EXPECT_EQ(q.Finish(), 0) << q.Out;
     EXPECT_EQ(q.Out, "");
     EXPECT_TRUE(Contains(q.Piped, "(変換:3、欠落:0、未変換:0　／計:3)")) << q.Piped;
+}
+
+TEST_F(TTerminal, ThePassOverEveryEntityRedrawsTheLineOnlyAFewTimesASecond) {
+    // 3,000 status texts of the trimming pass for each.
+    Copies(test::fixtures::Written("huge.jww", 600, 3, 300000, 0), 3);
+    TChildOptions o = Options();
+    o.StdoutFile = (Dir / "log.txt").string();
+    const auto start = std::chrono::steady_clock::now();
+    TVellimorProcess p(Args({"--yes", "--jobs=1"}), o);
+    ASSERT_EQ(p.Finish(), 0) << p.Out;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // About ten a drawing (its steps and its log lines) at once, and ten a
+    // second besides; not one for every status text.
+    const std::vector<std::string> lines = DrawnLines(p.Out);
+    EXPECT_LT(double(lines.size()), 60 + 15 * seconds) << lines.size() << " in " << seconds;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string n = std::to_string(k) + "/3";
+        EXPECT_TRUE(Contains(p.Out, "] " + n + " 読み込み中です(" + n + ")：")) << p.Out;
+        EXPECT_TRUE(Contains(p.Out, "] " + n + " ファイル変換中です（1／")) << p.Out;
+        EXPECT_TRUE(Contains(p.Out, "] " + n + " ファイル保存中です(" + n + ")：")) << p.Out;
+    }
+    EXPECT_EQ(p.Out.substr(p.Out.size() - Redraw.size()), Redraw) << p.Out;
+}
+
+TEST_F(TTerminal, OnANarrowTerminalTheLineNeverWraps) {
+    Copies(test::SmallDrawing(), 2);
+    for (int columns : {6, 12, 20, 24, 27, 36, 50}) {
+        SCOPED_TRACE(columns);
+        fs::remove_all(Dir / "out");
+        fs::create_directory(Dir / "out");
+        TChildOptions o = Options();
+        o.StdoutFile = (Dir / "log.txt").string();
+        o.Columns = columns;
+        TVellimorProcess p(Args({"--yes"}), o);
+        ASSERT_EQ(p.Finish(), 0) << p.Out;
+        const std::vector<std::string> lines = DrawnLines(p.Out);
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines)
+            EXPECT_LT(DisplayWidth(line), columns) << line;
+        // The position stays while there is room for it, the bar while there
+        // is room for a bar.
+        if (columns >= 12) {
+            EXPECT_TRUE(Contains(p.Out, columns >= 50 ? "] 2/2 /" : Redraw + "2/2 /")) << p.Out;
+        }
+    }
 }
 
 TEST_F(TTerminal, CtrlCAtAQuestionAnswersNoAndSaysSo) {

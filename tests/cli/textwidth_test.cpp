@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/suggest.h"
+#include "cli/terminal.h"
 #include "cli/textwidth.h"
 
 namespace vellimor {
@@ -55,6 +56,26 @@ TEST(TextWidth, StatusTextsShortenTheirPathFirst) {
     EXPECT_LE(DisplayWidth(fitted), 20);
     EXPECT_EQ(fitted.substr(fitted.size() - 3), "）");
     EXPECT_NE(fitted.find("…"), std::string::npos);
+}
+
+TEST(ProgressLine, FitsEveryWidthAndGivesUpTheBarFirst) {
+    const std::string statuses[] = {"", "ファイル変換中です（5301／6475）",
+                                    "読み込み中です(118/250)：/tmp/aaaa/bbbb/cccc/図面-d0686.jww"};
+    for (const std::string& status : statuses) {
+        for (int columns = 1; columns <= 120; ++columns) {
+            SCOPED_TRACE(status + " in " + std::to_string(columns));
+            const std::string line = ProgressLine(118, 250, status, columns);
+            // Room for the terminal's echo of "^C^C" after it.
+            EXPECT_LE(DisplayWidth(line), std::max(0, columns - 5)) << line;
+            const bool bar = line.rfind("[", 0) == 0,
+                       position = line.find("118/250 ") != std::string::npos;
+            EXPECT_EQ(bar, columns >= 5 + 3 + 10 + 8 + 24) << line;
+            EXPECT_EQ(position, columns >= 5 + 8) << line;
+            if (columns >= 80) {
+                EXPECT_EQ(line.substr(0, 31), "[#########...........] 118/250 ");
+            }
+        }
+    }
 }
 
 TEST(Suggest, PrefixesCaseAndNearMisses) {

@@ -109,6 +109,13 @@ TEST(JwwTool, UsageErrorsExitWithTwoInTheUsersLanguage) {
          "'--version' のことですか？"},
         {"resave a.jww b.jww --version", "option '--version' needs a value",
          "オプション '--version' には値が必要です"},
+        // An empty value after "=" never takes the next argument.
+        {"resave --version= a.jww b.jww", "jwwtool: option '--version' needs a value\n",
+         "jwwtool: オプション '--version' には値が必要です\n"},
+        {"--version= info a.jww", "jwwtool: option '--version' takes no value\n",
+         "jwwtool: オプション '--version' は値を取りません\n"},
+        {"render --trimmed= a.jww b.svg", "jwwtool: option '--trimmed' takes no value\n",
+         "jwwtool: オプション '--trimmed' は値を取りません\n"},
     };
     for (const Case& c : cases) {
         for (bool japanese : {false, true}) {
