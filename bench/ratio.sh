@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Whole-process speed and memory of one drawing's run, against cp:
+# Whole-process speed and memory of one drawing's run, against cp, and the
+# speed-up of a batch converted side by side:
 #   bench/ratio.sh [BUILD_DIR] [DRAWING.jww...]
 # Builds the release preset (unless BUILD_DIR is given), writes the large
 # drawings of examples/generator/make_large.cpp (unless drawings are given),
@@ -75,3 +76,37 @@ for in in "${drawings[@]}"; do
     "$(median_ms "$csv" vellimor)" "$(ratio vellimor)" \
     "$peak_resave" "$peak_trim" "$peak_vellimor" "$limit"
 done
+
+# A batch of 400 drawings side by side: copies of the shared corpus when it
+# is there, else of the example drawings. Each --jobs N is timed against
+# --jobs 1 (the dry run too, which writes nothing), and the files written
+# with the most jobs must equal those written one after the other.
+corpus=${VELLIMOR_CORPUS:-../shared/corpus}
+sources=("$corpus"/*.jww)
+[ -e "${sources[0]}" ] || sources=(examples/*.jww)
+batch="$work/batch"
+mkdir -p "$batch/in" "$batch/out" "$batch/one"
+for ((i = 0; i < 400; i++)); do
+  cp "${sources[i % ${#sources[@]}]}" "$(printf '%s/in/%03d.jww' "$batch" "$i")"
+done
+cores=$(nproc)
+run() { echo "'$build/vellimor' -q -y --jobs $1 --dest-mode numbered --dest-folder '$2' --on-existing overwrite ${3:-} '$batch/in'"; }
+"$build/vellimor" -q -y --jobs 1 --dest-mode numbered --dest-folder "$batch/one" "$batch/in" >/dev/null || true
+hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$batch/jobs.csv" \
+  --prepare "rm -rf '$batch/out'/*" -n j1 "$(run 1 "$batch/out")" -n j2 "$(run 2 "$batch/out")" -n "j$cores" "$(run "$cores" "$batch/out")" \
+  -n d1 "$(run 1 "$batch/out" --dry-run)" -n "d$cores" "$(run "$cores" "$batch/out" --dry-run)" \
+  >/dev/null 2>&1
+rm -rf "$batch/out"/*
+"$build/vellimor" -q -y --jobs "$cores" --dest-mode numbered --dest-folder "$batch/out" "$batch/in" >/dev/null || true
+diff -r "$batch/one" "$batch/out" >/dev/null && same=identical || same=DIFFERENT
+speedup() {
+  awk -v a="$(median_ms "$batch/jobs.csv" "$1")" -v b="$(median_ms "$batch/jobs.csv" "$2")" \
+    'BEGIN { printf "%.2f", a / b }'
+}
+echo
+echo "batch of 400 drawings ($(du -sm "$batch/in" | cut -f1) MB, from $(dirname "${sources[0]}")): median ms"
+printf '  --jobs 1 %s, --jobs 2 %s (x%s), --jobs %s %s (x%s); dry run: --jobs 1 %s, --jobs %s %s (x%s); output %s\n' \
+  "$(median_ms "$batch/jobs.csv" j1)" "$(median_ms "$batch/jobs.csv" j2)" "$(speedup j1 j2)" \
+  "$cores" "$(median_ms "$batch/jobs.csv" "j$cores")" "$(speedup j1 "j$cores")" \
+  "$(median_ms "$batch/jobs.csv" d1)" "$cores" "$(median_ms "$batch/jobs.csv" "d$cores")" \
+  "$(speedup d1 "d$cores")" "$same"
