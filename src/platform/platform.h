@@ -88,6 +88,17 @@ inline bool SameName(std::string_view a, std::string_view b) {
 
 // ---- Program --------------------------------------------------------------
 
+// The language the user chose for the system's own texts, where the system
+// keeps one apart from the locale variables of the environment.
+enum class TInterfaceLanguage {
+    Unknown,  // the system keeps none (POSIX: the locale variables are all)
+    Japanese, // its primary language is Japanese
+    Other,
+};
+// On Windows the user's display language (GetUserDefaultUILanguage);
+// Unknown elsewhere.
+TInterfaceLanguage InterfaceLanguage();
+
 // The program's arguments after its own name, as UTF-8 text. argc and argv
 // are main's; on Windows they are only counted, the text comes from the
 // system's wide command line (argv holds ANSI code page text there).

@@ -7,6 +7,7 @@
 
 #include "batch/jwwfixtures.h"
 #include "cli/process.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -189,8 +190,12 @@ TEST_F(TCommandLine, TheLocaleChoosesOneLanguageForHelp) {
         std::vector<std::string> Environment;
         bool Japanese;
     };
+    // With none of the variables set the display language decides where the
+    // system has one (Windows), which the child shares with this process.
+    const bool displayJapanese =
+        platform::InterfaceLanguage() == platform::TInterfaceLanguage::Japanese;
     const Case cases[] = {
-        {{}, false},
+        {{}, displayJapanese},
         {{"LANG=ja_JP.UTF-8"}, true},
         {{"LANG=ja_JP.UTF-8", "LC_ALL=C"}, false},
         {{"LANG=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}, true},
