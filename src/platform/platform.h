@@ -88,6 +88,15 @@ inline bool SameName(std::string_view a, std::string_view b) {
 
 // ---- Program --------------------------------------------------------------
 
+// The kind of system the program is built for, where a text the user reads
+// must name what only that system has (its stop keys, its display language).
+enum class TSystem { Posix, Windows };
+#ifdef _WIN32
+constexpr TSystem ThisSystem = TSystem::Windows;
+#else
+constexpr TSystem ThisSystem = TSystem::Posix;
+#endif
+
 // The language the user chose for the system's own texts, where the system
 // keeps one apart from the locale variables of the environment.
 enum class TInterfaceLanguage {

@@ -210,5 +210,38 @@ TEST_F(TCommandLine, TheLocaleChoosesOneLanguageForHelp) {
     }
 }
 
+TEST_F(TCommandLine, HelpNamesTheStopKeysAndTheLanguageRuleOfThisSystem) {
+    struct Case {
+        std::vector<std::string> Environment;
+        std::vector<const char*> Windows, Posix; // what the help says on each
+    };
+    const Case cases[] = {
+        {{"LANG=C"},
+         {"Ctrl-C (or Ctrl-Break) stops after the file in hand; a second one, or closing\n"
+          "the console window, stops at once.\n",
+          "or when none of them is set and the display language of Windows is Japanese.\n"},
+         {"Ctrl-C (or SIGTERM, SIGHUP) stops after the file in hand",
+          "LANG begins with \"ja\".\n\nExit status"}},
+        {Japanese,
+         {"Ctrl-C（または Ctrl-Break）で処理中のファイルを終えてから止まり、もう一度押すか\n"
+          "コンソールウィンドウを閉じるとただちに止まります。\n",
+          "Windows の表示言語が日本語のとき、メッセージは日本語になります。\n"},
+         {"Ctrl-C（または SIGTERM、SIGHUP）で処理中のファイルを終えてから止まり、",
+          "\nLC_ALL、LC_MESSAGES、LANG が \"ja\" で始まるとき、メッセージは日本語になります。\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Environment.back());
+        TRunResult r = Run({"--help"}, c.Environment);
+        EXPECT_EQ(r.Status, 0);
+        const bool windows = platform::ThisSystem == platform::TSystem::Windows;
+        for (const char* said : windows ? c.Windows : c.Posix)
+            EXPECT_TRUE(Contains(r.Out, said)) << said << "\n" << r.Out;
+        for (const char* other : windows ? c.Posix : c.Windows)
+            EXPECT_FALSE(Contains(r.Out, other)) << other;
+        EXPECT_FALSE(Contains(r.Out, "SIGTERM") && windows);
+        EXPECT_FALSE(Contains(r.Out, "{")) << "a placeholder left in the help";
+    }
+}
+
 } // namespace
 } // namespace vellimor
