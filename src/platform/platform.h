@@ -445,6 +445,12 @@ bool EnableTerminalEscapes(std::FILE* stream);
 // the text as UTF-16, so that Japanese shows whatever its code page; a
 // redirected stream, and every stream elsewhere, gets the UTF-8 bytes.
 void WriteText(std::FILE* stream, std::string_view text);
+// Writes UTF-8 text and a line feed to stream as WriteText does.
+inline void WriteLine(std::FILE* stream, std::string_view text) {
+    std::string line(text);
+    line += '\n';
+    WriteText(stream, line);
+}
 // Reads one line from stream up to its line feed (which is dropped), as
 // UTF-8; a Windows console is read as UTF-16. False at the end of input or
 // on an error with nothing read.

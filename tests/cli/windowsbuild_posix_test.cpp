@@ -1,6 +1,8 @@
 // The Windows build, run under Wine, against this build: the same drawings
-// give the same output bytes, the same outcome and the same summary; and with
-// no locale variable the language is Windows's display language.
+// give the same output bytes, the same outcome and the same summary; jwwtool
+// prints the same UTF-8 lines; the programs' own lines end in a line feed
+// alone; and with no locale variable the language is Windows's display
+// language.
 
 #include <cstdlib>
 #include <filesystem>
@@ -146,6 +148,73 @@ TEST_F(TWindowsBuild, WritesTheSameBytesAsThisBuildOnTheCorpusAndTheExamples) {
                   ReadFileBytes(dir.Path() / "linux" / name))
             << name;
     }
+}
+
+TEST_F(TWindowsBuild, JwwtoolPrintsTheSameUtf8LinesAsThisBuild) {
+    // A drawing with a Japanese, full-width and blank-holding name, and a
+    // copy of it cut short, whose dump ends in a message on standard error.
+    test::TempDir dir;
+    const std::string drawing = "平面図 ａ１.jww", cut = "途中まで.jww";
+    fs::copy_file(test::SourceDir() / "examples/plan-a4.jww", dir / drawing);
+    std::vector<unsigned char> bytes = ReadFileBytes(dir / drawing);
+    bytes.resize(bytes.size() - 300);
+    test::WriteFileBytes(dir / cut, bytes);
+
+    const std::vector<std::string> commands[] = {
+        {"info", drawing}, {"dump", drawing}, {"dump", cut}, {"trim", drawing, "削除後.jww"}};
+    // Wine turns the arguments into UTF-16 by the character set of its own
+    // locale, which must be there: LC_CTYPE keeps UTF-8 whether or not
+    // ja_JP.UTF-8 is installed, and LANG chooses the language.
+    const std::string inDir = "cd " + ShellQuote(dir.Path().string()) +
+                              " && env -u LC_ALL -u LC_MESSAGES LC_CTYPE=C.UTF-8 ";
+    const std::string english = inDir + "LANG=C.UTF-8 ", japanese = inDir + "LANG=ja_JP.UTF-8 ";
+    for (const std::string& locale : {english, japanese}) {
+        for (const std::vector<std::string>& args : commands) {
+            SCOPED_TRACE((&locale == &english ? "en " : "ja ") + args[0] + " " + args[1]);
+            std::vector<std::string> linuxArgs{test::ProgramPath("jwwtool").string()};
+            std::vector<std::string> windowsArgs{Wine.string(), Exe("jwwtool").string()};
+            linuxArgs.insert(linuxArgs.end(), args.begin(), args.end());
+            windowsArgs.insert(windowsArgs.end(), args.begin(), args.end());
+            const TOutput linux = Run(locale + Command(linuxArgs), false);
+            const TOutput windows = Run(locale + Command(windowsArgs), true);
+            EXPECT_EQ(windows.Status, linux.Status);
+            EXPECT_EQ(windows.Out, linux.Out);
+            EXPECT_EQ(windows.Err, linux.Err);
+            EXPECT_EQ(windows.Out.find('\r'), std::string::npos);
+            EXPECT_EQ(windows.Err.find('\r'), std::string::npos);
+            EXPECT_FALSE(linux.Out.empty() && linux.Err.empty());
+        }
+    }
+    // What the lines hold: the names and the drawing's Japanese texts as
+    // UTF-8, the summary and the message in the language asked for.
+    const auto tool = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> all{Wine.string(), Exe("jwwtool").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return Run(japanese + Command(all), true);
+    };
+    const TOutput info = tool({"info", drawing});
+    EXPECT_NE(info.Out.find("{\"file\":\"平面図 ａ１.jww\",\"loaded\":true,"), std::string::npos)
+        << info.Out;
+    const TOutput trim = tool({"trim", drawing, "削除後.jww"});
+    EXPECT_EQ(trim.Out.rfind("平面図 ａ１.jww: 要素 ", 0), 0u) << trim.Out;
+    const TOutput dump = tool({"dump", cut});
+    EXPECT_NE(dump.Out.find("\"font\":\"ＭＳ ゴシック\""), std::string::npos) << dump.Out;
+    EXPECT_EQ(dump.Err.rfind("jwwtool: 途中まで.jww: 読み込みに失敗しました: ", 0), 0u) << dump.Err;
+}
+
+TEST_F(TWindowsBuild, VellimorsOwnErrorLineEndsInALineFeedAlone) {
+    // The report goes into a folder that is not there.
+    test::TempDir dir;
+    const std::string report = WinePath(dir.Path()) + "\\無い\\報告.jsonl";
+    const TOutput r = Run(
+        "LC_ALL=C.UTF-8 " + Command({Wine.string(), Exe("vellimor").string(), "--report=" + report,
+                                     WinePath(test::SourceDir() / "examples/plan-a4.jww")}),
+        true);
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err.rfind("vellimor: cannot write the report " + report + ": ", 0), 0u) << r.Err;
+    EXPECT_EQ(r.Err.find('\r'), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << r.Err;
 }
 
 TEST_F(TWindowsBuild, WithNoLocaleVariableTheDisplayLanguageDecides) {
