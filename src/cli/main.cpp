@@ -24,7 +24,7 @@ void ReportEmptyFolders(const TEntryList& list) {
         std::string note =
             f.Deeper ? Message(TMessage::FolderDrawingsDeeper, {f.Path, std::to_string(f.Deeper)})
                      : Message(TMessage::FolderWithoutDrawings, {f.Path});
-        platform::WriteText(stderr, note + "\n");
+        platform::WriteLine(stderr, note);
     }
 }
 
@@ -41,14 +41,14 @@ int main(int argc, char** argv) {
     TReportFile report;
     std::string reportError;
     if (!options.ReportPath.empty() && !report.Open(options.ReportPath, reportError)) {
-        std::fprintf(stderr, "%s\n", Message(TMessage::ReportNotWritten, {reportError}).c_str());
+        platform::WriteLine(stderr, Message(TMessage::ReportNotWritten, {reportError}));
         return 2;
     }
     const std::string& previewFolder = options.PreviewFolder;
     if (!previewFolder.empty() && !platform::FolderExists(previewFolder) &&
         !platform::MakeFolder(previewFolder)) {
         const std::string why = previewFolder + ": " + platform::LastErrorText();
-        std::fprintf(stderr, "%s\n", Message(TMessage::PictureNotWritten, {why}).c_str());
+        platform::WriteLine(stderr, Message(TMessage::PictureNotWritten, {why}));
         return 2;
     }
 
@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
             if (!previewFolder.empty() && trimmed) {
                 const TStatus drawn = WritePreview(previewFolder, run.Entries, entry, *trimmed);
                 if (!drawn) {
-                    std::fprintf(stderr, "%s\n",
-                                 Message(TMessage::PictureNotWritten, {drawn.Message}).c_str());
+                    frontEnd.PrintError(Message(TMessage::PictureNotWritten, {drawn.Message}));
                     previewFailed = true;
                 }
             }
@@ -102,7 +101,7 @@ int main(int argc, char** argv) {
         status = 1;
     if (ran && !options.ReportPath.empty() &&
         (!reportError.empty() || !report.Close(reportError))) {
-        std::fprintf(stderr, "%s\n", Message(TMessage::ReportNotWritten, {reportError}).c_str());
+        platform::WriteLine(stderr, Message(TMessage::ReportNotWritten, {reportError}));
         if (status == 0)
             status = 1;
     }

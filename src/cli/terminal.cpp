@@ -285,4 +285,11 @@ void TTerminalFrontEnd::PrintLine(const std::string& text) {
     platform::WriteText(Setup.Out, text + "\n");
 }
 
+void TTerminalFrontEnd::PrintError(const std::string& text) {
+    FlushPending();
+    ClearProgress();
+    platform::WriteLine(Setup.Err, text);
+    DrawProgress();
+}
+
 } // namespace vellimor

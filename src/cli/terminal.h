@@ -60,6 +60,9 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     void Finish();
     // Writes a plain line on Out (the closing summary).
     void PrintLine(const std::string& text);
+    // Writes a line on Err (a file of the front end's own that failed), after
+    // the log line in hand and off the progress line.
+    void PrintError(const std::string& text);
 
   private:
     void FlushPending();

@@ -143,7 +143,7 @@ int AnswerBeforeWork(const char* program, const std::string& error, bool help, T
         return UsageErrorStatus;
     }
     if (help) {
-        platform::WriteText(stdout, Message(usage));
+        platform::WriteText(stdout, UsageText(usage));
         return 0;
     }
     if (version) {

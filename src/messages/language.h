@@ -1,6 +1,9 @@
 // The language the programs speak to the user: one at a time, chosen from the
-// locale the way POSIX programs choose their message catalogue.
+// locale the way POSIX programs choose their message catalogue, or, where no
+// locale variable is set, from the system's display language (Windows).
 #pragma once
+
+#include "platform/platform.h"
 
 namespace vellimor {
 
@@ -9,10 +12,14 @@ enum class TLanguage { English, Japanese };
 
 // The language a locale asks for: the first of lcAll, lcMessages and lang
 // that is set and not empty decides; Japanese when it begins with "ja",
-// English otherwise (also when none is set). Null pointers count as unset.
-TLanguage LanguageFromLocale(const char* lcAll, const char* lcMessages, const char* lang);
+// English otherwise. When none is set, the system's interface language
+// decides: Japanese for Japanese, English for any other and when unknown.
+// Null pointers count as unset.
+TLanguage LanguageFromLocale(const char* lcAll, const char* lcMessages, const char* lang,
+                             platform::TInterfaceLanguage system);
 
-// The language of this process's environment (LC_ALL, LC_MESSAGES, LANG).
+// The language of this process's environment (LC_ALL, LC_MESSAGES, LANG)
+// and, when none of them is set, of the system's interface.
 TLanguage UserLanguage();
 
 // The language every catalogue text is given in from now on; English until

@@ -49,9 +49,8 @@ constexpr TCatalogueEntry Catalogue[] = {
      "\n"
      "Short options can be bundled (-ry); a value follows its option after '='\n"
      "or as the next argument.\n"
-     "Ctrl-C (or SIGTERM, SIGHUP) stops after the file in hand; a second one stops\n"
-     "at once.\n"
-     "Messages are in Japanese when LC_ALL, LC_MESSAGES or LANG begins with \"ja\".\n"
+     "{1}"
+     "{2}"
      "\n"
      "Exit status: 0 every file converted, 1 some file failed or was only partly\n"
      "read, 2 a usage or settings problem or a refused confirmation, 130 stopped.\n",
@@ -87,12 +86,29 @@ constexpr TCatalogueEntry Catalogue[] = {
      "\n"
      "短いオプションはまとめて書けます (-ry)。値はオプションの後に '=' で続けるか、\n"
      "次の引数として与えます。\n"
-     "Ctrl-C（または SIGTERM、SIGHUP）で処理中のファイルを終えてから止まり、\n"
-     "もう一度でただちに止まります。\n"
-     "LC_ALL、LC_MESSAGES、LANG が \"ja\" で始まるとき、メッセージは日本語になります。\n"
+     "{1}"
+     "{2}"
      "\n"
      "終了ステータス: 0 全ファイル変換、1 変換できないか一部しか読めないファイルがあった、\n"
      "2 使い方か設定の誤り、または確認で中止、130 中断。\n"},
+    {TMessage::StopKeysPosix,
+     "Ctrl-C (or SIGTERM, SIGHUP) stops after the file in hand; a second one stops\n"
+     "at once.\n",
+     "Ctrl-C（または SIGTERM、SIGHUP）で処理中のファイルを終えてから止まり、\n"
+     "もう一度でただちに止まります。\n"},
+    {TMessage::StopKeysWindows,
+     "Ctrl-C (or Ctrl-Break) stops after the file in hand; a second one, or closing\n"
+     "the console window, stops at once.\n",
+     "Ctrl-C（または Ctrl-Break）で処理中のファイルを終えてから止まり、もう一度押すか\n"
+     "コンソールウィンドウを閉じるとただちに止まります。\n"},
+    {TMessage::LanguagePosix,
+     "Messages are in Japanese when LC_ALL, LC_MESSAGES or LANG begins with \"ja\".\n",
+     "LC_ALL、LC_MESSAGES、LANG が \"ja\" で始まるとき、メッセージは日本語になります。\n"},
+    {TMessage::LanguageWindows,
+     "Messages are in Japanese when LC_ALL, LC_MESSAGES or LANG begins with \"ja\",\n"
+     "or when none of them is set and the display language of Windows is Japanese.\n",
+     "LC_ALL、LC_MESSAGES、LANG が \"ja\" で始まるとき、またはどれも設定されておらず\n"
+     "Windows の表示言語が日本語のとき、メッセージは日本語になります。\n"},
     {TMessage::TryHelp,
      "Try '{1} --help' for more information.",
      "詳しくは '{1} --help' を実行してください。"},
@@ -319,6 +335,12 @@ std::string MessageIn(TLanguage language, TMessage id,
 
 std::string Message(TMessage id, std::initializer_list<std::string_view> args) {
     return MessageIn(CurrentLanguage(), id, args);
+}
+
+std::string UsageText(TMessage usage) {
+    const bool windows = platform::ThisSystem == platform::TSystem::Windows;
+    return Message(usage, {Message(windows ? TMessage::StopKeysWindows : TMessage::StopKeysPosix),
+                           Message(windows ? TMessage::LanguageWindows : TMessage::LanguagePosix)});
 }
 
 } // namespace vellimor

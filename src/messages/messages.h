@@ -15,7 +15,11 @@ namespace vellimor {
 // One text of the catalogue. "{1}" to "{9}" in a text stand for arguments.
 enum class TMessage : int {
     // vellimor
-    VellimorUsage,     // the whole --help text
+    VellimorUsage, // the whole --help text; {1} the stop keys, {2} the language
+    StopKeysPosix, // the paragraphs of VellimorUsage that differ between systems
+    StopKeysWindows,
+    LanguagePosix,
+    LanguageWindows,
     TryHelp,           // {1} program
     UnknownOption,     // {1} option as given
     DidYouMean,        // {1} the option or value meant; goes right after a message
@@ -82,5 +86,10 @@ std::string MessageIn(TLanguage language, TMessage id,
 
 // The text of id in the current language (CurrentLanguage).
 std::string Message(TMessage id, std::initializer_list<std::string_view> args = {});
+
+// A whole --help text (VellimorUsage, JwwtoolUsage) in the current language,
+// naming the stop keys and the language rule of the system the program is
+// built for.
+std::string UsageText(TMessage usage);
 
 } // namespace vellimor

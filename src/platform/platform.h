@@ -88,6 +88,26 @@ inline bool SameName(std::string_view a, std::string_view b) {
 
 // ---- Program --------------------------------------------------------------
 
+// The kind of system the program is built for, where a text the user reads
+// must name what only that system has (its stop keys, its display language).
+enum class TSystem { Posix, Windows };
+#ifdef _WIN32
+constexpr TSystem ThisSystem = TSystem::Windows;
+#else
+constexpr TSystem ThisSystem = TSystem::Posix;
+#endif
+
+// The language the user chose for the system's own texts, where the system
+// keeps one apart from the locale variables of the environment.
+enum class TInterfaceLanguage {
+    Unknown,  // the system keeps none (POSIX: the locale variables are all)
+    Japanese, // its primary language is Japanese
+    Other,
+};
+// On Windows the user's display language (GetUserDefaultUILanguage);
+// Unknown elsewhere.
+TInterfaceLanguage InterfaceLanguage();
+
 // The program's arguments after its own name, as UTF-8 text. argc and argv
 // are main's; on Windows they are only counted, the text comes from the
 // system's wide command line (argv holds ANSI code page text there).
@@ -425,6 +445,12 @@ bool EnableTerminalEscapes(std::FILE* stream);
 // the text as UTF-16, so that Japanese shows whatever its code page; a
 // redirected stream, and every stream elsewhere, gets the UTF-8 bytes.
 void WriteText(std::FILE* stream, std::string_view text);
+// Writes UTF-8 text and a line feed to stream as WriteText does.
+inline void WriteLine(std::FILE* stream, std::string_view text) {
+    std::string line(text);
+    line += '\n';
+    WriteText(stream, line);
+}
 // Reads one line from stream up to its line feed (which is dropped), as
 // UTF-8; a Windows console is read as UTF-16. False at the end of input or
 // on an error with nothing read.

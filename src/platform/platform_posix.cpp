@@ -192,6 +192,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
 }
 
+TInterfaceLanguage InterfaceLanguage() {
+    return TInterfaceLanguage::Unknown;
+}
+
 std::string ProgramFile() {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);

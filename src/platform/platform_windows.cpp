@@ -289,6 +289,12 @@ std::vector<std::string> ProgramArguments(int, char**) {
     return args;
 }
 
+TInterfaceLanguage InterfaceLanguage() {
+    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE
+               ? TInterfaceLanguage::Japanese
+               : TInterfaceLanguage::Other;
+}
+
 std::string ProgramFile() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -36,10 +37,46 @@ namespace {
 
 using TJson = nlohmann::ordered_json;
 
-// One JSON object on a line; bytes that are not UTF-8 (a path given on the
-// command line) are replaced rather than refused.
-void PrintJson(const TJson& o) {
-    std::printf("%s\n", o.dump(-1, ' ', false, TJson::error_handler_t::replace).c_str());
+// Everything jwwtool prints goes through the platform's console text: UTF-16
+// on a Windows console, so that Japanese shows whatever its code page, and
+// elsewhere (a redirected stream, every stream on POSIX) the UTF-8 bytes with
+// lines ending in a line feed alone.
+
+// One JSON object as a line of text; bytes that are not UTF-8 (a path given
+// on the command line) are replaced rather than refused.
+std::string JsonLine(const TJson& o) {
+    return o.dump(-1, ' ', false, TJson::error_handler_t::replace);
+}
+
+// Lines for standard output, written in large pieces: a dump has a line per
+// entity.
+class TLineOutput {
+  public:
+    TLineOutput() = default;
+    ~TLineOutput() { Flush(); }
+    TLineOutput(const TLineOutput&) = delete;
+    TLineOutput& operator=(const TLineOutput&) = delete;
+
+    void Add(std::string_view line) {
+        Pending += line;
+        Pending += '\n';
+        if (Pending.size() >= PieceBytes)
+            Flush();
+    }
+    void Flush() {
+        if (!Pending.empty())
+            platform::WriteText(stdout, Pending);
+        Pending.clear();
+    }
+
+  private:
+    static constexpr std::size_t PieceBytes = std::size_t(1) << 16;
+    std::string Pending;
+};
+
+// A message line on standard error.
+void Complain(std::string_view text) {
+    platform::WriteLine(stderr, text);
 }
 
 void AddHead(TJson& o, const TEntJwwBase& b) {
@@ -134,7 +171,7 @@ int Info(const std::string& path) {
     const bool treeBuilt = bool(BuildBlockTree(doc, tree));
     o["blockTreeNodes"] = treeBuilt ? int64_t(tree.size()) : 0;
     o["boundImages"] = int64_t(doc.BoundImages.size());
-    PrintJson(o);
+    platform::WriteLine(stdout, JsonLine(o));
     return ok ? 0 : 1;
 }
 
@@ -143,6 +180,7 @@ int Dump(const std::string& path) {
     TJwwData doc(store);
     const TStatus load = LoadFromFile(doc, path);
     const bool ok = bool(load);
+    TLineOutput out;
     static const char* kinds[] = {"none", "line",      "arc",   "point",
                                   "text", "dimension", "solid", "insert"};
     for (int32_t i = 0; i < doc.ObjectCount(); ++i) {
@@ -212,11 +250,11 @@ int Dump(const std::string& path) {
         default:
             break;
         }
-        PrintJson(o);
+        out.Add(JsonLine(o));
     }
+    out.Flush();
     if (!ok)
-        std::fprintf(stderr, "%s\n",
-                     Message(TMessage::JwwtoolLoadFailed, {path, load.Message}).c_str());
+        Complain(Message(TMessage::JwwtoolLoadFailed, {path, load.Message}));
     return ok ? 0 : 1;
 }
 
@@ -228,10 +266,7 @@ bool LoadForSave(TJwwData& doc, const std::string& in, bool& clean) {
     clean = bool(load);
     if (load)
         return true;
-    std::fprintf(
-        stderr, "%s\n",
-        Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message})
-            .c_str());
+    Complain(Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message}));
     TLoadStage s = load.Stage;
     return !(s == TLoadStage::NotStarted || s == TLoadStage::Header || s == TLoadStage::BlockTree);
 }
@@ -240,8 +275,7 @@ bool Save(const TJwwData& doc, const std::string& out, int32_t version) {
     const TStatus saved = SaveToFile(doc, out, version);
     if (saved)
         return true;
-    std::fprintf(stderr, "%s\n",
-                 Message(TMessage::JwwtoolSaveFailed, {out, saved.Message}).c_str());
+    Complain(Message(TMessage::JwwtoolSaveFailed, {out, saved.Message}));
     return false;
 }
 
@@ -266,16 +300,15 @@ int Trim(const std::string& in, const std::string& out) {
         return 1;
     const TCutSummary s = CutOutsidePaper(doc, nullptr);
     if (!s.Status) {
-        std::fprintf(stderr, "%s\n",
-                     Message(TMessage::JwwtoolNotDissolved, {in, s.Status.Message}).c_str());
+        Complain(Message(TMessage::JwwtoolNotDissolved, {in, s.Status.Message}));
         return 1;
     }
     if (!Save(doc, out, doc.Header.Version))
         return 1;
-    std::printf("%s\n", Message(TMessage::JwwtoolTrimSummary,
+    platform::WriteLine(stdout,
+                        Message(TMessage::JwwtoolTrimSummary,
                                 {in, std::to_string(s.EntitiesBefore), std::to_string(s.Copies),
-                                 std::to_string(s.Deleted), std::to_string(s.Kept)})
-                            .c_str());
+                                 std::to_string(s.Deleted), std::to_string(s.Kept)}));
     return clean ? 0 : 1;
 }
 
@@ -286,10 +319,8 @@ int Render(const std::string& in, const std::string& out, bool trimmed) {
     TJwwData doc(store);
     const TStatus load = LoadFromFile(doc, in);
     if (!load)
-        std::fprintf(
-            stderr, "%s\n",
-            Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message})
-                .c_str());
+        Complain(
+            Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message}));
     const TPictureLegend legend = CatalogueLegend(in);
     TCutSummary cut;
     if (trimmed)
@@ -297,13 +328,11 @@ int Render(const std::string& in, const std::string& out, bool trimmed) {
     else
         cut.Status = ExplodeBlocks(doc);
     if (!cut.Status)
-        std::fprintf(stderr, "%s\n",
-                     Message(TMessage::JwwtoolNotDissolved, {in, cut.Status.Message}).c_str());
+        Complain(Message(TMessage::JwwtoolNotDissolved, {in, cut.Status.Message}));
     const TStatus written =
         WritePictureFile(out, DrawSvgPicture(doc, trimmed ? &cut.DeletedEntries : nullptr, legend));
     if (!written) {
-        std::fprintf(stderr, "%s\n",
-                     Message(TMessage::JwwtoolNotWritten, {written.Message}).c_str());
+        Complain(Message(TMessage::JwwtoolNotWritten, {written.Message}));
         return 1;
     }
     return load ? 0 : 1;

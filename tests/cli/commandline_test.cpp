@@ -7,6 +7,7 @@
 
 #include "batch/jwwfixtures.h"
 #include "cli/process.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -232,8 +233,12 @@ TEST_F(TCommandLine, TheLocaleChoosesOneLanguageForHelp) {
         std::vector<std::string> Environment;
         bool Japanese;
     };
+    // With none of the variables set the display language decides where the
+    // system has one (Windows), which the child shares with this process.
+    const bool displayJapanese =
+        platform::InterfaceLanguage() == platform::TInterfaceLanguage::Japanese;
     const Case cases[] = {
-        {{}, false},
+        {{}, displayJapanese},
         {{"LANG=ja_JP.UTF-8"}, true},
         {{"LANG=ja_JP.UTF-8", "LC_ALL=C"}, false},
         {{"LANG=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}, true},
@@ -245,6 +250,39 @@ TEST_F(TCommandLine, TheLocaleChoosesOneLanguageForHelp) {
         TRunResult r = Run({"--help"}, c.Environment);
         EXPECT_EQ(r.Status, 0);
         EXPECT_EQ(r.Out.rfind(c.Japanese ? "使い方: vellimor" : "Usage: vellimor", 0), 0u);
+    }
+}
+
+TEST_F(TCommandLine, HelpNamesTheStopKeysAndTheLanguageRuleOfThisSystem) {
+    struct Case {
+        std::vector<std::string> Environment;
+        std::vector<const char*> Windows, Posix; // what the help says on each
+    };
+    const Case cases[] = {
+        {{"LANG=C"},
+         {"Ctrl-C (or Ctrl-Break) stops after the file in hand; a second one, or closing\n"
+          "the console window, stops at once.\n",
+          "or when none of them is set and the display language of Windows is Japanese.\n"},
+         {"Ctrl-C (or SIGTERM, SIGHUP) stops after the file in hand",
+          "LANG begins with \"ja\".\n\nExit status"}},
+        {Japanese,
+         {"Ctrl-C（または Ctrl-Break）で処理中のファイルを終えてから止まり、もう一度押すか\n"
+          "コンソールウィンドウを閉じるとただちに止まります。\n",
+          "Windows の表示言語が日本語のとき、メッセージは日本語になります。\n"},
+         {"Ctrl-C（または SIGTERM、SIGHUP）で処理中のファイルを終えてから止まり、",
+          "\nLC_ALL、LC_MESSAGES、LANG が \"ja\" で始まるとき、メッセージは日本語になります。\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Environment.back());
+        TRunResult r = Run({"--help"}, c.Environment);
+        EXPECT_EQ(r.Status, 0);
+        const bool windows = platform::ThisSystem == platform::TSystem::Windows;
+        for (const char* said : windows ? c.Windows : c.Posix)
+            EXPECT_TRUE(Contains(r.Out, said)) << said << "\n" << r.Out;
+        for (const char* other : windows ? c.Posix : c.Windows)
+            EXPECT_FALSE(Contains(r.Out, other)) << other;
+        EXPECT_FALSE(Contains(r.Out, "SIGTERM") && windows);
+        EXPECT_FALSE(Contains(r.Out, "{")) << "a placeholder left in the help";
     }
 }
 

@@ -178,5 +178,22 @@ TEST_F(TTerminal, ASecondCtrlCClearsTheProgressLineAndEndsWithANewline) {
     EXPECT_EQ(p.Out.substr(p.Out.size() - tail.size()), tail) << p.Out;
 }
 
+TEST_F(TTerminal, APictureNotWrittenIsSaidOffTheProgressLine) {
+    Copies(test::SmallDrawing(), 2);
+    // A folder stands where the first picture goes.
+    fs::create_directories(Dir / "pictures" / "1_d0686.svg");
+    TChildOptions o = Options();
+    o.StdoutFile = (Dir / "log.txt").string();
+    TVellimorProcess p(Args({"--yes", "--preview=pictures"}), o);
+    EXPECT_EQ(p.Finish(), 1) << p.Out;
+    const std::size_t at = p.Out.find("vellimor: cannot write the picture ");
+    ASSERT_NE(at, std::string::npos) << p.Out;
+    EXPECT_EQ(p.Out.rfind("\r\x1b[K", at), at - 4) << p.Out;
+    const std::size_t end = p.Out.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << p.Out;
+    EXPECT_FALSE(Contains(p.Out.substr(at, end - at), "]")) << p.Out;
+    EXPECT_TRUE(fs::exists(Dir / "pictures" / "2_d0687.svg"));
+}
+
 } // namespace
 } // namespace vellimor

@@ -42,26 +42,35 @@ TEST(Catalogue, ArgumentsReplaceTheirPlaceholdersOnly) {
     EXPECT_EQ(Message(TMessage::TakesNoValue, {"--yes"}), "option '--yes' takes no value");
 }
 
-TEST(Language, TheFirstLocaleVariableSetDecides) {
+TEST(Language, TheFirstLocaleVariableSetDecidesAndTheSystemOnlyWhenNoneIs) {
+    using platform::TInterfaceLanguage;
     struct Case {
         const char* All;
         const char* Messages;
         const char* Lang;
+        TInterfaceLanguage System;
         TLanguage Expected;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, TLanguage::English},
-        {nullptr, nullptr, "ja_JP.UTF-8", TLanguage::Japanese},
-        {"C", nullptr, "ja_JP.UTF-8", TLanguage::English},
-        {"", "ja_JP.eucJP", "en_US.UTF-8", TLanguage::Japanese},
-        {"", "", "ja", TLanguage::Japanese},
-        {"en_US.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", TLanguage::English},
-        {nullptr, nullptr, "jv_ID", TLanguage::English},
+        {nullptr, nullptr, nullptr, TInterfaceLanguage::Unknown, TLanguage::English},
+        {nullptr, nullptr, nullptr, TInterfaceLanguage::Other, TLanguage::English},
+        {nullptr, nullptr, nullptr, TInterfaceLanguage::Japanese, TLanguage::Japanese},
+        {"", "", "", TInterfaceLanguage::Japanese, TLanguage::Japanese},
+        {nullptr, nullptr, "ja_JP.UTF-8", TInterfaceLanguage::Unknown, TLanguage::Japanese},
+        {nullptr, nullptr, "ja_JP.UTF-8", TInterfaceLanguage::Other, TLanguage::Japanese},
+        {"C", nullptr, "ja_JP.UTF-8", TInterfaceLanguage::Unknown, TLanguage::English},
+        {"C", nullptr, nullptr, TInterfaceLanguage::Japanese, TLanguage::English},
+        {nullptr, nullptr, "en_US.UTF-8", TInterfaceLanguage::Japanese, TLanguage::English},
+        {"", "ja_JP.eucJP", "en_US.UTF-8", TInterfaceLanguage::Other, TLanguage::Japanese},
+        {"", "", "ja", TInterfaceLanguage::Unknown, TLanguage::Japanese},
+        {"en_US.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", TInterfaceLanguage::Japanese,
+         TLanguage::English},
+        {nullptr, nullptr, "jv_ID", TInterfaceLanguage::Japanese, TLanguage::English},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LanguageFromLocale(c.All, c.Messages, c.Lang), c.Expected)
+        EXPECT_EQ(LanguageFromLocale(c.All, c.Messages, c.Lang, c.System), c.Expected)
             << (c.All ? c.All : "-") << " " << (c.Messages ? c.Messages : "-") << " "
-            << (c.Lang ? c.Lang : "-");
+            << (c.Lang ? c.Lang : "-") << " system " << int(c.System);
 }
 
 } // namespace
