@@ -170,7 +170,6 @@ class ByteWriter {
     explicit ByteWriter(platform::TFile& file);
     // The same to a handle the caller opened, owns and closes.
     explicit ByteWriter(platform::TNativeHandle handle);
-    ~ByteWriter();
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
@@ -193,9 +192,8 @@ class ByteWriter {
     void WriteInt32(int32_t v) { WriteUInt32(uint32_t(v)); }
     void WriteReal(double v) { PutReal(Extend(8), v); }
     // Writes everything written so far to the file (nothing in memory mode)
-    // and answers when it is there, or throws TJwwWriteError. Full buffers
-    // go to the file on a thread of their own while the next one is filled;
-    // a failure there is thrown by the next Flush or by the write after it.
+    // and answers when it is there, or throws TJwwWriteError. A full buffer
+    // is flushed by the write that needs room, which throws the same way.
     void Flush();
     // Everything written (memory mode), or what is not yet flushed.
     std::vector<unsigned char>& Bytes() {
@@ -214,9 +212,6 @@ class ByteWriter {
     // Hands a full buffer to the file, or grows the buffer in memory mode,
     // so that n more bytes fit.
     void MakeRoom(std::size_t n);
-
-    class TWriteBehind;
-    std::unique_ptr<TWriteBehind> Behind; // file mode, once a buffer was full
 
     // Small enough to stay in the processor's cache between writes.
     static constexpr std::size_t FlushSize = 256 * 1024;
