@@ -25,9 +25,7 @@ ByteReader::ByteReader(const void* data, std::size_t size) : SpanMode(true) {
     Pos = static_cast<const unsigned char*>(data);
     End = Pos + size;
     TotalSize = int64_t(size);
-    // In span mode Offset() is computed against Buffer.data(), which is null;
-    // keep Base so that Base + (Pos - nullptr) is not needed: see Offset().
-    SpanStart = Pos;
+    Start = Pos;
 }
 
 ByteReader::ByteReader(platform::TFile& file) : File(&file) {
@@ -41,14 +39,8 @@ ByteReader::ByteReader(platform::TNativeHandle handle)
 
 void ByteReader::StartFile() {
     Buffer.resize(ReadBufferSize);
-    Pos = End = Buffer.data();
+    Start = Pos = End = Buffer.data();
     TotalSize = File->Size();
-}
-
-int64_t ByteReader::Offset() const {
-    if (SpanMode)
-        return Pos - SpanStart;
-    return Base + (Pos - Buffer.data());
 }
 
 void ByteReader::Fail(int64_t at, std::size_t wanted) {

@@ -112,7 +112,7 @@ class ByteReader {
     }
 
     // Offset of the next byte to be read, counted from the start.
-    int64_t Offset() const;
+    int64_t Offset() const { return Base + (Pos - Start); }
     // Bytes left until the end of the input; for input of unknown length (a
     // pipe) a modest guess, since callers use it only to bound reservations.
     int64_t Remaining() const {
@@ -152,11 +152,11 @@ class ByteReader {
     platform::TFile Borrowed;          // the file of a reader made from a handle
     platform::TFile* File = nullptr;   // file mode: the file read
     std::vector<unsigned char> Buffer; // file mode: the buffer; span mode: empty
+    const unsigned char* Start = nullptr; // Buffer.data() or the span's first byte
     const unsigned char* Pos = nullptr;
     const unsigned char* End = nullptr;
-    int64_t Base = 0;      // offset of Buffer[0] (file mode) or 0
+    int64_t Base = 0;      // offset of Start: of Buffer[0] (file mode) or 0
     int64_t TotalSize = 0; // file size or span size
-    const unsigned char* SpanStart = nullptr;
     bool Failed = false;
     bool SpanMode = false;
 };

@@ -103,12 +103,12 @@ int ReadEntityTag(ByteReader& in, TStreamState& st) {
         c = tag - ClassTagFlag;
     else
         return 0; // an object reference, which entity lists never hold
-    int kind = 0;
-    // Class number 0 is never given (the index starts at 1), so it names nothing.
+    // Class number 0 is never given (the index starts at 1), so it names
+    // nothing; each class has a number of its own, so the first match is it.
     for (int k = KindSen; k <= KindBlock && c != 0; ++k)
         if (st.ClassNumber[k] == c)
-            kind = k;
-    return kind;
+            return k;
+    return 0;
 }
 
 } // namespace
