@@ -111,6 +111,17 @@ int ReadEntityTag(ByteReader& in, TStreamState& st) {
     return 0;
 }
 
+// Writes the tag of an entity of kind 1..7: after the first entity of its
+// kind, nearly always a two-byte class reference, written here in line.
+void WriteEntityTag(ByteWriter& out, TStreamState& st, int kind) {
+    const int64_t c = st.ClassNumber[std::size_t(kind)];
+    if (c != 0 && c < BigClassTag)
+        out.WriteUInt16(uint16_t(ClassTagFlag + c));
+    else
+        WriteClassTag(out, st, st.ClassNumber[std::size_t(kind)],
+                      EntityClassNames[std::size_t(kind)]);
+}
+
 } // namespace
 
 void ReadEntityList(ByteReader& in, TStreamState& st, TEntityLists& lists, uint32_t count,
@@ -185,7 +196,7 @@ void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& list
     for (const TEntJwwOrder& o : lists.Orders()) {
         if (o.Kind < KindSen || o.Kind > KindBlock)
             continue;
-        WriteClassTag(out, st, st.ClassNumber[o.Kind], EntityClassNames[o.Kind]);
+        WriteEntityTag(out, st, o.Kind);
         const auto idx = std::size_t(o.Index);
         switch (o.Kind) {
         case KindSen:
