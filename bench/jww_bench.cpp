@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -135,22 +136,65 @@ void BM_SaveToBytes(benchmark::State& state) {
         double(doc.EntityCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The same through real files, as the batch run uses them.
-void BM_LoadAndSaveFile(benchmark::State& state) {
-    const auto& bytes = MillionEntityDrawing();
-    char in[] = "/tmp/vellimor-bench-in-XXXXXX";
-    int fd = mkstemp(in);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+// The drawing in a temporary file, removed when the benchmark ends.
+struct TInputFile {
+    TInputFile() {
+        const auto& bytes = MillionEntityDrawing();
+        int fd = mkstemp(Path);
+        Written = fd >= 0 && write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+        if (fd >= 0)
+            close(fd);
+    }
+    ~TInputFile() { unlink(Path); }
+    char Path[32] = "/tmp/vellimor-bench-in-XXXXXX";
+    bool Written = false;
+};
+
+// Loading from a file: the reader's pieces and the fresh record memory.
+void BM_LoadFromFile(benchmark::State& state) {
+    TInputFile in;
+    if (!in.Written)
         state.SkipWithError("cannot write the input");
-    close(fd);
-    std::string out = std::string(in) + ".out.jww";
     TJwwData doc;
     for (auto _ : state) {
-        if (!LoadFromFile(doc, in) || !SaveToFile(doc, out, doc.Header.Version))
+        if (!LoadFromFile(doc, in.Path))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc.LineCount());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(MillionEntityDrawing().size()));
+}
+
+// Saving into a new file each time, as the batch run does: the writer's
+// buffers and the system's write path.
+void BM_SaveToNewFile(benchmark::State& state) {
+    const auto& bytes = MillionEntityDrawing();
+    TJwwData doc;
+    if (!LoadFromBytes(doc, bytes.data(), bytes.size()))
+        state.SkipWithError("the drawing did not load");
+    const std::string out = "/tmp/vellimor-bench-out-" + std::to_string(getpid()) + ".jww";
+    for (auto _ : state) {
+        if (!SaveToFile(doc, out, doc.Header.Version))
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        unlink(out.c_str());
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+// The same through real files, as the batch run uses them.
+void BM_LoadAndSaveFile(benchmark::State& state) {
+    TInputFile in;
+    if (!in.Written)
+        state.SkipWithError("cannot write the input");
+    std::string out = std::string(in.Path) + ".out.jww";
+    TJwwData doc;
+    for (auto _ : state) {
+        if (!LoadFromFile(doc, in.Path) || !SaveToFile(doc, out, doc.Header.Version))
             state.SkipWithError("load or save failed");
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()) * 2);
-    unlink(in);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(MillionEntityDrawing().size()) *
+                            2);
     unlink(out.c_str());
 }
 
@@ -158,5 +202,7 @@ void BM_LoadAndSaveFile(benchmark::State& state) {
 
 BENCHMARK(BM_LoadFromBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveToBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveToNewFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAndSaveFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

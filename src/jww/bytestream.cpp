@@ -1,10 +1,5 @@
 #include "jww/bytestream.h"
 
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
-
 namespace vellimor {
 
 namespace {
@@ -30,9 +25,7 @@ ByteReader::ByteReader(const void* data, std::size_t size) : SpanMode(true) {
     Pos = static_cast<const unsigned char*>(data);
     End = Pos + size;
     TotalSize = int64_t(size);
-    // In span mode Offset() is computed against Buffer.data(), which is null;
-    // keep Base so that Base + (Pos - nullptr) is not needed: see Offset().
-    SpanStart = Pos;
+    Start = Pos;
 }
 
 ByteReader::ByteReader(platform::TFile& file) : File(&file) {
@@ -46,14 +39,8 @@ ByteReader::ByteReader(platform::TNativeHandle handle)
 
 void ByteReader::StartFile() {
     Buffer.resize(ReadBufferSize);
-    Pos = End = Buffer.data();
+    Start = Pos = End = Buffer.data();
     TotalSize = File->Size();
-}
-
-int64_t ByteReader::Offset() const {
-    if (SpanMode)
-        return Pos - SpanStart;
-    return Base + (Pos - Buffer.data());
 }
 
 void ByteReader::Fail(int64_t at, std::size_t wanted) {
@@ -113,70 +100,6 @@ void ByteReader::Skip(std::size_t n) {
     }
 }
 
-// The thread that writes full buffers to the file while the writer fills
-// the next one.
-class ByteWriter::TWriteBehind {
-  public:
-    explicit TWriteBehind(platform::TFile& file)
-        : File(file), Thread([this] { Run(); }) {}
-    ~TWriteBehind() {
-        {
-            std::lock_guard lock(Mutex);
-            Stopping = true;
-        }
-        Changed.notify_all();
-        Thread.join();
-    }
-
-    // Waits until the buffer handed over last is in the file; throws when
-    // writing it failed.
-    void Wait() {
-        std::unique_lock lock(Mutex);
-        Changed.wait(lock, [&] { return !Busy; });
-        if (!Error.empty())
-            throw TJwwWriteError(Error);
-    }
-    // Swaps buffer (holding n bytes) with the idle one and writes it; call
-    // after Wait.
-    void Hand(std::vector<unsigned char>& buffer, std::size_t n) {
-        {
-            std::lock_guard lock(Mutex);
-            std::swap(buffer, Pending);
-            PendingBytes = n;
-            Busy = true;
-        }
-        Changed.notify_all();
-    }
-
-  private:
-    void Run() {
-        std::unique_lock lock(Mutex);
-        for (;;) {
-            Changed.wait(lock, [&] { return Busy || Stopping; });
-            if (!Busy)
-                return;
-            lock.unlock();
-            const bool written = File.WriteAll(Pending.data(), PendingBytes);
-            const std::string error = written ? "" : "write failed: " + platform::LastErrorText();
-            lock.lock();
-            if (!written && Error.empty())
-                Error = error;
-            Busy = false;
-            Changed.notify_all();
-        }
-    }
-
-    platform::TFile& File;
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    std::vector<unsigned char> Pending;
-    std::size_t PendingBytes = 0;
-    bool Busy = false;
-    bool Stopping = false;
-    std::string Error;
-    std::thread Thread; // last: starts once everything above is made
-};
-
 ByteWriter::ByteWriter() = default;
 
 // The buffer of a file starts small and grows to FlushSize, so that a small
@@ -186,13 +109,9 @@ ByteWriter::ByteWriter(platform::TFile& file) : File(&file) {}
 ByteWriter::ByteWriter(platform::TNativeHandle handle)
     : Borrowed(platform::TFile::Borrow(handle)), File(&Borrowed) {}
 
-ByteWriter::~ByteWriter() = default;
-
 void ByteWriter::Flush() {
     if (!File)
         return;
-    if (Behind)
-        Behind->Wait();
     if (!File->WriteAll(Buffer.data(), Used))
         throw TJwwWriteError("write failed: " + platform::LastErrorText());
     Flushed += int64_t(Used);
@@ -205,23 +124,11 @@ void ByteWriter::MakeRoom(std::size_t n) {
         return;
     }
     if (File) {
-        if (!Behind) {
-            try {
-                Behind = std::make_unique<TWriteBehind>(*File);
-            } catch (const std::system_error&) {
-                // No thread to be had: this buffer and the later ones are
-                // written here.
-                Flush();
-                Buffer.resize(std::max({Buffer.size(), n, FlushSize}));
-                return;
-            }
-        }
-        Behind->Wait();
-        Behind->Hand(Buffer, Used);
-        Flushed += int64_t(Used);
-        Used = 0;
-        if (Buffer.size() < std::max(n, FlushSize))
-            Buffer.resize(std::max(n, FlushSize));
+        // The full buffer goes to the file from this thread, while its bytes
+        // are still in this processor's cache.
+        Flush();
+        if (Buffer.size() < n)
+            Buffer.resize(n);
         return;
     }
     Buffer.resize(std::max({Used + n, 2 * Buffer.size(), std::size_t(4096)}));

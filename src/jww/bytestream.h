@@ -112,7 +112,7 @@ class ByteReader {
     }
 
     // Offset of the next byte to be read, counted from the start.
-    int64_t Offset() const;
+    int64_t Offset() const { return Base + (Pos - Start); }
     // Bytes left until the end of the input; for input of unknown length (a
     // pipe) a modest guess, since callers use it only to bound reservations.
     int64_t Remaining() const {
@@ -152,11 +152,11 @@ class ByteReader {
     platform::TFile Borrowed;          // the file of a reader made from a handle
     platform::TFile* File = nullptr;   // file mode: the file read
     std::vector<unsigned char> Buffer; // file mode: the buffer; span mode: empty
+    const unsigned char* Start = nullptr; // Buffer.data() or the span's first byte
     const unsigned char* Pos = nullptr;
     const unsigned char* End = nullptr;
-    int64_t Base = 0;      // offset of Buffer[0] (file mode) or 0
+    int64_t Base = 0;      // offset of Start: of Buffer[0] (file mode) or 0
     int64_t TotalSize = 0; // file size or span size
-    const unsigned char* SpanStart = nullptr;
     bool Failed = false;
     bool SpanMode = false;
 };
@@ -170,7 +170,6 @@ class ByteWriter {
     explicit ByteWriter(platform::TFile& file);
     // The same to a handle the caller opened, owns and closes.
     explicit ByteWriter(platform::TNativeHandle handle);
-    ~ByteWriter();
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
@@ -193,9 +192,8 @@ class ByteWriter {
     void WriteInt32(int32_t v) { WriteUInt32(uint32_t(v)); }
     void WriteReal(double v) { PutReal(Extend(8), v); }
     // Writes everything written so far to the file (nothing in memory mode)
-    // and answers when it is there, or throws TJwwWriteError. Full buffers
-    // go to the file on a thread of their own while the next one is filled;
-    // a failure there is thrown by the next Flush or by the write after it.
+    // and answers when it is there, or throws TJwwWriteError. A full buffer
+    // is flushed by the write that needs room, which throws the same way.
     void Flush();
     // Everything written (memory mode), or what is not yet flushed.
     std::vector<unsigned char>& Bytes() {
@@ -214,9 +212,6 @@ class ByteWriter {
     // Hands a full buffer to the file, or grows the buffer in memory mode,
     // so that n more bytes fit.
     void MakeRoom(std::size_t n);
-
-    class TWriteBehind;
-    std::unique_ptr<TWriteBehind> Behind; // file mode, once a buffer was full
 
     // Small enough to stay in the processor's cache between writes.
     static constexpr std::size_t FlushSize = 256 * 1024;

@@ -103,12 +103,23 @@ int ReadEntityTag(ByteReader& in, TStreamState& st) {
         c = tag - ClassTagFlag;
     else
         return 0; // an object reference, which entity lists never hold
-    int kind = 0;
-    // Class number 0 is never given (the index starts at 1), so it names nothing.
+    // Class number 0 is never given (the index starts at 1), so it names
+    // nothing; each class has a number of its own, so the first match is it.
     for (int k = KindSen; k <= KindBlock && c != 0; ++k)
         if (st.ClassNumber[k] == c)
-            kind = k;
-    return kind;
+            return k;
+    return 0;
+}
+
+// Writes the tag of an entity of kind 1..7: after the first entity of its
+// kind, nearly always a two-byte class reference, written here in line.
+void WriteEntityTag(ByteWriter& out, TStreamState& st, int kind) {
+    const int64_t c = st.ClassNumber[std::size_t(kind)];
+    if (c != 0 && c < BigClassTag)
+        out.WriteUInt16(uint16_t(ClassTagFlag + c));
+    else
+        WriteClassTag(out, st, st.ClassNumber[std::size_t(kind)],
+                      EntityClassNames[std::size_t(kind)]);
 }
 
 } // namespace
@@ -185,7 +196,7 @@ void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& list
     for (const TEntJwwOrder& o : lists.Orders()) {
         if (o.Kind < KindSen || o.Kind > KindBlock)
             continue;
-        WriteClassTag(out, st, st.ClassNumber[o.Kind], EntityClassNames[o.Kind]);
+        WriteEntityTag(out, st, o.Kind);
         const auto idx = std::size_t(o.Index);
         switch (o.Kind) {
         case KindSen:

@@ -10,6 +10,9 @@ namespace {
 // Marks every definition that a live insert of the drawing reaches, through
 // the first definition of each block number.
 void MarkPlacedDefinitions(const TJwwData& doc, TSavePlan& plan) {
+    // Without definitions no insert places one: the entities need no walk.
+    if (doc.BlockDefs.empty())
+        return;
     std::unordered_map<int32_t, std::size_t> firstDef;
     for (std::size_t i = 0; i < doc.BlockDefs.size(); ++i)
         firstDef.emplace(doc.BlockDefs[i].Number, i);
@@ -36,6 +39,9 @@ void MarkPlacedDefinitions(const TJwwData& doc, TSavePlan& plan) {
 // Marks the first image whose name begins with the name a live text refers
 // to, for the texts of the drawing and of every definition.
 void MarkReferencedImages(const TJwwData& doc, TSavePlan& plan) {
+    // Without images no text refers to one: the entities need no walk.
+    if (doc.BoundImages.empty())
+        return;
     TJwwText ref;
     auto visit = [&](const TEntityLists& lists) {
         for (const TEntJwwOrder& o : lists.Orders()) {

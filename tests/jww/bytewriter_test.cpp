@@ -1,6 +1,6 @@
-// The writer into a file: full buffers go to the file on a thread of their
-// own while the next one fills, yet the file holds every byte in order, and
-// a write that fails there is reported.
+// The writer into a file: full buffers go to the file as the next bytes
+// need room, and the file holds every byte in order; a write that fails
+// there is reported.
 #include <gtest/gtest.h>
 
 #include <vector>
