@@ -1,6 +1,7 @@
 // Throughput of the block explosion, of the trimming and of drawing the
 // trimmed picture on a generated drawing of one million mixed entities with a
-// few thousand block inserts.
+// few thousand block inserts, and of the explosion of a million copies that
+// take little computing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -32,12 +33,12 @@ TEntJwwBase Head(std::mt19937& rng) {
     return b;
 }
 
-// Entities of every kind with coordinates in [-spread, spread]; for the
-// drawing itself about half of them fall inside the A1 paper.
-template <class Lists, class Append>
-void AddEntity(std::mt19937& rng, double spread, Append append) {
+// An entity with coordinates in [-spread, spread], of a kind chosen by kind
+// (0 to 19): lines 0 to 10, arcs 11 to 13, texts 14 and 15 (an image text),
+// solids 16 and 17, a point 18 and a dimension 19.
+template <class Append>
+void AddEntity(std::mt19937& rng, double spread, unsigned kind, Append append) {
     std::uniform_real_distribution<double> pos(-spread, spread), len(1, 50), ang(0, 6.28);
-    const unsigned kind = rng() % 20;
     if (kind < 11) {
         TEntJwwSen e;
         e.Base = Head(rng);
@@ -105,6 +106,13 @@ void AddEntity(std::mt19937& rng, double spread, Append append) {
     }
 }
 
+// Entities of every kind; for the drawing itself about half of them fall
+// inside the A1 paper.
+template <class Append> void AddEntity(std::mt19937& rng, double spread, Append append) {
+    const unsigned kind = rng() % 20;
+    AddEntity(rng, spread, kind, append);
+}
+
 // Appends to a definition's own lists.
 struct TDefAppender {
     TEntJwwBlockDef& D;
@@ -158,7 +166,7 @@ void BuildDrawing(TJwwData& doc) {
         doc.BlockDefs.push_back(std::move(def));
         TDefAppender add{doc.BlockDefs.back()};
         for (int k = 0; k < 25; ++k)
-            AddEntity<TEntJwwBlockDef>(rng, 50, add);
+            AddEntity(rng, 50, add);
         if (d == DefinitionCount - 1) {
             add(MakeInsert(rng, 1, 30));
             add(MakeInsert(rng, 1, 30));
@@ -167,20 +175,41 @@ void BuildDrawing(TJwwData& doc) {
     doc.ReserveEntries(EntityCount);
     TDocAppender add{doc};
     for (int i = 0; i < EntityCount - InsertCount; ++i) {
-        AddEntity<TJwwData>(rng, 500, add);
+        AddEntity(rng, 500, add);
         if (i % 250 == 0)
             doc.AppendBlock(MakeInsert(rng, int32_t(1 + (i / 250) % DefinitionCount), 500));
     }
 }
 
-// Argument: worker threads (0: one per processor).
-void BM_ExplodeBlocks(benchmark::State& state) {
+// A drawing of 10,000 inserts of one definition of 100 lines, texts, solids
+// and points: a million copies that take little computing each, so that
+// most of the explosion's time goes into storing them.
+void BuildStraightDrawing(TJwwData& doc) {
+    constexpr unsigned kinds[] = {0, 1, 2, 3, 4, 5, 14, 16, 17, 18};
+    std::mt19937 rng(20261223);
+    doc.Clear();
+    doc.Header.Version = 700;
+    doc.Header.PaperSize = 1;
+    TEntJwwBlockDef def;
+    def.Number = 1;
+    def.Name = std::string("S");
+    doc.BlockDefs.push_back(std::move(def));
+    TDefAppender add{doc.BlockDefs.back()};
+    for (int k = 0; k < 100; ++k)
+        AddEntity(rng, 50, kinds[k % 10], add);
+    for (int i = 0; i < 10'000; ++i)
+        doc.AppendBlock(MakeInsert(rng, 1, 500));
+}
+
+// The explosion of the drawing build makes, on the worker threads the
+// argument names (0: one per processor).
+void MeasureExplosion(benchmark::State& state, void (*build)(TJwwData&)) {
     SetWorkerThreads(unsigned(state.range(0)));
     TJwwData doc;
     int64_t copies = 0, inserts = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        BuildDrawing(doc);
+        build(doc);
         const int32_t before = doc.ObjectCount();
         std::vector<TEntJwwBlockTree> tree;
         if (!BuildBlockTree(doc, tree))
@@ -197,6 +226,14 @@ void BM_ExplodeBlocks(benchmark::State& state) {
     state.counters["nodes/s"] = benchmark::Counter(double(inserts), benchmark::Counter::kIsRate);
     state.counters["copies"] = double(copies) / double(state.iterations());
     SetWorkerThreads(0);
+}
+
+void BM_ExplodeBlocks(benchmark::State& state) {
+    MeasureExplosion(state, BuildDrawing);
+}
+
+void BM_ExplodeStraightBlocks(benchmark::State& state) {
+    MeasureExplosion(state, BuildStraightDrawing);
 }
 
 void BM_CutOutsidePaper(benchmark::State& state) {
@@ -235,6 +272,12 @@ void BM_DrawTrimmedPicture(benchmark::State& state) {
 BENCHMARK(BM_ExplodeBlocks)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
+    ->UseRealTime()
+    ->Arg(1)
+    ->Arg(0);
+BENCHMARK(BM_ExplodeStraightBlocks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
     ->UseRealTime()
     ->Arg(1)
     ->Arg(0);

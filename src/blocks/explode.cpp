@@ -7,7 +7,6 @@
 #include "blocks/blocktree.h"
 #include "blocks/nodecopies.h"
 #include "document/jwwdata.h"
-#include "parallel/parallelfor.h"
 
 namespace vellimor {
 
@@ -21,7 +20,7 @@ TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit, int64_t* dissolved) {
 
     const TEntityLists::TMark before = doc.Mark();
     try {
-        AppendNodeCopies(doc, tree, WorkerThreads());
+        AppendNodeCopies(doc, tree);
     } catch (const std::bad_alloc&) {
         doc.UndoAppends(before);
         return TStatus::NoMemory();

@@ -30,25 +30,36 @@ void TEntityLists::DropInserts() {
 
 TEntityLists::TMark TEntityLists::Mark() const {
     TMark m;
-    m.Sizes = {OrderList.size(),  LineArray.size(),      ArcArray.size(),
-               PointArray.size(), TextArray.size(),      DimensionArray.size(),
-               SolidArray.size(), InsertArray.size()};
+    ForEachList(*this, [&](const auto& list, std::size_t k) { m.Sizes[k] = list.size(); });
     m.Counts = Counts;
     return m;
 }
 
 void TEntityLists::UndoAppends(const TMark& m) noexcept {
     // Truncating never allocates.
-    auto cut = [](auto& v, std::size_t n) { v.truncate(n); };
-    cut(OrderList, m.Sizes[0]);
-    cut(LineArray, m.Sizes[KindSen]);
-    cut(ArcArray, m.Sizes[KindEnko]);
-    cut(PointArray, m.Sizes[KindTen]);
-    cut(TextArray, m.Sizes[KindMoji]);
-    cut(DimensionArray, m.Sizes[KindSunpou]);
-    cut(SolidArray, m.Sizes[KindSolid]);
-    cut(InsertArray, m.Sizes[KindBlock]);
+    ForEachList(*this, [&](auto& list, std::size_t k) { list.truncate(m.Sizes[k]); });
     Counts = m.Counts;
+}
+
+void TEntityLists::MakeRoom(const TPositions& n) {
+    std::size_t entries = 0;
+    for (std::size_t k = KindSen; k <= KindBlock; ++k)
+        entries += n[k];
+    ForEachList(*this, [&](auto& list, std::size_t k) {
+        list.make_room(list.size() + (k == 0 ? entries : n[k]));
+    });
+}
+
+void TEntityLists::TakeFilled(const TPositions& end) noexcept {
+    ForEachList(*this, [&](auto& list, std::size_t k) {
+        if (k != 0)
+            Counts[k] += int32_t(end[k] - list.size());
+        list.take_filled(end[k]);
+    });
+}
+
+void TEntityLists::Unfill(const TPositions& from, const TPositions& to) noexcept {
+    ForEachList(*this, [&](auto& list, std::size_t k) { list.unfill(from[k], to[k]); });
 }
 
 void TEntityLists::ClearLists() {
@@ -56,14 +67,7 @@ void TEntityLists::ClearLists() {
 }
 
 void TEntityLists::ShrinkEntityArrays() {
-    OrderList.shrink_to_fit();
-    LineArray.shrink_to_fit();
-    ArcArray.shrink_to_fit();
-    PointArray.shrink_to_fit();
-    TextArray.shrink_to_fit();
-    DimensionArray.shrink_to_fit();
-    SolidArray.shrink_to_fit();
-    InsertArray.shrink_to_fit();
+    ForEachList(*this, [](auto& list, std::size_t) { list.shrink_to_fit(); });
 }
 
 } // namespace vellimor

@@ -63,14 +63,44 @@ class TEntityLists {
     // still grow as records arrive).
     void ReserveEntries(std::size_t n) { OrderList.reserve(OrderList.size() + n); }
 
+    // Positions in the lists: [0] in the drawing-order list, [k] in the
+    // array of kind k.
+    using TPositions = std::array<std::size_t, 8>;
+
     // Where the lists stand now, so that appends made after it can be undone.
     struct TMark {
-        std::array<std::size_t, 8> Sizes{};
+        TPositions Sizes{};
         std::array<int32_t, 8> Counts{};
     };
     TMark Mark() const;
     // Drops every record and entry appended after mark; never fails.
     void UndoAppends(const TMark& mark) noexcept;
+
+    // Appending in place, by several threads at once. MakeRoom(n) makes room
+    // for n[k] more records of each kind k and for their entries (n[0] is not
+    // read) and appends nothing. Fill(at, e) constructs a record at position
+    // at[kind] and the entry naming it at position at[0], both past the ends
+    // (Mark().Sizes is where the room starts), and moves both positions on by
+    // one; threads may fill at once as long as no position is filled twice.
+    // TakeFilled(end) then appends every record and entry filled before the
+    // positions end, as the Append operations would have appended them in
+    // entry order; each of those positions must have been filled. Records
+    // filled but not taken in must be destroyed with Unfill(from, to), which
+    // destroys those at the positions from up to to. The room left over goes
+    // back with UndoAppends or ShrinkEntityArrays. On std::bad_alloc
+    // MakeRoom keeps every record and entry and may keep part of the room.
+    void MakeRoom(const TPositions& n);
+    void Fill(TPositions& at, TEntJwwSen e) { FillAt(LineArray, KindSen, at, std::move(e)); }
+    void Fill(TPositions& at, TEntJwwEnko e) { FillAt(ArcArray, KindEnko, at, std::move(e)); }
+    void Fill(TPositions& at, TEntJwwTen e) { FillAt(PointArray, KindTen, at, std::move(e)); }
+    void Fill(TPositions& at, TEntJwwMoji e) { FillAt(TextArray, KindMoji, at, std::move(e)); }
+    void Fill(TPositions& at, TEntJwwSunpou e) {
+        FillAt(DimensionArray, KindSunpou, at, std::move(e));
+    }
+    void Fill(TPositions& at, TEntJwwSolid e) { FillAt(SolidArray, KindSolid, at, std::move(e)); }
+    void Fill(TPositions& at, TEntJwwBlock e) { FillAt(InsertArray, KindBlock, at, std::move(e)); }
+    void TakeFilled(const TPositions& end) noexcept;
+    void Unfill(const TPositions& from, const TPositions& to) noexcept;
 
     // Empties every list and sets every count to 0.
     void ClearLists();
@@ -87,6 +117,26 @@ class TEntityLists {
             throw;
         }
         ++Counts[std::size_t(kind)];
+    }
+
+    template <class T> void FillAt(TRecordArray<T>& array, int32_t kind, TPositions& at, T&& e) {
+        std::size_t& i = at[std::size_t(kind)];
+        array.fill(i, std::move(e));
+        OrderList.fill(at[0], TEntJwwOrder{kind, int32_t(i)});
+        ++i;
+        ++at[0];
+    }
+    // Calls f(list, k) for the drawing-order list (k = 0) and the array of
+    // each kind k.
+    template <class Self, class F> static void ForEachList(Self& self, F f) {
+        f(self.OrderList, std::size_t(0));
+        f(self.LineArray, std::size_t(KindSen));
+        f(self.ArcArray, std::size_t(KindEnko));
+        f(self.PointArray, std::size_t(KindTen));
+        f(self.TextArray, std::size_t(KindMoji));
+        f(self.DimensionArray, std::size_t(KindSunpou));
+        f(self.SolidArray, std::size_t(KindSolid));
+        f(self.InsertArray, std::size_t(KindBlock));
     }
 
     TRecordArray<TEntJwwOrder> OrderList;

@@ -75,6 +75,41 @@ template <class T> class TRecordArray {
         if (Blocks.empty() && n > SmallCap)
             MoveSmall(std::min(n, SmallCapacity));
     }
+    // Filling in place, for several threads at once: make_room(n) makes room
+    // for n records in all, every block included; fill then constructs
+    // records at positions from size() up to n, each position once, in any
+    // order and from any thread, without allocating; take_filled(n) counts
+    // the positions up to n, all filled, as records of the array. Filled
+    // positions not taken in are not records: unfill destroys them. Room left
+    // over goes back with the next truncate.
+    //
+    // On std::bad_alloc make_room keeps the records and part of the room.
+    void make_room(std::size_t n) {
+        if (n <= capacity())
+            return;
+        if (Blocks.empty() && SmallCap < SmallCapacity)
+            MoveSmall(std::min(n, SmallCapacity));
+        if (n <= SmallCapacity)
+            return;
+        const std::size_t blocks = (n - SmallCapacity + BlockCapacity - 1) / BlockCapacity;
+        Blocks.reserve(blocks);
+        while (Blocks.size() < blocks) {
+            void* block = platform::AllocateLargeBlock();
+            if (!block)
+                throw std::bad_alloc();
+            Blocks.push_back(block);
+        }
+    }
+    // Constructs the record at position i (size() <= i < capacity()).
+    void fill(std::size_t i, T e) { new (Slot(i)) T(std::move(e)); }
+    // Destroys the records filled at positions [from, to), size() <= from.
+    void unfill(std::size_t from, std::size_t to) noexcept {
+        for (std::size_t i = from; i < to; ++i)
+            Slot(i)->~T();
+    }
+    // Makes the filled positions up to n records (size() <= n <= capacity()).
+    void take_filled(std::size_t n) noexcept { Size = n; }
+
     // Drops the records from position n on; never allocates.
     void truncate(std::size_t n) noexcept {
         while (Size > n)

@@ -1,8 +1,13 @@
 // TRecordArray across its first part and several large blocks: every record
-// stays where it was put through growth, truncation, copies and moves.
+// stays where it was put through growth, truncation, copies and moves, and
+// positions filled in place become records only when taken in.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "document/recordarray.h"
 #include "document/records.h"
@@ -89,6 +94,69 @@ TEST(RecordArray, CopiesMovesAndShrinks) {
     ExpectTexts(small, 30);
     small.clear();
     EXPECT_TRUE(small.empty());
+}
+
+TEST(RecordArray, TakesInPositionsFilledInAnyOrderFromSeveralThreads) {
+    // Records in the first part and the first block before the room is made.
+    constexpr std::size_t held = TTexts::SmallCapacity + 5;
+    TTexts a;
+    for (std::size_t i = 0; i < held; ++i)
+        a.push_back(Text(i));
+    const TEntJwwMoji* kept = &a[held - 1];
+    a.make_room(Many);
+    EXPECT_GE(a.capacity(), Many);
+    EXPECT_EQ(a.size(), held);
+    // Each thread fills every fourth position, from the last one down.
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t)
+        threads.emplace_back([&a, t] {
+            for (auto i = std::ptrdiff_t(Many - 1 - t); i >= std::ptrdiff_t(held); i -= 4)
+                a.fill(std::size_t(i), Text(std::size_t(i)));
+        });
+    for (std::thread& t : threads)
+        t.join();
+    a.take_filled(Many);
+    EXPECT_EQ(kept, &a[held - 1]);
+    ExpectTexts(a, Many);
+    a.push_back(Text(Many));
+    ExpectTexts(a, Many + 1);
+}
+
+// Counts the records alive, so that a test sees which positions were
+// constructed and destroyed.
+struct TCounted {
+    static inline std::atomic<long> Live = 0;
+    std::size_t Value = 0;
+    explicit TCounted(std::size_t v) : Value(v) { ++Live; }
+    TCounted(const TCounted& o) : Value(o.Value) { ++Live; }
+    TCounted(TCounted&& o) noexcept : Value(o.Value) { ++Live; }
+    TCounted& operator=(const TCounted&) = default;
+    ~TCounted() { --Live; }
+};
+
+TEST(RecordArray, UnfillDestroysWhatWasFilledAndTruncateGivesTheRoomBack) {
+    using TArray = TRecordArray<TCounted>;
+    {
+        TArray a;
+        for (std::size_t i = 0; i < 10; ++i)
+            a.push_back(TCounted(i));
+        const std::size_t far = TArray::SmallCapacity + TArray::BlockCapacity;
+        a.make_room(far + TArray::BlockCapacity);
+        for (std::size_t i = 10; i < 100; ++i)
+            a.fill(i, TCounted(i));
+        for (std::size_t i = far; i < far + 50; ++i)
+            a.fill(i, TCounted(i));
+        EXPECT_EQ(TCounted::Live, 150);
+        a.unfill(far, far + 50);
+        a.unfill(10, 100);
+        EXPECT_EQ(TCounted::Live, 10);
+        a.truncate(a.size());
+        EXPECT_EQ(a.capacity(), TArray::SmallCapacity); // no block kept
+        ASSERT_EQ(a.size(), 10u);
+        for (std::size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(a[i].Value, i);
+    }
+    EXPECT_EQ(TCounted::Live, 0);
 }
 
 } // namespace
