@@ -45,6 +45,10 @@ class TJwwData : public TEntityLists {
     // The store that holds the work files of the bound images.
     TBindImageStore& ImageStore() const { return *Store; }
 
+    // Replaces this drawing by other's, which other loses. other was made
+    // with this document's store, which keeps the work files of both.
+    void TakeDrawing(TJwwData&& other);
+
     int32_t BlockDefCount() const { return int32_t(BlockDefs.size()); }
 
     // The form of the texts the program makes for this drawing (dimension
@@ -69,6 +73,9 @@ class TJwwData : public TEntityLists {
     std::vector<TBindImageType> BoundImages;
 
   private:
+    // Moves the stores too; TakeDrawing keeps them in place.
+    TJwwData& operator=(TJwwData&&) = default;
+
     std::unique_ptr<TBindImageStore> OwnStore;
     TBindImageStore* Store = nullptr;
 };

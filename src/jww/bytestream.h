@@ -111,8 +111,22 @@ class ByteReader {
         return GetReal(b);
     }
 
+    // How ReadJwwString takes the prefix 255, 0xFFFE, which announces the
+    // Unicode form and is also the length of a 65534-byte Shift-JIS text.
+    struct TMarkerReading {
+        // Read it as that length wherever 65534 bytes remain after it; else
+        // as the Unicode marker.
+        bool AsShiftJis = false;
+        // How often it was met with 65534 bytes or more remaining after it,
+        // where either reading was possible.
+        int64_t Ambiguous = 0;
+    };
+    TMarkerReading Markers;
+
     // Offset of the next byte to be read, counted from the start.
     int64_t Offset() const { return Base + (Pos - Start); }
+    // True when the input's length is known and every byte of it was read.
+    bool AtEnd() const { return TotalSize >= 0 && Offset() == TotalSize; }
     // Bytes left until the end of the input; for input of unknown length (a
     // pipe) a modest guess, since callers use it only to bound reservations.
     int64_t Remaining() const {
@@ -202,6 +216,15 @@ class ByteWriter {
     }
     // Total bytes written so far.
     int64_t Offset() const { return Flushed + int64_t(Used); }
+
+    // What WriteJwwString wrote of the prefix 255, 0xFFFE (see ByteReader's
+    // TMarkerReading): how many 65534-byte Shift-JIS texts it announced, and
+    // the offset just after the last Unicode marker (-1 before one).
+    struct TMarkerWriting {
+        int64_t ShiftJis = 0;
+        int64_t LastUnicodeEnd = -1;
+    };
+    TMarkerWriting Markers;
 
     static void PutUInt16(unsigned char* b, uint16_t v) { ToLittle(b, v); }
     static void PutUInt32(unsigned char* b, uint32_t v) { ToLittle(b, v); }

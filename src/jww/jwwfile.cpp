@@ -5,12 +5,14 @@
 #include "jww/jwwfile.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "document/jwwdata.h"
 #include "jww/bytestream.h"
 #include "jww/headersection.h"
 #include "jww/jwwreader.h"
+#include "jww/jwwstring.h"
 #include "jww/jwwwriter.h"
 #include "platform/platform.h"
 
@@ -39,6 +41,74 @@ std::string SaveStepMessage(const platform::TAtomicFile& out) {
     return "cannot write the new file: " + out.FailedText();
 }
 
+// One reading of a whole drawing, the prefix 255, 0xFFFE taken as in.Markers
+// says.
+struct TReading {
+    TStatus Status;
+    // Read without failure up to the input's last byte, and no further.
+    bool Clean = false;
+    // Met the prefix where it could have been read the other way.
+    bool Ambiguous = false;
+};
+
+TReading ReadOnce(ByteReader& in, TJwwData& doc, bool markerAsShiftJis) {
+    in.Markers.AsShiftJis = markerAsShiftJis;
+    TReading r;
+    r.Status = ReadJww(in, doc);
+    r.Clean = r.Status && in.AtEnd();
+    r.Ambiguous = in.Markers.Ambiguous > 0;
+    return r;
+}
+
+// Reads doc through the readers that read(use) hands to use, one for each
+// reading of the input from its first byte (read answers false when the input
+// cannot be read again). The prefix 255, 0xFFFE is first read as the Unicode
+// marker. When it was met where a 65534-byte Shift-JIS text could follow and
+// that reading did not end cleanly at the last byte, the drawing is read
+// again with every such prefix as that text's length, and the second reading
+// is taken when it ends cleanly. Otherwise the first reading stands, with its
+// status; but when the second ran out of memory, no reading can be trusted.
+template <class TRead> TStatus ReadDecidingMarkers(TJwwData& doc, TRead read) {
+    TReading first;
+    read([&](ByteReader& in) { first = ReadOnce(in, doc, false); });
+    if (first.Clean || !first.Ambiguous)
+        return first.Status;
+    try {
+        auto second = std::make_unique<TJwwData>(doc.ImageStore());
+        TReading again;
+        if (!read([&](ByteReader& in) { again = ReadOnce(in, *second, true); }))
+            return first.Status;
+        if (again.Status.OutOfMemory)
+            return again.Status;
+        if (!again.Clean)
+            return first.Status;
+        doc.TakeDrawing(std::move(*second));
+        return again.Status;
+    } catch (const std::bad_alloc&) {
+        return TStatus::NoMemory(first.Status.Stage);
+    }
+}
+
+// A file written with 65534-byte Shift-JIS texts reads back as it was
+// written only through the second reading of ReadDecidingMarkers: no Unicode
+// marker may stand where such a text could follow it, and the first reading
+// (the prefixes as markers) must not end cleanly. in reads the written file
+// from its first byte. Throws TJwwWriteError when the file would read back
+// as another drawing.
+void CheckMarkersReadBack(const ByteWriter::TMarkerWriting& written, int64_t size, ByteReader& in) {
+    if (written.ShiftJis == 0)
+        return;
+    if (written.LastUnicodeEnd >= 0 &&
+        size - written.LastUnicodeEnd >= int64_t(MarkerLikeStringBytes))
+        throw TJwwWriteError("a Unicode text would read back as a Shift-JIS text of 65534 bytes");
+    auto scratch = std::make_unique<TJwwData>();
+    const TReading first = ReadOnce(in, *scratch, false);
+    if (first.Status.OutOfMemory)
+        throw std::bad_alloc();
+    if (first.Clean)
+        throw TJwwWriteError("a Shift-JIS text of 65534 bytes would read back as a Unicode text");
+}
+
 } // namespace
 
 bool IsJwwFile(const std::string& path) {
@@ -63,22 +133,38 @@ TStatus LoadFromFile(TJwwData& doc, const std::string& path) {
         return TStatus::Failure("cannot open the file: " + platform::LastErrorText(),
                                 TLoadStage::NotStarted);
     }
-    ByteReader in(file);
-    return ReadJww(in, doc);
+    bool started = false;
+    return ReadDecidingMarkers(doc, [&](auto use) {
+        if (started && !file.Rewind())
+            return false;
+        started = true;
+        ByteReader in(file);
+        use(in);
+        return true;
+    });
 }
 
 TStatus LoadFromBytes(TJwwData& doc, const void* data, std::size_t size) {
-    ByteReader in(data, size);
-    return ReadJww(in, doc);
+    return ReadDecidingMarkers(doc, [&](auto use) {
+        ByteReader in(data, size);
+        use(in);
+        return true;
+    });
 }
 
 TStatus SaveToBytes(const TJwwData& doc, std::vector<unsigned char>& out, int32_t version) {
     try {
         ByteWriter w;
         TStatus status = WriteJww(w, doc, version);
-        if (status)
-            out = std::move(w.Bytes());
+        if (!status)
+            return status;
+        std::vector<unsigned char>& bytes = w.Bytes();
+        ByteReader back(bytes.data(), bytes.size());
+        CheckMarkersReadBack(w.Markers, int64_t(bytes.size()), back);
+        out = std::move(bytes);
         return status;
+    } catch (const TJwwWriteError& e) {
+        return TStatus::Failure(e.what());
     } catch (const std::bad_alloc&) {
         return TStatus::NoMemory();
     }
@@ -98,6 +184,12 @@ TStatus SaveToTemporary(const TJwwData& doc, platform::TAtomicFile& out, const s
             return written;
         }
         w.Flush();
+        if (w.Markers.ShiftJis > 0) {
+            if (!out.File().Rewind())
+                throw TJwwWriteError("cannot read the new file back: " + platform::LastErrorText());
+            ByteReader back(out.File());
+            CheckMarkersReadBack(w.Markers, w.Offset(), back);
+        }
     } catch (const TJwwWriteError& e) {
         out.Discard();
         return TStatus::Failure(e.what());

@@ -20,14 +20,21 @@ class TAtomicFile;
 bool IsJwwFile(const std::string& path);
 
 // Replaces doc by the drawing in the file (see ReadJww). An open failure
-// answers the stage NotStarted.
+// answers the stage NotStarted. A string prefix 255, 0xFFFE is read as the
+// Unicode marker; where a 65534-byte Shift-JIS text could follow it and that
+// reading does not end cleanly at the file's last byte, the file is read once
+// more with such prefixes as that text's length, and the second reading is
+// kept when it ends cleanly there; otherwise the first one stands.
 TStatus LoadFromFile(TJwwData& doc, const std::string& path);
 // The same from bytes in memory.
 TStatus LoadFromBytes(TJwwData& doc, const void* data, std::size_t size);
 
 // Writes doc as a JWW file of the given version (see WriteJww). The file is
 // written to a temporary file beside path and renamed over it only when
-// complete, so a failure leaves any previous file at path untouched.
+// complete, so a failure leaves any previous file at path untouched. A file
+// with a 65534-byte Shift-JIS text is refused when loading would not read it
+// as written: when its first reading (see LoadFromFile) ends cleanly, or a
+// Unicode marker stands where such a text could follow.
 TStatus SaveToFile(const TJwwData& doc, const std::string& path, int32_t version);
 // Writes doc as SaveToFile does, but leaves the complete file under its
 // temporary name beside path: out holds it (with the permissions, and where

@@ -42,6 +42,7 @@ void WriteUnicodeString(ByteWriter& out, const TJwwText& text) {
                              " code units is longer than the format can hold");
     out.WriteUInt8(255);
     out.WriteUInt16(UnicodeMarker);
+    out.Markers.LastUnicodeEnd = out.Offset();
     // The length forms MFC writes: 16 bits below 0xFFFE, 32 bits from there.
     if (n < 255) {
         out.WriteUInt8(uint8_t(n));
@@ -62,8 +63,15 @@ TJwwText ReadJwwString(ByteReader& in) {
     std::size_t n = in.ReadUInt8();
     if (n == 255) {
         n = in.ReadUInt16();
-        if (n == UnicodeMarker)
-            return ReadUnicodeString(in);
+        if (n == UnicodeMarker) {
+            // Where the 65534 bytes of a Shift-JIS text could follow, the
+            // reader's setting decides, and the loader learns that it could.
+            if (in.Remaining() < int64_t(MarkerLikeStringBytes))
+                return ReadUnicodeString(in);
+            ++in.Markers.Ambiguous;
+            if (!in.Markers.AsShiftJis)
+                return ReadUnicodeString(in);
+        }
     }
     TJwwText s;
     s.Bytes.resize(n);
@@ -84,15 +92,14 @@ void WriteJwwString(ByteWriter& out, const TJwwText& text) {
     if (n > MaxJwwStringBytes)
         throw TJwwWriteError("a text of " + std::to_string(n) +
                              " bytes is longer than the format can hold");
-    if (n == UnicodeMarker)
-        throw TJwwWriteError("a Shift-JIS text of 65534 bytes would read back as a Unicode "
-                             "text");
     if (n < 255) {
         out.WriteUInt8(uint8_t(n));
     } else {
         out.WriteUInt8(255);
         out.WriteUInt16(uint16_t(n));
     }
+    if (n == MarkerLikeStringBytes)
+        ++out.Markers.ShiftJis;
     out.Write(text.Bytes.data(), n);
 }
 

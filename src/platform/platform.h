@@ -228,7 +228,7 @@ class TFile {
     bool CreateNew(const std::string& path, TMode mode);
     // Creates a new file with a unique hidden name ".NAME.vellimor-PID-XXXXXX"
     // in the folder of target (NAME being target's name, PID this process's
-    // id), for writing, mode 0600; answers its path in tempPath. The name
+    // id), for writing and reading, mode 0600; answers its path in tempPath. The name
     // stays on target's file system, so renaming it over target is one step.
     bool CreateTempBeside(const std::string& target, std::string& tempPath);
 
@@ -236,6 +236,9 @@ class TFile {
     bool IsOpen() const { return Handle != InvalidHandle; }
     // Reads up to n bytes: answers how many (0 at the end), or -1.
     int64_t Read(void* dst, std::size_t n);
+    // Moves the position of the next read or write back to the first byte;
+    // false where the file has no positions (a pipe).
+    bool Rewind();
     // Writes all n bytes, or answers false.
     bool WriteAll(const void* src, std::size_t n);
     // The size of a regular file; -1 for anything else (a pipe) or on failure.

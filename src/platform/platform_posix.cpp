@@ -285,6 +285,10 @@ int64_t TFile::Read(void* dst, std::size_t n) {
     }
 }
 
+bool TFile::Rewind() {
+    return ::lseek(Handle, 0, SEEK_SET) == 0;
+}
+
 bool TFile::WriteAll(const void* src, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(src);
     while (n > 0) {

@@ -447,6 +447,15 @@ int64_t TFile::Read(void* dst, std::size_t n) {
     return int64_t(got);
 }
 
+bool TFile::Rewind() {
+    if (::GetFileType(Handle) != FILE_TYPE_DISK) {
+        ::SetLastError(ERROR_SEEK_ON_DEVICE);
+        return false;
+    }
+    LARGE_INTEGER start{};
+    return ::SetFilePointerEx(Handle, start, nullptr, FILE_BEGIN) != 0;
+}
+
 bool TFile::WriteAll(const void* src, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(src);
     while (n > 0) {

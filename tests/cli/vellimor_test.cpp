@@ -1,6 +1,7 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -325,6 +326,83 @@ TEST_F(TCliFixture, NothingIsLostWhenASaveOrBackupFailsOrADrawingIsUnreadable) {
     EXPECT_EQ(ReadFileBytes(In("old.jww")), test::OldVersionBytes());
     EXPECT_EQ(ReadFileBytes(In("head.jww")), test::CutHeaderBytes());
     EXPECT_EQ(Names(Dir / "in"), (std::vector<std::string>{"a.jww", "head.jww", "old.jww"}));
+}
+
+// Strings that begin with the bytes 255, 0xFE, 0xFF: a memo of 65534
+// Shift-JIS bytes or of 65534 Unicode code units. Each drawing is written as
+// the same drawing with a short memo is, with its own memo in place: no
+// entity is lost. A drawing whose result would not read back as written is
+// not converted, and its source stays as it was.
+TEST_F(TCliFixture, StringsThatBeginLikeTheUnicodeMarkerLoseNoEntity) {
+    TJwwData unicode;
+    test::MakeDrawing(unicode, 700);
+    test::AddOneOfEach(unicode);
+    test::UseUnicodeNames(unicode);
+    std::vector<unsigned char> unicodeBytes;
+    ASSERT_TRUE(SaveToBytes(unicode, unicodeBytes, 700));
+    struct TBase {
+        std::string Name;
+        std::vector<unsigned char> Bytes;
+        bool Unicode;
+    };
+    std::vector<TBase> bases = {{"small", ReadFileBytes(test::SmallDrawing()), false},
+                                {"unicode", unicodeBytes, true}};
+    if (!test::CorpusDir().empty()) {
+        bases.push_back({"Test2", ReadFileBytes(test::CorpusDir() / "ezjww-Test2.jww"), false});
+        bases.push_back({"2blocks", ReadFileBytes(test::CorpusDir() / "ezjww-2blocks.jww"), true});
+    }
+    std::vector<std::pair<std::string, std::string>> variants; // name, original
+    std::map<std::string, std::string> fields;
+    for (const TBase& base : bases) {
+        WriteFileBytes(In(base.Name + ".jww"), base.Bytes);
+        std::vector<test::TMarkerMemo> memos = {test::UnicodeMemoOf65534Units()};
+        if (!base.Unicode)
+            memos = test::ShiftJisMemosOf65534Bytes();
+        for (std::size_t k = 0; k < memos.size(); ++k) {
+            const std::string name = base.Name + "-" + std::to_string(k) + ".jww";
+            fields[name] = test::StringField(memos[k].Text);
+            WriteFileBytes(In(name), test::WithMemoField(base.Bytes, fields[name]));
+            variants.emplace_back(name, base.Name + ".jww");
+        }
+    }
+
+    // Readable only as Shift-JIS, but dissolving its inserts would put more
+    // than 65534 bytes after the marker of its Unicode text.
+    TJwwData growing;
+    test::MakeDrawing(growing, 600);
+    growing.Header.Memo = TJwwText(std::string(65534, 'm'));
+    growing.AppendMoji(test::UnicodeTextRecord(0, 0, "本文"));
+    auto& def = growing.BlockDefs[test::AddBlockDef(growing, 1, "ten lines")];
+    for (int i = 0; i < 10; ++i)
+        test::DefAddLine(def, test::Line(0, i, 5, i));
+    for (int i = 0; i < 200; ++i)
+        growing.AppendBlock(test::Insert(1, -100 + i, 0));
+    std::vector<unsigned char> growingBytes;
+    EXPECT_TRUE(SaveToBytes(growing, growingBytes, 600));
+    WriteFileBytes(In("growing.jww"), growingBytes);
+
+    TChildOptions locale;
+    locale.Environment = {"LC_ALL=C"};
+    const TRunResult r =
+        Vellimor({"--dest-mode", "numbered", "--dest-folder", "out", "in"}, locale);
+    EXPECT_EQ(r.Status, 1) << r.Out;
+    const std::size_t converted = bases.size() + variants.size();
+    EXPECT_TRUE(Contains(r.Out, "変換終了しました。(変換:" + std::to_string(converted) +
+                                    "、欠落:0、未変換:1　／計:" + std::to_string(converted + 1) +
+                                    ")"))
+        << r.Out;
+    for (const auto& [name, original] : variants) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ReadFileBytes(Dir / "out" / name) ==
+                    test::WithMemoField(ReadFileBytes(Dir / "out" / original), fields[name]));
+    }
+    EXPECT_TRUE(Contains(r.Out, S(In("growing.jww")) + " → " + S(Dir / "out" / "growing.jww") +
+                                    "...[Error]変換先ファイル作成失敗\n  deleted 0, kept 2001, "
+                                    "blocks dissolved 200; reason: a Unicode text would read "
+                                    "back as a Shift-JIS text of 65534 bytes\n"))
+        << r.Out;
+    EXPECT_FALSE(fs::exists(Dir / "out" / "growing.jww"));
+    EXPECT_TRUE(ReadFileBytes(In("growing.jww")) == growingBytes);
 }
 
 TEST_F(TCliFixture, CtrlCFinishesTheFileInHandAndStops) {

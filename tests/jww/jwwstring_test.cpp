@@ -82,9 +82,42 @@ TEST(JwwString, UnicodeLengthFormsRoundTrip) {
 TEST(JwwString, RefusesWhatItCannotHold) {
     ByteWriter w;
     EXPECT_THROW(WriteJwwString(w, TJwwText(std::string(65536, 'x'))), TJwwWriteError);
-    // 255, 0xFFFE would announce the Unicode form, not 65534 bytes.
-    EXPECT_THROW(WriteJwwString(w, TJwwText(std::string(65534, 'x'))), TJwwWriteError);
     EXPECT_THROW(WriteJwwString(w, TJwwText("odd", TTextForm::Unicode)), TJwwWriteError);
+}
+
+TEST(JwwString, TheMarkerIsALengthOnlyWhereTheReaderSaysAndTheTextFits) {
+    // 255, 0xFFFE and 'a's: the marker and 0x61 code units, or 65534 bytes.
+    struct Case {
+        std::size_t Following;
+        bool AsShiftJis;
+        bool ReadAsShiftJis;
+        int64_t Ambiguous;
+    };
+    const Case cases[] = {
+        {65534, false, false, 1},
+        {65534, true, true, 1},
+        {65533, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Following);
+        std::vector<unsigned char> bytes = {0xFF, 0xFE, 0xFF};
+        bytes.resize(3 + c.Following, 'a');
+        ByteReader in(bytes.data(), bytes.size());
+        in.Markers.AsShiftJis = c.AsShiftJis;
+        const TJwwText s = ReadJwwString(in);
+        EXPECT_EQ(s.IsUnicode(), !c.ReadAsShiftJis);
+        EXPECT_EQ(s.Bytes.size(), c.ReadAsShiftJis ? 65534u : 2 * 0x61u);
+        EXPECT_EQ(in.Markers.Ambiguous, c.Ambiguous);
+    }
+    // Written in the one form the format has for it, and counted.
+    ByteWriter w;
+    WriteJwwString(w, TJwwText(std::string(65534, 'a')));
+    EXPECT_EQ(w.Markers.ShiftJis, 1);
+    EXPECT_EQ(w.Markers.LastUnicodeEnd, -1);
+    WriteJwwString(w, TJwwText::FromUnits(u"x"));
+    EXPECT_EQ(w.Markers.LastUnicodeEnd, 3 + 65534 + 3);
+    EXPECT_EQ(std::vector<unsigned char>(w.Bytes().begin(), w.Bytes().begin() + 4),
+              (std::vector<unsigned char>{0xFF, 0xFE, 0xFF, 'a'}));
 }
 
 TEST(JwwString, CutOffUnicodeStringsFailAtTheirOffset) {

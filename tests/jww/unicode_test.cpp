@@ -17,16 +17,6 @@ namespace {
 
 using namespace vellimor::test;
 
-std::vector<unsigned char> Saved(const TJwwData& doc) {
-    std::vector<unsigned char> out;
-    EXPECT_TRUE(Ok(SaveToBytes(doc, out, doc.Header.Version)));
-    return out;
-}
-
-TStatus Loaded(TJwwData& doc, const std::vector<unsigned char>& bytes) {
-    return LoadFromBytes(doc, bytes.data(), bytes.size());
-}
-
 // Every string the document holds, in order, for comparing two documents.
 std::vector<TJwwText> Strings(const TJwwData& doc) {
     std::vector<TJwwText> s = {doc.Header.Memo};

@@ -1,5 +1,7 @@
 #include "support/drawings.h"
 
+#include "support/testsupport.h"
+
 namespace vellimor::test {
 
 void MakeDrawing(TJwwData& doc, int32_t version, int32_t paperSize) {
@@ -295,6 +297,66 @@ void DefAddText(TEntJwwBlockDef& def, const TEntJwwMoji& e) {
 }
 void DefAddInsert(TEntJwwBlockDef& def, const TEntJwwBlock& e) {
     def.AppendBlock(e);
+}
+
+std::vector<unsigned char> Saved(const TJwwData& doc) {
+    std::vector<unsigned char> out;
+    EXPECT_TRUE(Ok(SaveToBytes(doc, out, doc.Header.Version)));
+    return out;
+}
+
+TStatus Loaded(TJwwData& doc, const std::vector<unsigned char>& bytes) {
+    return LoadFromBytes(doc, bytes.data(), bytes.size());
+}
+
+std::vector<TMarkerMemo> ShiftJisMemosOf65534Bytes() {
+    std::string hiragana;
+    for (int i = 0; i < 32767; ++i)
+        hiragana += "\x82\xA0"; // あ
+    return {{"'\u3042' x 32767", TJwwText(hiragana)},
+            {"'a' x 65534", TJwwText(std::string(65534, 'a'))},
+            {"255 and zeros", TJwwText("\xFF" + std::string(65533, '\0'))},
+            {"0 and 'b's", TJwwText(std::string(1, '\0') + std::string(65533, 'b'))}};
+}
+
+TMarkerMemo UnicodeMemoOf65534Units() {
+    return {"Unicode, 65534 units", TJwwText::FromUnits(std::u16string(65534, u'u'))};
+}
+
+std::string StringField(const TJwwText& text) {
+    const auto le = [](uint64_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i)
+            s += char(uint8_t(v >> (8 * i)));
+        return s;
+    };
+    const std::size_t n = text.IsUnicode() ? text.Bytes.size() / 2 : text.Bytes.size();
+    std::string prefix = text.IsUnicode() ? "\xFF\xFE\xFF" : "";
+    if (n < 255)
+        prefix += char(n);
+    else if (n < (text.IsUnicode() ? 0xFFFEu : 0x10000u))
+        prefix += "\xFF" + le(n, 2);
+    else
+        prefix += "\xFF\xFF\xFF" + le(n, 4);
+    return prefix + text.Bytes;
+}
+
+std::vector<unsigned char> WithMemoField(const std::vector<unsigned char>& drawing,
+                                         const std::string& field) {
+    // The memo field of a drawing saved with a short memo of either form.
+    std::size_t end = 13 + drawing.at(12);
+    if (drawing[12] == 255) {
+        const std::size_t n = drawing.at(13) | std::size_t(drawing.at(14)) << 8;
+        end = 15 + n;
+        if (n == 0xFFFE) {
+            const std::size_t units = drawing.at(15);
+            end = units < 255 ? 16 + 2 * units : 18 + 2 * (drawing.at(16) | drawing.at(17) << 8);
+        }
+    }
+    std::vector<unsigned char> out(drawing.begin(), drawing.begin() + 12);
+    out.insert(out.end(), field.begin(), field.end());
+    out.insert(out.end(), drawing.begin() + long(end), drawing.end());
+    return out;
 }
 
 } // namespace vellimor::test

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
@@ -44,5 +45,30 @@ std::size_t AddBlockDef(TJwwData& doc, int32_t number, const std::string& name);
 void DefAddLine(TEntJwwBlockDef& def, const TEntJwwSen& e);
 void DefAddText(TEntJwwBlockDef& def, const TEntJwwMoji& e);
 void DefAddInsert(TEntJwwBlockDef& def, const TEntJwwBlock& e);
+
+// doc saved under its own version; a failure is a test failure.
+std::vector<unsigned char> Saved(const TJwwData& doc);
+// LoadFromBytes of bytes.
+TStatus Loaded(TJwwData& doc, const std::vector<unsigned char>& bytes);
+
+// Memo texts whose field begins with the bytes 255, 0xFE, 0xFF, which are
+// both the Unicode marker and the length of a 65534-byte Shift-JIS text.
+struct TMarkerMemo {
+    const char* What;
+    TJwwText Text;
+};
+// Shift-JIS texts of 65534 bytes, each of which also reads as the start of
+// a Unicode text: 'あ' 32767 times, 'a' 65534 times, the byte 255 and zeros,
+// a zero and 'b's.
+std::vector<TMarkerMemo> ShiftJisMemosOf65534Bytes();
+// A Unicode text of 65534 code units ('u'), whose field is the marker, the
+// 32-bit length form and the units.
+TMarkerMemo UnicodeMemoOf65534Units();
+// The bytes of a text's field as the format stores it, made here by hand:
+// its length prefix (in its own form) and its bytes.
+std::string StringField(const TJwwText& text);
+// A saved drawing with its memo field replaced by field.
+std::vector<unsigned char> WithMemoField(const std::vector<unsigned char>& drawing,
+                                         const std::string& field);
 
 } // namespace vellimor::test
