@@ -49,6 +49,9 @@ struct TReading {
     bool Clean = false;
     // Met the prefix where it could have been read the other way.
     bool Ambiguous = false;
+    // How far into the input the reading came: where it failed, or where
+    // the drawing ended.
+    int64_t Reached = 0;
 };
 
 TReading ReadOnce(ByteReader& in, TJwwData& doc, bool markerAsShiftJis) {
@@ -57,6 +60,7 @@ TReading ReadOnce(ByteReader& in, TJwwData& doc, bool markerAsShiftJis) {
     r.Status = ReadJww(in, doc);
     r.Clean = r.Status && in.AtEnd();
     r.Ambiguous = in.Markers.Ambiguous > 0;
+    r.Reached = r.Status || r.Status.Offset < 0 ? in.Offset() : r.Status.Offset;
     return r;
 }
 
@@ -66,8 +70,10 @@ TReading ReadOnce(ByteReader& in, TJwwData& doc, bool markerAsShiftJis) {
 // marker. When it was met where a 65534-byte Shift-JIS text could follow and
 // that reading did not end cleanly at the last byte, the drawing is read
 // again with every such prefix as that text's length, and the second reading
-// is taken when it ends cleanly. Otherwise the first reading stands, with its
-// status; but when the second ran out of memory, no reading can be trusted.
+// is taken when it ends cleanly, or, when neither does (a drawing cut off),
+// when it came further into the file: a misread prefix goes astray soon
+// after it. Otherwise the first reading stands, with its status; but when
+// the second ran out of memory, no reading can be trusted.
 template <class TRead> TStatus ReadDecidingMarkers(TJwwData& doc, TRead read) {
     TReading first;
     read([&](ByteReader& in) { first = ReadOnce(in, doc, false); });
@@ -80,7 +86,7 @@ template <class TRead> TStatus ReadDecidingMarkers(TJwwData& doc, TRead read) {
             return first.Status;
         if (again.Status.OutOfMemory)
             return again.Status;
-        if (!again.Clean)
+        if (!again.Clean && again.Reached <= first.Reached)
             return first.Status;
         doc.TakeDrawing(std::move(*second));
         return again.Status;

@@ -93,6 +93,18 @@ TEST(AmbiguousMarker, EveryMemoLoadsAsWhatItIsAndIsSavedBackExactly) {
             EXPECT_TRUE(back.Header.Memo == memo.Text);
             EXPECT_EQ(back.EntityCount(), original.EntityCount());
             EXPECT_TRUE(Saved(back) == expected);
+
+            // Cut off near its end, a Shift-JIS drawing still reads with the
+            // memo as its text: that reading comes further than the marker's.
+            if (!base.Unicode) {
+                const std::vector<unsigned char> whole = WithMemoField(base.Bytes, field);
+                TJwwData cut;
+                const TStatus s =
+                    Loaded(cut, std::vector<unsigned char>(whole.begin(), whole.end() - 40));
+                EXPECT_FALSE(s);
+                EXPECT_GT(s.Offset, int64_t(whole.size()) - 1000);
+                EXPECT_TRUE(cut.Header.Memo == memo.Text);
+            }
         }
     }
 }
