@@ -98,7 +98,6 @@ class TEntityLists {
         FillAt(DimensionArray, KindSunpou, at, std::move(e));
     }
     void Fill(TPositions& at, TEntJwwSolid e) { FillAt(SolidArray, KindSolid, at, std::move(e)); }
-    void Fill(TPositions& at, TEntJwwBlock e) { FillAt(InsertArray, KindBlock, at, std::move(e)); }
     void TakeFilled(const TPositions& end) noexcept;
     void Unfill(const TPositions& from, const TPositions& to) noexcept;
 

@@ -172,7 +172,8 @@ TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status, int64_t explodeM
                 outside[j] = EntryOutside(doc, frame, doc.Orders()[std::size_t(first) + j]);
         });
         for (int32_t i = first; i < end; ++i) {
-            if (i % 100 == 0)
+            // The text is made only for a sink that shows it.
+            if (status && i % 100 == 0)
                 Show(status, "ファイル変換中です（" + std::to_string(i + 1) + "／" + total + "）");
             if (outside[std::size_t(i - first)]) {
                 const TEntJwwOrder o = doc.Orders()[size_t(i)];
