@@ -25,13 +25,20 @@ bool TAtomicFile::Create(const std::string& target, bool keepMode) {
     Replacing = false;
     Completed = false;
     Target = target;
-    if (!Temp.CreateTempBeside(target, TempName)) {
-        TempName.clear();
-        return Fail(TStep::Create);
-    }
-    ForcedExitTicket = RemoveOnForcedExit(TempName);
     std::optional<TFileStatus> replaced = StatusOf(target);
     Replacing = replaced.has_value();
+    // A file that replaces nothing is made without a name where the system
+    // can and named at Commit: the folder changes once instead of twice
+    // (which counts when many drawings are written into one folder side by
+    // side), and a killed process leaves nothing behind.
+    Unnamed = !Replacing && Temp.CreateUnnamedBeside(target);
+    if (!Unnamed) {
+        if (!Temp.CreateTempBeside(target, TempName)) {
+            TempName.clear();
+            return Fail(TStep::Create);
+        }
+        ForcedExitTicket = RemoveOnForcedExit(TempName);
+    }
     // The owner goes first: giving a file away clears its set-user-id bits.
     // Only a file of another owner is given away, so that file systems
     // whose files all have one owner (FAT, SMB mounts) are never asked.
@@ -58,7 +65,8 @@ bool TAtomicFile::Write(const void* src, std::size_t n) {
 bool TAtomicFile::Complete(bool syncFirst) {
     if (syncFirst && !Temp.Sync())
         return Fail(TStep::Sync);
-    if (!Temp.Close())
+    // A file with no name would be gone with its handle.
+    if (!Unnamed && !Temp.Close())
         return Fail(TStep::Close);
     Completed = true;
     return true;
@@ -67,6 +75,14 @@ bool TAtomicFile::Complete(bool syncFirst) {
 bool TAtomicFile::Commit(bool syncFirst) {
     if (!Completed && !Complete(syncFirst))
         return false;
+    if (Unnamed) {
+        if (!Temp.LinkAs(Target))
+            return Fail(TStep::Rename);
+        Unnamed = false;
+        // The file is in place; what is left to flush, the system does.
+        Temp.Close();
+        return true;
+    }
     if (!RenameFile(TempName, Target))
         return Fail(TStep::Rename);
     ForgetOnForcedExit(std::exchange(ForcedExitTicket, -1));
@@ -75,6 +91,11 @@ bool TAtomicFile::Commit(bool syncFirst) {
 }
 
 void TAtomicFile::Discard() {
+    if (Unnamed) {
+        Unnamed = false;
+        Temp.Close(); // and the file is gone
+        return;
+    }
     if (TempName.empty())
         return;
     Temp.Close();

@@ -231,6 +231,14 @@ class TFile {
     // id), for writing and reading, mode 0600; answers its path in tempPath. The name
     // stays on target's file system, so renaming it over target is one step.
     bool CreateTempBeside(const std::string& target, std::string& tempPath);
+    // Creates a file with no name in the folder of target, for writing and
+    // reading, mode 0600: nothing shows in the folder, and the file is gone
+    // with its handle (even when the process is killed) unless LinkAs names
+    // it first. False where the system or the file system has no such files.
+    bool CreateUnnamedBeside(const std::string& target);
+    // Gives a file made by CreateUnnamedBeside the name path, in that folder,
+    // replacing in one step whatever is at path (as RenameFile does).
+    bool LinkAs(const std::string& path);
 
     // True while a file is held.
     bool IsOpen() const { return Handle != InvalidHandle; }
@@ -296,8 +304,9 @@ class TAtomicFile {
     // Writes all n bytes into the temporary file (step Write).
     bool Write(const void* src, std::size_t n);
     // Syncs the temporary file to disk when syncFirst and closes it; the file
-    // stays under its temporary name until Commit or Discard. On failure
-    // (step Sync or Close) the temporary file is removed.
+    // stays under its temporary name until Commit or Discard (a file with no
+    // name stays open until then). On failure (step Sync or Close) the
+    // temporary file is removed.
     bool Complete(bool syncFirst);
     // Completes the file (as Complete) unless that was done, then renames it
     // over target. On failure (step Sync, Close or Rename) the temporary file
@@ -309,14 +318,17 @@ class TAtomicFile {
     // The system's text for the failure of FailedStep (as LastErrorText
     // said right after it).
     const std::string& FailedText() const { return FailedReason; }
-    // The temporary file's path (empty before Create).
+    // The temporary file's path (empty before Create, and while the file
+    // has no name: a new file that replaces nothing is made without one
+    // where the system can, and named only by Commit).
     const std::string& TempPath() const { return TempName; }
 
   private:
     bool Fail(TStep step);
 
     TFile Temp;
-    std::string TempName;
+    std::string TempName; // empty while the temporary file has no name
+    bool Unnamed = false; // the temporary file is open and has no name
     std::string Target;
     bool Replacing = false;
     int ForcedExitTicket = -1; // the temporary file, for the forced exit

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/stalename.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -25,6 +26,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -276,6 +278,62 @@ bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
     return true;
 }
 
+bool TFile::CreateUnnamedBeside(const std::string& target) {
+    *this = TFile();
+#ifdef O_TMPFILE
+    const std::string folder = FolderPart(target);
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    Handle = fd;
+    Owned = true;
+    return true;
+#else
+    (void)target;
+    errno = EOPNOTSUPP;
+    return false;
+#endif
+}
+
+bool TFile::LinkAs(const std::string& path) {
+    // The handle's own entry in /proc names the unnamed file; linking it
+    // through a name needs no privilege, unlike linking the handle itself.
+    const std::string self = "/proc/self/fd/" + std::to_string(Handle);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    // Something came to path meanwhile: the file takes a hidden name of its
+    // own first and is renamed over path in one step, as a named one is.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string hidden = FolderPart(path) + "." + NamePart(path) + ".vellimor-" +
+                             std::to_string(::getpid()) + "-XXXXXX";
+        int reserved = ::mkostemp(hidden.data(), O_CLOEXEC);
+        if (reserved < 0)
+            return false;
+        ::close(reserved);
+        ::unlink(hidden.c_str());
+        const int ticket = RemoveOnForcedExit(hidden);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            const int err = errno;
+            ForgetOnForcedExit(ticket);
+            if (err == EEXIST)
+                continue;
+            errno = err;
+            return false;
+        }
+        const bool renamed = ::rename(hidden.c_str(), path.c_str()) == 0;
+        const int err = errno;
+        if (!renamed)
+            ::unlink(hidden.c_str());
+        ForgetOnForcedExit(ticket);
+        errno = err;
+        return renamed;
+    }
+    errno = EEXIST;
+    return false;
+}
+
 int64_t TFile::Read(void* dst, std::size_t n) {
     for (;;) {
         ssize_t got = ::read(Handle, dst, n);
@@ -525,14 +583,15 @@ void* MapLargeBlock() {
     return block;
 }
 
-// Blocks given back are kept for the next request, up to a few, so that the
-// next drawing of a batch fills pages it already has instead of taking page
-// faults on fresh ones. They are not provided ahead of need: a block filled
-// only in part then holds only the pages it uses.
+// Blocks given back are kept for the next request, up to a few for each
+// processor (drawings converted side by side each take blocks), so that the
+// next drawing of a batch fills pages it already has instead of clearing
+// fresh large pages and mapping them. They are not provided ahead of need: a
+// block filled only in part then holds only the pages it uses.
 class TBlockPool {
   public:
     // Room for every block it keeps, so that keeping one never allocates.
-    TBlockPool() { Ready.reserve(Keep); }
+    TBlockPool() : Keep(KeepFor(std::thread::hardware_concurrency())) { Ready.reserve(Keep); }
 
     void* Take() {
         {
@@ -559,7 +618,10 @@ class TBlockPool {
     }
 
   private:
-    static constexpr std::size_t Keep = 2;
+    static std::size_t KeepFor(unsigned processors) {
+        return std::clamp<std::size_t>(4 * std::size_t(processors), 4, 64);
+    }
+    const std::size_t Keep;
     std::mutex Mutex;
     std::vector<void*> Ready;
 };

@@ -415,6 +415,18 @@ bool TFile::CreateNew(const std::string& path, TMode mode) {
     return true;
 }
 
+bool TFile::CreateUnnamedBeside(const std::string&) {
+    // Windows has no files without a name; the caller names one instead.
+    *this = TFile();
+    ::SetLastError(ERROR_NOT_SUPPORTED);
+    return false;
+}
+
+bool TFile::LinkAs(const std::string&) {
+    ::SetLastError(ERROR_NOT_SUPPORTED);
+    return false;
+}
+
 bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
     *this = TFile();
     std::string stem = FolderPart(target) + "." + NamePart(target) + ".vellimor-" +

@@ -71,9 +71,14 @@ TEST(AtomicFile, CommitMovesTheFileIntoPlaceWithTheChosenMode) {
             TAtomicFile file;
             ASSERT_TRUE(file.Create(target, c.KeepMode));
             EXPECT_EQ(file.Replaces(), c.Existing);
-            // Hidden, beside the target, named after it.
-            EXPECT_EQ(FolderPart(file.TempPath()), FolderPart(target));
-            EXPECT_EQ(NamePart(file.TempPath()).rfind(".図面.jww.vellimor-", 0), 0u);
+            if (c.Existing) {
+                // Hidden, beside the target, named after it.
+                EXPECT_EQ(FolderPart(file.TempPath()), FolderPart(target));
+                EXPECT_EQ(NamePart(file.TempPath()).rfind(".図面.jww.vellimor-", 0), 0u);
+            } else if (file.TempPath().empty()) {
+                // A new file has no name at all until it is committed.
+                EXPECT_TRUE(Names(dir.Path()).empty());
+            }
             ASSERT_TRUE(file.Write("new", 3));
             if (c.Commit) {
                 ASSERT_TRUE(file.Commit(true));
@@ -87,6 +92,19 @@ TEST(AtomicFile, CommitMovesTheFileIntoPlaceWithTheChosenMode) {
         EXPECT_EQ(ReadText(target), c.Commit ? "new" : "old");
         EXPECT_EQ(ModeOf(target), c.Expected ? c.Expected : NewFileMode());
     }
+}
+
+TEST(AtomicFile, AFileThatAppearsAtTheTargetMeanwhileIsReplacedInOneStep) {
+    TempDir dir;
+    const std::string target = (dir / "new.jww").string();
+    TAtomicFile file;
+    ASSERT_TRUE(file.Create(target, true));
+    ASSERT_FALSE(file.Replaces());
+    ASSERT_TRUE(file.Write("new", 3));
+    WriteText(target, "came meanwhile");
+    ASSERT_TRUE(file.Commit(false));
+    EXPECT_EQ(ReadText(target), "new");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"new.jww"});
 }
 
 TEST(NewFileMode, FollowsTheMaskTheProgramStartedWithAndNeverRereadsIt) {
