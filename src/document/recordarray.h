@@ -1,8 +1,8 @@
 // TRecordArray: the storage of one entity array or drawing-order list. Records
-// sit in a small first part that grows like a vector and then in blocks of
-// fixed size from the platform's large-block allocator, so that growing never
-// moves a record, never holds two copies of the array, and a big drawing's
-// arrays take few page faults. The interface follows the standard containers
+// sit in a first part that grows like a vector and then in blocks of
+// fixed size from the platform's large-block allocator, so that growing past
+// the first part never moves a record, never holds two copies of the array,
+// and a big drawing's arrays take few page faults. The interface follows the standard containers
 // (size, operator[], begin, push_back...), so that code reads as with a vector.
 #pragma once
 
@@ -21,7 +21,10 @@ namespace vellimor {
 template <class T> class TRecordArray {
   public:
     // Records in the first part when it is full, and in every later block.
-    static constexpr std::size_t SmallCapacity = std::max<std::size_t>(8, 65536 / sizeof(T));
+    // The first part holds the arrays of an ordinary drawing whole: a batch
+    // of such drawings side by side then reuses the memory each thread freed
+    // instead of clearing a fresh large page for each array.
+    static constexpr std::size_t SmallCapacity = std::max<std::size_t>(8, (1 << 20) / sizeof(T));
     static constexpr std::size_t BlockCapacity = platform::LargeBlockBytes / sizeof(T);
 
     TRecordArray() = default;
