@@ -7,11 +7,11 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "document/jwwdata.h"
+#include "parallel/workerpool.h"
 
 namespace vellimor {
 
@@ -164,26 +164,19 @@ std::optional<bool> TParallelEntries::Run(TBatchFrontEnd& frontEnd,
     // No entry starts once the user asked to stop, not even the first.
     if (frontEnd.AbortRequested())
         return true;
-    std::vector<std::thread> threads;
+    // Fewer jobs than asked for when the system has fewer threads to give;
+    // those that start will do.
+    TPoolWork workers(work, Jobs);
+    if (workers.Helpers() == 0)
+        return std::nullopt;
     auto stopAll = [&] {
         {
             std::lock_guard lock(mutex);
             stopping = true;
         }
         changed.notify_all();
-        for (std::thread& t : threads)
-            t.join();
-        threads.clear();
+        workers.Wait();
     };
-    try {
-        for (unsigned t = 0; t < Jobs; ++t)
-            threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer jobs than asked for; those that started will do.
-    } catch (const std::bad_alloc&) {
-    }
-    if (threads.empty())
-        return std::nullopt;
 
     bool aborted = false;
     std::size_t next = 0;     // the next entry to report

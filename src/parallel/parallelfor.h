@@ -1,5 +1,6 @@
 // Sharing independent pieces of work among threads: the number of worker
-// threads the core uses, and a loop over index ranges run on them.
+// threads the core uses, and a loop over index ranges run on them (on the
+// threads of workerpool.h).
 #pragma once
 
 #include <algorithm>
@@ -7,10 +8,9 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
-#include <new>
-#include <system_error>
 #include <thread>
-#include <vector>
+
+#include "parallel/workerpool.h"
 
 namespace vellimor {
 
@@ -63,18 +63,11 @@ template <class F> void ParallelFor(std::size_t n, std::size_t piece, F&& work) 
             }
         }
     };
-    std::vector<std::thread> helpers;
-    try {
-        helpers.reserve(threads > 0 ? threads - 1 : 0);
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(run);
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for; those that started will do.
-    } catch (const std::bad_alloc&) {
-    }
+    // The pool's threads help the calling one; those that have not begun
+    // when the caller is done find every piece taken and are not waited for.
+    TPoolWork helpers(run, threads > 0 ? threads - 1 : 0);
     run();
-    for (std::thread& t : helpers)
-        t.join();
+    helpers.Wait();
     if (error)
         std::rethrow_exception(error);
 }
