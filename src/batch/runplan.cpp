@@ -67,45 +67,53 @@ TPathKey KeyOf(const std::string& path) {
 }
 
 TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string>& entries) {
-    std::vector<TPathKey> folderKeys;
-    auto folderIndex = [&](const std::string& folder) {
-        TPathKey key = KeyOf(folder);
-        auto it = std::find(folderKeys.begin(), folderKeys.end(), key);
-        if (it != folderKeys.end())
-            return std::size_t(it - folderKeys.begin());
-        folderKeys.push_back(key);
-        Folders.push_back(folder);
-        return Folders.size() - 1;
-    };
-
     std::vector<std::string> destinations =
         DestinationPaths(settings.DestMode, settings.DestFolder, entries);
     Entries.resize(entries.size());
-    // The checks of the sources (each opens its file) do not depend on each
-    // other and are made side by side.
+    // What each entry finds on disk (its source's check, the files it would
+    // write or keep) does not depend on the other entries, and is looked up
+    // side by side: a list of thousands of drawings takes as many system
+    // calls again.
     ParallelFor(entries.size(), 8, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             TPlannedEntry& e = Entries[i];
             e.Source = entries[i];
+            e.Destination = std::move(destinations[i]);
             if (FileExists(e.Source))
                 e.SourceKey = KeyOf(e.Source);
             e.Writes = CheckSourceEntry(e.Source) == TEntryProblem::None;
+            if (!e.Writes)
+                continue;
+            const TPathKey dest = KeyOf(e.Destination);
+            e.InPlace = dest == *e.SourceKey;
+            if (settings.CollisionMode == CollisionMove)
+                e.MoveCopy = MoveCopyPath(settings.MoveFolder, e.Destination);
+            if (dest.Exists)
+                e.Kept = KeptPaths(settings.CollisionMode, e.Destination, e.MoveCopy);
+            e.OutputKeys.push_back(dest);
+            for (const std::string& kept : e.Kept)
+                e.OutputKeys.push_back(KeyOf(kept));
         }
     });
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        TPlannedEntry& e = Entries[i];
-        e.Destination = std::move(destinations[i]);
+    // The folders written into, each once: entries mostly share a few.
+    std::vector<TPathKey> folderKeys;
+    std::map<std::string, std::size_t> byName;
+    auto folderIndex = [&](const std::string& folder) {
+        if (auto named = byName.find(folder); named != byName.end())
+            return named->second;
+        TPathKey key = KeyOf(folder);
+        auto it = std::find(folderKeys.begin(), folderKeys.end(), key);
+        std::size_t index = std::size_t(it - folderKeys.begin());
+        if (it == folderKeys.end()) {
+            folderKeys.push_back(key);
+            Folders.push_back(folder);
+        }
+        byName.emplace(folder, index);
+        return index;
+    };
+    for (TPlannedEntry& e : Entries) {
         if (!e.Writes)
             continue;
-        const TPathKey dest = KeyOf(e.Destination);
-        e.InPlace = dest == *e.SourceKey;
-        if (settings.CollisionMode == CollisionMove)
-            e.MoveCopy = MoveCopyPath(settings.MoveFolder, e.Destination);
-        if (platform::StatusOf(e.Destination))
-            e.Kept = KeptPaths(settings.CollisionMode, e.Destination, e.MoveCopy);
-        e.OutputKeys.push_back(dest);
-        for (const std::string& kept : e.Kept)
-            e.OutputKeys.push_back(KeyOf(kept));
         e.Folders.push_back(folderIndex(FolderPart(e.Destination)));
         if (settings.CollisionMode == CollisionMove)
             e.Folders.push_back(folderIndex(settings.MoveFolder));

@@ -23,7 +23,10 @@ template <typename Iterator> void AddFolderFiles(Iterator it, std::vector<std::s
         if (ec)
             break;
         const std::string path = platform::Utf8FromPath(it->path().lexically_normal());
-        if (IsJwwName(path) && platform::FileExists(path))
+        // The entry knows its kind from the folder listing, without asking
+        // the system again, unless it is a symbolic link (then followed).
+        std::error_code kindError;
+        if (IsJwwName(path) && it->is_regular_file(kindError))
             out.push_back(path);
     }
 }

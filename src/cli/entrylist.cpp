@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <tuple>
 
 #include "batch/pathname.h"
 #include "batch/sourcelist.h"
+#include "parallel/parallelfor.h"
 #include "platform/platform.h"
 #include "platform/utf8path.h"
 
@@ -48,17 +50,34 @@ TEntryList BuildEntryList(const std::vector<std::string>& paths, bool recursive)
     // Names on Linux are told apart by their exact bytes.
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     // One file under two names (a symbolic link, a second hard link) is
-    // listed once, under the name that sorts first.
-    std::vector<platform::TFileId> seen;
-    std::erase_if(entries, [&](const std::string& path) {
-        std::optional<platform::TFileStatus> s = platform::StatusOf(path);
-        if (!s || s->Kind != platform::TPathKind::File)
-            return false;
-        if (std::find(seen.begin(), seen.end(), s->Id) != seen.end())
-            return true;
-        seen.push_back(s->Id);
-        return false;
+    // listed once, under the name that sorts first. The files are looked up
+    // side by side, and matched by sorting, not pair by pair.
+    struct TSeen {
+        platform::TFileId Id;
+        std::size_t Index = 0;
+    };
+    std::vector<std::optional<TSeen>> ids(entries.size());
+    ParallelFor(entries.size(), 32, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            std::optional<platform::TFileStatus> s = platform::StatusOf(entries[i]);
+            if (s && s->Kind == platform::TPathKind::File)
+                ids[i] = TSeen{s->Id, i};
+        }
     });
+    std::vector<TSeen> files;
+    for (const std::optional<TSeen>& id : ids)
+        if (id)
+            files.push_back(*id);
+    std::sort(files.begin(), files.end(), [](const TSeen& a, const TSeen& b) {
+        return std::tie(a.Id.Device, a.Id.Inode, a.Index) <
+               std::tie(b.Id.Device, b.Id.Inode, b.Index);
+    });
+    std::vector<bool> again(entries.size(), false);
+    for (std::size_t k = 1; k < files.size(); ++k)
+        if (files[k].Id == files[k - 1].Id)
+            again[files[k].Index] = true;
+    std::size_t i = 0;
+    std::erase_if(entries, [&](const std::string&) { return again[i++]; });
     return list;
 }
 
