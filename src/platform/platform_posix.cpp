@@ -144,14 +144,19 @@ bool LeftByEndedProcess(std::string_view rest) {
     return pid > 0 && !ProcessExists(pid);
 }
 
-// The entries of folder that are of kind wanted (S_IFREG, S_IFDIR), not
-// symbolic links, and owned by this user, by name.
-template <typename F> void ForEachOwnEntry(const std::string& folder, mode_t wanted, F f) {
+// The entries of folder whose names match, that are of kind wanted
+// (S_IFREG, S_IFDIR), not symbolic links, and owned by this user, by name.
+// Only names that match are looked up: a folder of thousands of drawings
+// holds few such entries.
+template <typename M, typename F>
+void ForEachOwnEntry(const std::string& folder, mode_t wanted, M match, F f) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
     const int fd = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
+        if (!match(std::string_view(e->d_name)))
+            continue;
         struct stat st {};
         if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
@@ -436,12 +441,16 @@ void TWorkFolder::Remove() {
 int RemoveStaleWorkFolders(std::string_view prefix) {
     const std::string base = TemporaryFolder() + PathSeparator;
     int removed = 0;
-    ForEachOwnEntry(base, S_IFDIR, [&](const std::string& name) {
+    auto stamped = [&](std::string_view name) {
+        return PidOfStaleName(WorkFolderStamp(name, prefix)) > 0;
+    };
+    ForEachOwnEntry(base, S_IFDIR, stamped, [&](const std::string& name) {
         if (!LeftByEndedProcess(WorkFolderStamp(name, prefix)))
             return;
         const std::string folder = base + name + PathSeparator;
-        ForEachOwnEntry(folder, S_IFREG,
-                        [&](const std::string& file) { ::unlink((folder + file).c_str()); });
+        ForEachOwnEntry(
+            folder, S_IFREG, [](std::string_view) { return true; },
+            [&](const std::string& file) { ::unlink((folder + file).c_str()); });
         if (::rmdir(folder.c_str()) == 0)
             ++removed;
     });
@@ -453,7 +462,8 @@ int RemoveStaleTempFiles(const std::string& folder) {
     if (!IsPathSeparator(dir.back()))
         dir += PathSeparator;
     int removed = 0;
-    ForEachOwnEntry(dir, S_IFREG, [&](const std::string& name) {
+    auto stamped = [](std::string_view name) { return PidOfStaleName(TempFileStamp(name)) > 0; };
+    ForEachOwnEntry(dir, S_IFREG, stamped, [&](const std::string& name) {
         if (!LeftByEndedProcess(TempFileStamp(name)))
             return;
         if (::unlink((dir + name).c_str()) == 0)
