@@ -38,8 +38,8 @@ ByteReader::ByteReader(platform::TNativeHandle handle)
 }
 
 void ByteReader::StartFile() {
-    Buffer.resize(ReadBufferSize);
-    Start = Pos = End = Buffer.data();
+    Buffer.reset(new unsigned char[ReadBufferSize]);
+    Start = Pos = End = Buffer.get();
     TotalSize = File->Size();
 }
 
@@ -53,13 +53,13 @@ bool ByteReader::Refill() {
     if (SpanMode || Failed)
         return false;
     // Keep nothing: callers copy out before asking for more.
-    Base += Pos - Buffer.data();
-    int64_t got = File->Read(Buffer.data(), Buffer.size());
+    Base += Pos - Buffer.get();
+    int64_t got = File->Read(Buffer.get(), ReadBufferSize);
     if (got <= 0) {
-        Pos = End = Buffer.data();
+        Pos = End = Buffer.get();
         return false;
     }
-    Pos = Buffer.data();
+    Pos = Buffer.get();
     End = Pos + got;
     return true;
 }
@@ -102,8 +102,8 @@ void ByteReader::Skip(std::size_t n) {
 
 ByteWriter::ByteWriter() = default;
 
-// The buffer of a file starts small and grows to FlushSize, so that a small
-// drawing never clears a big buffer.
+// The buffer of a file is not cleared: a small drawing touches only the
+// part it fills.
 ByteWriter::ByteWriter(platform::TFile& file) : File(&file) {}
 
 ByteWriter::ByteWriter(platform::TNativeHandle handle)
@@ -112,26 +112,28 @@ ByteWriter::ByteWriter(platform::TNativeHandle handle)
 void ByteWriter::Flush() {
     if (!File)
         return;
-    if (!File->WriteAll(Buffer.data(), Used))
+    if (!File->WriteAll(Data, Used))
         throw TJwwWriteError("write failed: " + platform::LastErrorText());
     Flushed += int64_t(Used);
     Used = 0;
 }
 
 void ByteWriter::MakeRoom(std::size_t n) {
-    if (File && Buffer.size() < FlushSize && Used + n <= FlushSize) {
-        Buffer.resize(std::min(FlushSize, std::max({Used + n, 2 * Buffer.size(), std::size_t(16384)})));
-        return;
-    }
     if (File) {
         // The full buffer goes to the file from this thread, while its bytes
         // are still in this processor's cache.
         Flush();
-        if (Buffer.size() < n)
-            Buffer.resize(n);
+        if (Room < n) {
+            const std::size_t room = std::max(FlushSize, n);
+            FileBuffer.reset(new unsigned char[room]);
+            Data = FileBuffer.get();
+            Room = room;
+        }
         return;
     }
     Buffer.resize(std::max({Used + n, 2 * Buffer.size(), std::size_t(4096)}));
+    Data = Buffer.data();
+    Room = Buffer.size();
 }
 
 } // namespace vellimor

@@ -165,8 +165,10 @@ class ByteReader {
 
     platform::TFile Borrowed;          // the file of a reader made from a handle
     platform::TFile* File = nullptr;   // file mode: the file read
-    std::vector<unsigned char> Buffer; // file mode: the buffer; span mode: empty
-    const unsigned char* Start = nullptr; // Buffer.data() or the span's first byte
+    // File mode: the buffer, not cleared first (every byte read is read
+    // into it before it is looked at); span mode: none.
+    std::unique_ptr<unsigned char[]> Buffer;
+    const unsigned char* Start = nullptr; // Buffer or the span's first byte
     const unsigned char* Pos = nullptr;
     const unsigned char* End = nullptr;
     int64_t Base = 0;      // offset of Start: of Buffer[0] (file mode) or 0
@@ -190,9 +192,9 @@ class ByteWriter {
     // Room for the next n bytes, which the caller fills at once: they count
     // as written.
     unsigned char* Extend(std::size_t n) {
-        if (Buffer.size() - Used < n)
+        if (Room - Used < n)
             MakeRoom(n);
-        unsigned char* p = Buffer.data() + Used;
+        unsigned char* p = Data + Used;
         Used += n;
         return p;
     }
@@ -212,6 +214,8 @@ class ByteWriter {
     // Everything written (memory mode), or what is not yet flushed.
     std::vector<unsigned char>& Bytes() {
         Buffer.resize(Used);
+        Data = Buffer.data();
+        Room = Buffer.size();
         return Buffer;
     }
     // Total bytes written so far.
@@ -240,8 +244,13 @@ class ByteWriter {
     static constexpr std::size_t FlushSize = 256 * 1024;
     platform::TFile Borrowed;        // the file of a writer made from a handle
     platform::TFile* File = nullptr; // null in memory mode
-    std::vector<unsigned char> Buffer; // Used bytes written, the rest room
-    std::size_t Used = 0;
+    std::vector<unsigned char> Buffer; // memory mode: everything written
+    // File mode: the buffer, not cleared first, since each byte is written
+    // before it is sent.
+    std::unique_ptr<unsigned char[]> FileBuffer;
+    unsigned char* Data = nullptr; // Buffer's or FileBuffer's bytes
+    std::size_t Room = 0;          // bytes at Data
+    std::size_t Used = 0;          // of them written
     int64_t Flushed = 0;
 };
 
