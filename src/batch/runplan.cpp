@@ -47,16 +47,22 @@ std::vector<TPathKey> AllKeys(const TPlannedEntry& e) {
     return keys;
 }
 
-} // namespace
+// What the folders of a run's destinations are, looked up once before the
+// entries are keyed side by side.
+using TFolderStatuses = std::map<std::string, std::optional<platform::TFileStatus>>;
 
-TPathKey KeyOf(const std::string& path) {
+// KeyOf, with the folder's status taken from folders where it is there.
+TPathKey KeyIn(const std::string& path, const TFolderStatuses& folders) {
     TPathKey key;
     if (std::optional<platform::TFileStatus> s = platform::StatusOf(path)) {
         key.Exists = true;
         key.Id = s->Id;
         return key;
     }
-    std::optional<platform::TFileStatus> folder = platform::StatusOf(FolderPart(path));
+    const std::string folderPath = FolderPart(path);
+    auto known = folders.find(folderPath);
+    const std::optional<platform::TFileStatus> folder =
+        known != folders.end() ? known->second : platform::StatusOf(folderPath);
     if (folder && folder->Kind == platform::TPathKind::Folder) {
         key.Id = folder->Id;
         key.Name = UpperAscii(NamePart(path));
@@ -66,10 +72,23 @@ TPathKey KeyOf(const std::string& path) {
     return key;
 }
 
+} // namespace
+
+TPathKey KeyOf(const std::string& path) {
+    return KeyIn(path, {});
+}
+
 TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string>& entries) {
     std::vector<std::string> destinations =
         DestinationPaths(settings.DestMode, settings.DestFolder, entries);
     Entries.resize(entries.size());
+    TFolderStatuses folders;
+    for (const std::string& d : destinations)
+        folders.try_emplace(FolderPart(d));
+    if (settings.CollisionMode == CollisionMove)
+        folders.try_emplace(settings.MoveFolder);
+    for (auto& [folder, status] : folders)
+        status = platform::StatusOf(folder);
     // What each entry finds on disk (its source's check, the files it would
     // write or keep) does not depend on the other entries, and is looked up
     // side by side: a list of thousands of drawings takes as many system
@@ -79,12 +98,13 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
             TPlannedEntry& e = Entries[i];
             e.Source = entries[i];
             e.Destination = std::move(destinations[i]);
-            if (FileExists(e.Source))
-                e.SourceKey = KeyOf(e.Source);
+            if (std::optional<platform::TFileStatus> source = platform::StatusOf(e.Source);
+                source && source->Kind == platform::TPathKind::File)
+                e.SourceKey = TPathKey{true, source->Id, {}};
             e.Writes = CheckSourceEntry(e.Source) == TEntryProblem::None;
             if (!e.Writes)
                 continue;
-            const TPathKey dest = KeyOf(e.Destination);
+            const TPathKey dest = KeyIn(e.Destination, folders);
             e.InPlace = dest == *e.SourceKey;
             if (settings.CollisionMode == CollisionMove)
                 e.MoveCopy = MoveCopyPath(settings.MoveFolder, e.Destination);
@@ -92,7 +112,7 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
                 e.Kept = KeptPaths(settings.CollisionMode, e.Destination, e.MoveCopy);
             e.OutputKeys.push_back(dest);
             for (const std::string& kept : e.Kept)
-                e.OutputKeys.push_back(KeyOf(kept));
+                e.OutputKeys.push_back(KeyIn(kept, folders));
         }
     });
     // The folders written into, each once: entries mostly share a few.

@@ -57,7 +57,7 @@ TEntryList BuildEntryList(const std::vector<std::string>& paths, bool recursive)
         std::size_t Index = 0;
     };
     std::vector<std::optional<TSeen>> ids(entries.size());
-    ParallelFor(entries.size(), 32, [&](std::size_t begin, std::size_t end) {
+    ParallelFor(entries.size(), 128, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             std::optional<platform::TFileStatus> s = platform::StatusOf(entries[i]);
             if (s && s->Kind == platform::TPathKind::File)
