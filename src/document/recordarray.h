@@ -69,9 +69,13 @@ template <class T> class TRecordArray {
 
     // Appends one record; on std::bad_alloc the array is unchanged.
     void push_back(T e) {
-        T* slot = Size < SmallCapacity ? SmallSlotForAppend() : BlockSlotForAppend();
-        new (slot) T(std::move(e));
-        ++Size;
+        if (Next != RunStop) {
+            new (Next) T(std::move(e));
+            ++Next;
+            ++Size;
+            return;
+        }
+        AppendAfresh(std::move(e));
     }
     // Makes room for n records in all, as far as the first part reaches.
     void reserve(std::size_t n) {
@@ -111,10 +115,14 @@ template <class T> class TRecordArray {
             Slot(i)->~T();
     }
     // Makes the filled positions up to n records (size() <= n <= capacity()).
-    void take_filled(std::size_t n) noexcept { Size = n; }
+    void take_filled(std::size_t n) noexcept {
+        Size = n;
+        ForgetAppendRun();
+    }
 
     // Drops the records from position n on; never allocates.
     void truncate(std::size_t n) noexcept {
+        ForgetAppendRun();
         while (Size > n)
             Slot(--Size)->~T();
         const std::size_t blocksNeeded =
@@ -196,6 +204,19 @@ template <class T> class TRecordArray {
                 : SmallCapacity + ((i - SmallCapacity) / BlockCapacity + 1) * BlockCapacity;
         return std::min(stop, Size);
     }
+    // push_back when the next position is not known to follow the last one:
+    // finds (and perhaps allocates) its slot, and remembers the room after
+    // it in the same part or block, so that the appends that follow go
+    // straight to their positions.
+    void AppendAfresh(T&& e) {
+        const std::size_t i = Size;
+        T* slot = i < SmallCapacity ? SmallSlotForAppend() : BlockSlotForAppend();
+        new (slot) T(std::move(e));
+        ++Size;
+        Next = slot + 1;
+        RunStop = i < SmallCapacity ? Small + SmallCap
+                                    : slot + (BlockCapacity - (i - SmallCapacity) % BlockCapacity);
+    }
     T* SmallSlotForAppend() {
         if (Size == SmallCap)
             MoveSmall(std::min(SmallCapacity, std::max<std::size_t>(8, 2 * SmallCap)));
@@ -214,6 +235,7 @@ template <class T> class TRecordArray {
     }
     // Moves the first part into room for n records (n >= the records in it).
     void MoveSmall(std::size_t n) {
+        ForgetAppendRun();
         const std::size_t held = std::min(Size, SmallCapacity);
         T* fresh = n ? static_cast<T*>(::operator new(n * sizeof(T))) : nullptr;
         for (std::size_t i = 0; i < held; ++i) {
@@ -235,12 +257,25 @@ template <class T> class TRecordArray {
         std::swap(SmallCap, o.SmallCap);
         std::swap(Blocks, o.Blocks);
         std::swap(Size, o.Size);
+        std::swap(Next, o.Next);
+        std::swap(RunStop, o.RunStop);
+    }
+    // Sends the next append through the slow path, which finds its slot
+    // afresh; called by everything that moves the end or the storage.
+    void ForgetAppendRun() noexcept {
+        Next = nullptr;
+        RunStop = nullptr;
     }
 
     T* Small = nullptr;
     std::size_t SmallCap = 0;
     std::vector<void*> Blocks;
     std::size_t Size = 0;
+    // Where the next append goes, and the end of the room that follows it
+    // without a break in the same part or block; equal when the next append
+    // must find its slot (and perhaps allocate) first.
+    T* Next = nullptr;
+    T* RunStop = nullptr;
 };
 
 } // namespace vellimor

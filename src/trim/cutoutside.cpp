@@ -4,6 +4,8 @@
 #include "trim/cutoutside.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,10 +89,11 @@ bool EntryOutside(const TJwwData& doc, const TRect& frame, TEntJwwOrder o) {
     }
 }
 
-// Entries tested between two rounds of status texts and deletions, and per
-// piece of work handed to a thread.
-constexpr int32_t ChunkEntries = 1 << 18;
+// Entries per piece of work handed to a thread, a whole number of the words
+// that hold one bit per entry.
+constexpr std::size_t WordBits = 64;
 constexpr std::size_t PieceEntries = 4096;
+static_assert(PieceEntries % WordBits == 0);
 
 } // namespace
 
@@ -160,28 +163,35 @@ TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status, int64_t explodeM
     }
 
     const TRect frame = TestFrame(doc.Header.PaperSize);
-    const int32_t n = doc.ObjectCount();
+    const auto n = std::size_t(doc.ObjectCount());
     const std::string total = std::to_string(n);
-    // The tests of a chunk of entries run on the worker threads; the status
-    // texts and the deletions then follow in drawing order.
-    std::vector<unsigned char> outside(std::size_t(std::min(n, ChunkEntries)));
-    for (int32_t first = 0; first < n; first += ChunkEntries) {
-        const int32_t end = n - first < ChunkEntries ? n : first + ChunkEntries;
-        ParallelFor(std::size_t(end - first), PieceEntries, [&](std::size_t b, std::size_t e) {
-            for (std::size_t j = b; j < e; ++j)
-                outside[j] = EntryOutside(doc, frame, doc.Orders()[std::size_t(first) + j]);
-        });
-        for (int32_t i = first; i < end; ++i) {
-            // The text is made only for a sink that shows it.
-            if (status && i % 100 == 0)
-                Show(status, "ファイル変換中です（" + std::to_string(i + 1) + "／" + total + "）");
-            if (outside[std::size_t(i - first)]) {
-                const TEntJwwOrder o = doc.Orders()[size_t(i)];
-                doc.DeleteEntry(size_t(i));
-                ++summary.Deleted;
-                ++figures.Kinds[size_t(o.Kind)].Deleted;
-                summary.DeletedEntries.push_back(TDeletedEntry{i, o});
-            }
+    // The tests of all entries run on the worker threads in one go, since
+    // starting the threads costs more than testing a few hundred thousand
+    // lines. Each entry's answer is one bit, and each piece of work sets
+    // whole words of its own; the status texts and the deletions then
+    // follow in drawing order.
+    std::vector<uint64_t> outside((n + WordBits - 1) / WordBits);
+    ParallelFor(n, PieceEntries, [&](std::size_t b, std::size_t e) {
+        for (std::size_t w = b / WordBits; w * WordBits < e; ++w) {
+            uint64_t bits = 0;
+            const std::size_t end = std::min(e, (w + 1) * WordBits);
+            for (std::size_t j = w * WordBits; j < end; ++j)
+                bits |= uint64_t(EntryOutside(doc, frame, doc.Orders()[j])) << (j % WordBits);
+            outside[w] = bits;
+        }
+    });
+    for (std::size_t w = 0; w < outside.size(); ++w) {
+        const std::size_t first = w * WordBits, end = std::min(n, first + WordBits);
+        // A text for every hundredth entry, made only for a sink that shows it.
+        for (std::size_t i = (first + 99) / 100 * 100; status && i < end; i += 100)
+            Show(status, "ファイル変換中です（" + std::to_string(i + 1) + "／" + total + "）");
+        for (uint64_t bits = outside[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t i = first + std::size_t(std::countr_zero(bits));
+            const TEntJwwOrder o = doc.Orders()[i];
+            doc.DeleteEntry(i);
+            ++summary.Deleted;
+            ++figures.Kinds[size_t(o.Kind)].Deleted;
+            summary.DeletedEntries.push_back(TDeletedEntry{int32_t(i), o});
         }
     }
     CloseFigures(doc, summary);

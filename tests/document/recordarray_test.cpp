@@ -83,15 +83,21 @@ TEST(RecordArray, CopiesMovesAndShrinks) {
     ExpectTexts(moved, Many);
     moved = copy; // over a full array
     ExpectTexts(moved, Many);
+    moved.push_back(Text(Many)); // appends after the copy's last record
+    ExpectTexts(moved, Many + 1);
 
     TTexts small;
-    small.reserve(100);
-    for (std::size_t i = 0; i < 30; ++i)
+    for (std::size_t i = 0; i < 10; ++i)
+        small.push_back(Text(i));
+    small.reserve(100); // moves the records appended so far
+    for (std::size_t i = 10; i < 30; ++i)
         small.push_back(Text(i));
     EXPECT_GE(small.capacity(), 100u);
     small.shrink_to_fit();
     EXPECT_EQ(small.capacity(), 30u);
     ExpectTexts(small, 30);
+    small.push_back(Text(30)); // into the part the shrinking moved
+    ExpectTexts(small, 31);
     small.clear();
     EXPECT_TRUE(small.empty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -185,6 +186,40 @@ TEST(CutOutsidePaper, ReportsProgressEveryHundredEntries) {
                                            "ファイル変換中です（101／250）",
                                            "ファイル変換中です（201／250）"};
     EXPECT_EQ(sink.Texts, want);
+}
+
+TEST(CutOutsidePaper, DeletesInDrawingOrderAcrossThreadsAndTheirPieces) {
+    // Entries outside the paper at the ends of the words and pieces of work
+    // the tests are shared in, and one in every seven elsewhere.
+    constexpr int32_t n = 10'000;
+    const std::vector<int32_t> edges = {0, 63, 64, 4095, 4096, 8191, 8192, n - 1};
+    auto isOutside = [&](int32_t i) {
+        return i % 7 == 3 || std::find(edges.begin(), edges.end(), i) != edges.end();
+    };
+    TJwwData doc;
+    StartDrawing(doc, 4);
+    std::vector<int32_t> want;
+    for (int32_t i = 0; i < n; ++i) {
+        if (isOutside(i)) {
+            want.push_back(i);
+            doc.AppendSen(Line(1000, 0, 1001, 0));
+        } else {
+            doc.AppendSen(Line(0, 0, 1, 1));
+        }
+    }
+    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    ASSERT_TRUE(s.Status) << s.Status.Message;
+    std::vector<int32_t> got;
+    for (const TDeletedEntry& d : s.DeletedEntries) {
+        got.push_back(d.Position);
+        EXPECT_EQ(d.Entry.Kind, KindSen);
+        EXPECT_EQ(d.Entry.Index, d.Position);
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(s.Deleted, int64_t(want.size()));
+    EXPECT_EQ(doc.LineCount(), n - int32_t(want.size()));
+    for (int32_t i = 0; i < n; ++i)
+        ASSERT_EQ(doc.Orders()[std::size_t(i)].Kind, isOutside(i) ? KindNone : KindSen) << i;
 }
 
 TEST(CutOutsidePaper, ExplodesInsertsAndJudgesTheirCopies) {
