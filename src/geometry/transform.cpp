@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "geometry/constants.h"
@@ -55,9 +56,13 @@ class TSinCosMemo {
     std::array<TEntry, std::size_t(1) << IndexBits> Entries{};
 };
 
+// Made on a thread's first arc, not with every thread: a table in the
+// thread's own storage would be cleared for each thread started.
 TSinCosMemo& ParameterSinCos() {
-    thread_local TSinCosMemo memo;
-    return memo;
+    thread_local std::unique_ptr<TSinCosMemo> memo;
+    if (!memo)
+        memo = std::make_unique<TSinCosMemo>();
+    return *memo;
 }
 
 // Points of an arc's ellipse at given parameters (not polar angles). The
