@@ -102,6 +102,8 @@ void ByteReader::Skip(std::size_t n) {
 
 ByteWriter::ByteWriter() = default;
 
+ByteWriter::ByteWriter(TPart) : Part(true) {}
+
 // The buffer of a file is not cleared: a small drawing touches only the
 // part it fills.
 ByteWriter::ByteWriter(platform::TFile& file) : File(&file) {}
@@ -118,6 +120,21 @@ void ByteWriter::Flush() {
     Used = 0;
 }
 
+void ByteWriter::Append(ByteWriter& part) {
+    const std::size_t n = part.Used;
+    if (part.Markers.LastUnicodeEnd >= 0)
+        Markers.LastUnicodeEnd = Offset() + part.Markers.LastUnicodeEnd;
+    Markers.ShiftJis += part.Markers.ShiftJis;
+    if (File && n >= FlushSize) {
+        Flush();
+        if (!File->WriteAll(part.Data, n))
+            throw TJwwWriteError("write failed: " + platform::LastErrorText());
+        Flushed += int64_t(n);
+        return;
+    }
+    Write(part.Data, n);
+}
+
 void ByteWriter::MakeRoom(std::size_t n) {
     if (File) {
         // The full buffer goes to the file from this thread, while its bytes
@@ -129,6 +146,16 @@ void ByteWriter::MakeRoom(std::size_t n) {
             Data = FileBuffer.get();
             Room = room;
         }
+        return;
+    }
+    if (Part) {
+        const std::size_t room = std::max({Used + n, 2 * Room, std::size_t(65536)});
+        std::unique_ptr<unsigned char[]> grown(new unsigned char[room]);
+        if (Used > 0)
+            std::memcpy(grown.get(), Data, Used);
+        FileBuffer = std::move(grown);
+        Data = FileBuffer.get();
+        Room = room;
         return;
     }
     Buffer.resize(std::max({Used + n, 2 * Buffer.size(), std::size_t(4096)}));

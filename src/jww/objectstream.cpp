@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <memory>
+#include <vector>
 
 #include "jww/bytestream.h"
 #include "jww/entityrecords.h"
 #include "jww/jwwversion.h"
+#include "parallel/parallelfor.h"
 
 namespace vellimor {
 
@@ -190,10 +194,16 @@ void ReadEntityList(ByteReader& in, TStreamState& st, TEntityLists& lists, uint3
     }
 }
 
-void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& lists,
-                     const std::unordered_map<int32_t, int32_t>& blockNumbers) {
+namespace {
+
+// Writes the live entities of lists at drawing-order positions [from, to).
+void WriteEntityRange(ByteWriter& out, TStreamState& st, const TEntityLists& lists,
+                      const std::unordered_map<int32_t, int32_t>& blockNumbers, std::size_t from,
+                      std::size_t to) {
     const int32_t v = st.Version;
-    for (const TEntJwwOrder& o : lists.Orders()) {
+    const auto& orders = lists.Orders();
+    for (std::size_t k = from; k < to; ++k) {
+        const TEntJwwOrder& o = orders[k];
         if (o.Kind < KindSen || o.Kind > KindBlock)
             continue;
         WriteEntityTag(out, st, o.Kind);
@@ -225,6 +235,79 @@ void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& list
         }
         }
         ++st.RunningIndex;
+    }
+}
+
+// The stream state after WriteEntityRange(from, to) from st, without
+// writing: the class numbers it introduces and the running index.
+void SkipEntityRange(TStreamState& st, const TEntityLists& lists, std::size_t from,
+                     std::size_t to) {
+    const auto& orders = lists.Orders();
+    for (std::size_t k = from; k < to; ++k) {
+        const int kind = orders[k].Kind;
+        if (kind < KindSen || kind > KindBlock)
+            continue;
+        if (st.ClassNumber[std::size_t(kind)] == 0)
+            st.ClassNumber[std::size_t(kind)] = st.RunningIndex++;
+        ++st.RunningIndex;
+    }
+}
+
+// Lists shorter than this are written on the calling thread alone.
+constexpr std::size_t ParallelWriteEntities = 65536;
+// Entities each thread writes into memory at a time: about a MiB of a
+// drawing of lines, so that what waits to be written stays small.
+constexpr std::size_t PieceEntities = 16384;
+
+} // namespace
+
+void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& lists,
+                     const std::unordered_map<int32_t, int32_t>& blockNumbers) {
+    const std::size_t n = lists.Orders().size();
+    const std::size_t threads = WorkerThreads();
+    if (n < ParallelWriteEntities || threads < 2) {
+        WriteEntityRange(out, st, lists, blockNumbers, 0, n);
+        return;
+    }
+    // A big list is written in rounds: the threads each encode a piece into
+    // memory, starting from the stream state the pieces before it leave,
+    // then the pieces go out in order. The bytes are those of one thread
+    // writing them all.
+    std::vector<std::unique_ptr<ByteWriter>> parts(threads);
+    for (auto& part : parts)
+        part = std::make_unique<ByteWriter>(ByteWriter::TPart{});
+    // Room for a piece of the usual entities at once, taken once.
+    for (auto& part : parts)
+        part->Reserve(PieceEntities * 64);
+    std::vector<TStreamState> starts(threads);
+    std::vector<std::exception_ptr> errors(threads);
+    for (std::size_t first = 0; first < n; first += threads * PieceEntities) {
+        const std::size_t pieces =
+            std::min(threads, (n - first + PieceEntities - 1) / PieceEntities);
+        for (std::size_t p = 0; p < pieces; ++p) {
+            starts[p] = st;
+            const std::size_t from = first + p * PieceEntities;
+            SkipEntityRange(st, lists, from, std::min(n, from + PieceEntities));
+        }
+        ParallelFor(pieces, 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t p = begin; p < end; ++p) {
+                const std::size_t from = first + p * PieceEntities;
+                try {
+                    parts[p]->Clear();
+                    WriteEntityRange(*parts[p], starts[p], lists, blockNumbers, from,
+                                     std::min(n, from + PieceEntities));
+                } catch (...) {
+                    errors[p] = std::current_exception();
+                }
+            }
+        });
+        // The first piece that failed fails the list, as writing in turn
+        // would have.
+        for (std::size_t p = 0; p < pieces; ++p) {
+            if (errors[p])
+                std::rethrow_exception(errors[p]);
+            out.Append(*parts[p]);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "document/jwwdata.h"
 #include "jww/bytestream.h"
@@ -9,6 +10,7 @@
 #include "jww/jwwfile.h"
 #include "jww/jwwwriter.h"
 #include "jww/objectstream.h"
+#include "parallel/parallelfor.h"
 #include "support/drawings.h"
 #include "support/testsupport.h"
 
@@ -290,4 +292,58 @@ TEST(ObjectStream, HostileCountsDoNotReserveMemory) {
     EXPECT_FALSE(LoadFromBytes(back, bytes.data(), bytes.size()));
     EXPECT_LT(back.Orders().capacity(), 1000u);
     EXPECT_EQ(back.ObjectCount(), 0);
+}
+
+TEST(ObjectStream, ABigListWrittenOnSeveralThreadsIsTheListWrittenOnOne) {
+    // Kinds introduced far into the list, a deleted entry and Unicode texts
+    // on both sides of the pieces the threads take.
+    TJwwData doc;
+    MakeDrawing(doc, 700);
+    const int n = 200000;
+    for (int i = 0; i < n; ++i) {
+        if (i == 90001)
+            doc.AppendEnko(Arc(i, 0, 1));
+        else if (i == 120007 || i == 150011)
+            doc.AppendMoji(UnicodeTextRecord(i, 0, "図面 " + std::to_string(i)));
+        else if (i == 170003)
+            doc.AppendSolid(Solid(i, 0, 1, 1));
+        else
+            doc.AppendSen(Line(i, 0, i + 1, 1));
+    }
+    doc.DeleteEntry(100000);
+    struct TWritten {
+        std::vector<unsigned char> Bytes;
+        ByteWriter::TMarkerWriting Markers;
+        TStreamState State;
+    };
+    auto write = [&](unsigned threads) {
+        SetWorkerThreads(threads);
+        ByteWriter w;
+        w.Write("head", 4); // the list does not start the stream
+        TStreamState st;
+        st.Version = 700;
+        WriteEntityList(w, st, doc, {});
+        SetWorkerThreads(0);
+        return TWritten{w.Bytes(), w.Markers, st};
+    };
+    const TWritten one = write(1);
+    const TWritten several = write(7);
+    EXPECT_TRUE(one.Bytes == several.Bytes);
+    // The last Unicode text is three quarters into the list.
+    EXPECT_GT(one.Markers.LastUnicodeEnd, int64_t(one.Bytes.size() / 2));
+    EXPECT_LT(one.Markers.LastUnicodeEnd, int64_t(one.Bytes.size() * 9 / 10));
+    EXPECT_EQ(several.Markers.LastUnicodeEnd, one.Markers.LastUnicodeEnd);
+    EXPECT_EQ(several.State.RunningIndex, one.State.RunningIndex);
+    EXPECT_EQ(several.State.ClassNumber, one.State.ClassNumber);
+
+    // And the same bytes reach a file, whose writer sends big pieces on
+    // without copying them.
+    SetWorkerThreads(7);
+    TempDir dir;
+    const std::string path = (dir / "big.jww").string();
+    ASSERT_TRUE(Ok(SaveToFile(doc, path, 700)));
+    SetWorkerThreads(0);
+    std::vector<unsigned char> inMemory;
+    ASSERT_TRUE(Ok(SaveToBytes(doc, inMemory, 700)));
+    EXPECT_TRUE(ReadFileBytes(path) == inMemory);
 }
