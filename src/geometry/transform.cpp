@@ -24,10 +24,11 @@ bool IsSimilarMatrix(const TPlacement& m) {
            fabsl(m.M12) <= MatrixTolerance && fabsl(m.M21) <= MatrixTolerance;
 }
 
-// sinl and cosl of a parameter, remembered per thread. The axis search
+// sinl and cosl of an angle, remembered per thread. The axis search
 // evaluates the same parameters again and again: its first passes always
 // sample the same values, and the arcs of one block placed alike follow the
-// same path. Both functions depend on the argument's bits alone, so a
+// same path; the tilts and angles of the arcs of one definition come back with
+// every copy. Both functions depend on the argument's bits alone, so a
 // remembered pair is the pair computed anew, and a table of a few thousand
 // entries saves most of the time the extended-precision calls take.
 class TSinCosMemo {
@@ -65,28 +66,44 @@ TSinCosMemo& ParameterSinCos() {
     return *memo;
 }
 
-// Points of an arc's ellipse at given parameters (not polar angles). The
-// tilt's sine and cosine are taken once; the arithmetic is that of Rotate
-// about the origin, so the points are the same to the bit.
+// The sine and cosine of one turning angle, taken once for every vector
+// turned by it.
+struct TTurn {
+    Real Sin = 0, Cos = 1;
+};
+
+TTurn TurnBy(TSinCosMemo& memo, double angle) {
+    TTurn t;
+    memo.Get(angle, t.Sin, t.Cos);
+    return t;
+}
+
+// v turned about the origin: the arithmetic of Rotate, so the result is the
+// same to the bit.
+TPoint Turned(TPoint v, const TTurn& t) {
+    return {double((Real(0) + t.Cos * (Real(v.X) - 0)) - t.Sin * (Real(v.Y) - 0)),
+            double((Real(0) + t.Sin * (Real(v.X) - 0)) + t.Cos * (Real(v.Y) - 0))};
+}
+
+// Points of an arc's ellipse at given parameters (not polar angles).
 class TEllipsePoints {
   public:
-    explicit TEllipsePoints(const TEllipseArc& arc)
-        : Arc(arc), CosTilt(cosl(Real(arc.Tilt))), SinTilt(sinl(Real(arc.Tilt))),
-          Memo(ParameterSinCos()) {}
+    TEllipsePoints(const TEllipseArc& arc, TSinCosMemo& memo)
+        : Tilt(TurnBy(memo, arc.Tilt)), Arc(arc), Memo(memo) {}
 
     TPoint At(double phi) const {
         Real s, c;
         Memo.Get(phi, s, c);
         const double x = double(Real(Arc.Radius) * c);
         const double y = double(Real(Arc.Radius) * Arc.Flatness * s);
-        const TPoint turned{double((Real(0) + CosTilt * (Real(x) - 0)) - SinTilt * (Real(y) - 0)),
-                            double((Real(0) + SinTilt * (Real(x) - 0)) + CosTilt * (Real(y) - 0))};
-        return Offset({Arc.CenterX, Arc.CenterY}, turned);
+        return Offset({Arc.CenterX, Arc.CenterY}, Turned({x, y}, Tilt));
     }
+
+    // The arc's own tilt.
+    const TTurn Tilt;
 
   private:
     const TEllipseArc& Arc;
-    const Real CosTilt, SinTilt;
     TSinCosMemo& Memo;
 };
 
@@ -113,7 +130,8 @@ void TransformPointPair(const TPlacement& m, TPoint& p1, TPoint& p2) {
 
 TEllipseArc TransformEnko(int32_t fullCircle, const TEllipseArc& arc, const TPlacement& m) {
     const TPoint c = TransformPoint(m, {arc.CenterX, arc.CenterY});
-    const TEllipsePoints ellipse(arc);
+    TSinCosMemo& memo = ParameterSinCos();
+    const TEllipsePoints ellipse(arc, memo);
     auto image = [&](double phi) { return TransformPoint(m, ellipse.At(phi)); };
     const bool similar = IsSimilarMatrix(m);
 
@@ -153,9 +171,11 @@ TEllipseArc TransformEnko(int32_t fullCircle, const TEllipseArc& arc, const TPla
     const TPoint minor =
         similar ? TransformPoint(
                       m, Offset({arc.CenterX, arc.CenterY},
-                                Rotate({0, double(Real(arc.Radius) * arc.Flatness)}, arc.Tilt)))
+                                Turned({0, double(Real(arc.Radius) * arc.Flatness)}, ellipse.Tilt)))
                 : image(double(best + HalfPi));
-    const TPoint q = Rotate(Vector(c, minor), -out.Tilt);
+    // Everything measured on the new ellipse is turned back by its tilt.
+    const TTurn untilt = TurnBy(memo, -out.Tilt);
+    const TPoint q = Turned(Vector(c, minor), untilt);
     const Real across = sqrtl(fabsl(Real(out.Radius) * out.Radius - Real(q.X) * q.X));
     // A point-sized result (radius 0, or a map that collapses the plane) has
     // no axes to measure: it keeps the input flatness and angles instead of
@@ -178,7 +198,7 @@ TEllipseArc TransformEnko(int32_t fullCircle, const TEllipseArc& arc, const TPla
     // undefined; then the input angles are kept.
     bool parametersKnown = true;
     auto parameter = [&](double alpha) {
-        const TPoint w = Rotate(Vector(c, image(alpha)), -out.Tilt);
+        const TPoint w = Turned(Vector(c, image(alpha)), untilt);
         const double v = out.Flatness != 0 ? double(w.Y / Real(out.Flatness)) : 0;
         if (out.Flatness == 0 || !std::isfinite(v))
             parametersKnown = false;
