@@ -111,9 +111,28 @@ ByteWriter::ByteWriter(platform::TFile& file) : File(&file) {}
 ByteWriter::ByteWriter(platform::TNativeHandle handle)
     : Borrowed(platform::TFile::Borrow(handle)), File(&Borrowed) {}
 
+void ByteWriter::ReserveAhead(int64_t end) {
+    // Files of a few buffers are written as they come.
+    constexpr int64_t From = int64_t(1) << 20, Step = int64_t(16) << 20;
+    if (!Reserving || end <= From || end <= Reserved)
+        return;
+    const int64_t bytes = std::max(Step, end - Reserved);
+    if (File->Reserve(Reserved, bytes))
+        Reserved += bytes;
+    else
+        Reserving = false;
+}
+
+void ByteWriter::Finish() {
+    Flush();
+    if (File && Reserved > Flushed && !File->SetSize(Flushed))
+        throw TJwwWriteError("cannot give back the room set aside: " + platform::LastErrorText());
+}
+
 void ByteWriter::Flush() {
     if (!File)
         return;
+    ReserveAhead(Flushed + int64_t(Used));
     if (!File->WriteAll(Data, Used))
         throw TJwwWriteError("write failed: " + platform::LastErrorText());
     Flushed += int64_t(Used);
@@ -127,6 +146,7 @@ void ByteWriter::Append(ByteWriter& part) {
     Markers.ShiftJis += part.Markers.ShiftJis;
     if (File && n >= FlushSize) {
         Flush();
+        ReserveAhead(Flushed + int64_t(n));
         if (!File->WriteAll(part.Data, n))
             throw TJwwWriteError("write failed: " + platform::LastErrorText());
         Flushed += int64_t(n);

@@ -215,6 +215,9 @@ class ByteWriter {
     // and answers when it is there, or throws TJwwWriteError. A full buffer
     // is flushed by the write that needs room, which throws the same way.
     void Flush();
+    // Flushes, then gives back the room set aside beyond the last byte (see
+    // ReserveAhead); the caller calls it once the file is complete.
+    void Finish();
     // Everything written (memory mode), or what is not yet flushed.
     std::vector<unsigned char>& Bytes() {
         Buffer.resize(Used);
@@ -257,6 +260,10 @@ class ByteWriter {
     // Hands a full buffer to the file, or grows the buffer in memory mode,
     // so that n more bytes fit.
     void MakeRoom(std::size_t n);
+    // A big file's room is set aside ahead in large steps before bytes up to
+    // offset end are written, which makes the system's work for each page
+    // written smaller.
+    void ReserveAhead(int64_t end);
 
     // Small enough to stay in the processor's cache between writes.
     static constexpr std::size_t FlushSize = 256 * 1024;
@@ -271,6 +278,8 @@ class ByteWriter {
     std::size_t Room = 0;          // bytes at Data
     std::size_t Used = 0;          // of them written
     int64_t Flushed = 0;
+    int64_t Reserved = 0;  // bytes of the file set aside so far
+    bool Reserving = true; // until the file system says it cannot
 };
 
 } // namespace vellimor

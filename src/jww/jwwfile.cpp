@@ -189,7 +189,7 @@ TStatus SaveToTemporary(const TJwwData& doc, platform::TAtomicFile& out, const s
             out.Discard();
             return written;
         }
-        w.Flush();
+        w.Finish();
         if (w.Markers.ShiftJis > 0) {
             if (!out.File().Rewind())
                 throw TJwwWriteError("cannot read the new file back: " + platform::LastErrorText());

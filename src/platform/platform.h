@@ -257,6 +257,12 @@ class TFile {
     bool SetOwner(uint32_t owner, uint32_t group);
     // Returns once everything written has reached the disk.
     bool Sync();
+    // Asks the file system to set room aside for bytes bytes from offset
+    // from, without changing the file's size, so that writing there later
+    // takes less of the system's work; false where it cannot.
+    bool Reserve(int64_t from, int64_t bytes);
+    // Makes the file size bytes long, giving back any room set aside beyond.
+    bool SetSize(int64_t size);
     // Closes the file (a borrowed one is only let go); answers whether the
     // system reported success. The handle holds no file afterwards either way.
     bool Close();

@@ -388,6 +388,20 @@ bool TFile::Sync() {
     return ::fsync(Handle) == 0;
 }
 
+bool TFile::Reserve(int64_t from, int64_t bytes) {
+#if defined(__linux__)
+    return ::fallocate(Handle, FALLOC_FL_KEEP_SIZE, off_t(from), off_t(bytes)) == 0;
+#else
+    (void)from;
+    (void)bytes;
+    return false;
+#endif
+}
+
+bool TFile::SetSize(int64_t size) {
+    return ::ftruncate(Handle, off_t(size)) == 0;
+}
+
 bool RenameFile(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -510,6 +510,21 @@ bool TFile::Sync() {
     return ::FlushFileBuffers(Handle) != 0;
 }
 
+bool TFile::Reserve(int64_t, int64_t) {
+    return false; // writing is not helped enough to be worth the call
+}
+
+bool TFile::SetSize(int64_t size) {
+    LARGE_INTEGER at, was;
+    at.QuadPart = 0;
+    if (!::SetFilePointerEx(Handle, at, &was, FILE_CURRENT))
+        return false;
+    at.QuadPart = size;
+    const bool set = ::SetFilePointerEx(Handle, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(Handle);
+    ::SetFilePointerEx(Handle, was, nullptr, FILE_BEGIN);
+    return set;
+}
+
 bool RenameFile(const std::string& from, const std::string& to) {
     std::wstring target = WidePath(to);
     // A read-only file is not replaced, as Windows itself refuses; asked
