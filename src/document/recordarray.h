@@ -21,10 +21,11 @@ namespace vellimor {
 template <class T> class TRecordArray {
   public:
     // Records in the first part when it is full, and in every later block.
-    // The first part holds the arrays of an ordinary drawing whole: a batch
-    // of such drawings side by side then reuses the memory each thread freed
-    // instead of clearing a fresh large page for each array.
-    static constexpr std::size_t SmallCapacity = std::max<std::size_t>(8, (1 << 20) / sizeof(T));
+    // The first part (256 KiB) holds most arrays of an ordinary drawing
+    // whole: a batch of such drawings side by side then reuses the memory
+    // each thread freed instead of clearing a fresh large page for each
+    // array. A bigger one costs a big drawing's load its small pages.
+    static constexpr std::size_t SmallCapacity = std::max<std::size_t>(8, (1 << 18) / sizeof(T));
     static constexpr std::size_t BlockCapacity = platform::LargeBlockBytes / sizeof(T);
 
     TRecordArray() = default;
