@@ -7,7 +7,9 @@
 # then times, side by side with hyperfine, cp of the drawing, jwwtool resave,
 # jwwtool trim and vellimor (load, explode, trim, save) on it and prints each
 # median as a ratio to cp's, with the peak memory (max RSS, /usr/bin/time -v)
-# of each program. Every run writes a new file, as the batch run does.
+# of each program, then the same ratios from interleaved rounds
+# (bench/interleave.sh, RATIO_ROUNDS of them). Every run writes a new file,
+# as the batch run does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -77,6 +79,23 @@ for in in "${drawings[@]}"; do
     "$peak_resave" "$peak_trim" "$peak_vellimor" "$limit"
 done
 
+# The same ratios once more from interleaved rounds (bench/interleave.sh),
+# which a shared machine's changing load distorts less.
+rounds=${RATIO_ROUNDS:-10}
+echo
+echo "interleaved, medians of $rounds rounds: x cp"
+printf '%-14s %8s %8s %8s\n' drawing resave trim vellimor
+ratio_of() { awk -v n="$1" '$1 == n { sub(/^x/, "", $4); print $4 }'; }
+for in in "${drawings[@]}"; do
+  table=$(bench/interleave.sh "$rounds" "rm -f '$work/out.jww' '$work/dest'/*" \
+    "cp=cp '$in' '$work/out.jww'" \
+    "resave='$build/jwwtool' resave '$in' '$work/out.jww'" \
+    "trim='$build/jwwtool' trim '$in' '$work/out.jww'" \
+    "vellimor='$build/vellimor' --dest-mode numbered --dest-folder '$work/dest' --on-existing overwrite -y '$in'")
+  printf '%-14s %8s %8s %8s\n' "$(basename "$in" .jww)" "$(ratio_of resave <<<"$table")" \
+    "$(ratio_of trim <<<"$table")" "$(ratio_of vellimor <<<"$table")"
+done
+
 # A batch of 400 drawings side by side: copies of the shared corpus when it
 # is there, else of the example drawings. Each --jobs N is timed against
 # --jobs 1 (the dry run too, which writes nothing), and the files written
@@ -99,6 +118,8 @@ hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$batch/jobs.csv" 
 rm -rf "$batch/out"/*
 "$build/vellimor" -q -y --jobs "$cores" --dest-mode numbered --dest-folder "$batch/out" "$batch/in" >/dev/null || true
 diff -r "$batch/one" "$batch/out" >/dev/null && same=identical || same=DIFFERENT
+jobs_table=$(bench/interleave.sh "$rounds" "rm -rf '$batch/out'/*" "j1=$(run 1 "$batch/out")" \
+  "j2=$(run 2 "$batch/out")" "j$cores=$(run "$cores" "$batch/out")")
 speedup() {
   awk -v a="$(median_ms "$batch/jobs.csv" "$1")" -v b="$(median_ms "$batch/jobs.csv" "$2")" \
     'BEGIN { printf "%.2f", a / b }'
@@ -110,3 +131,6 @@ printf '  --jobs 1 %s, --jobs 2 %s (x%s), --jobs %s %s (x%s); dry run: --jobs 1 
   "$cores" "$(median_ms "$batch/jobs.csv" "j$cores")" "$(speedup j1 "j$cores")" \
   "$(median_ms "$batch/jobs.csv" d1)" "$cores" "$(median_ms "$batch/jobs.csv" "d$cores")" \
   "$(speedup d1 "d$cores")" "$same"
+printf '  interleaved, medians of %s rounds: --jobs 2 x%s, --jobs %s x%s faster than --jobs 1\n' "$rounds" \
+  "$(awk '$1 == "j1" { a = $2 } $1 == "j2" { b = $2 } END { printf "%.2f", a / b }' <<<"$jobs_table")" "$cores" \
+  "$(awk -v n="j$cores" '$1 == "j1" { a = $2 } $1 == n { b = $2 } END { printf "%.2f", a / b }' <<<"$jobs_table")"
