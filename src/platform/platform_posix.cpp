@@ -286,6 +286,13 @@ bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
 bool TFile::CreateUnnamedBeside(const std::string& target) {
     *this = TFile();
 #ifdef O_TMPFILE
+    // LinkAs names the file through /proc; where that is not mounted (some
+    // containers) the file would never get its name.
+    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    if (!procMounted) {
+        errno = EOPNOTSUPP;
+        return false;
+    }
     const std::string folder = FolderPart(target);
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
