@@ -17,14 +17,18 @@ TEST(NoProc, ANewDestinationIsWrittenWithoutProcMounted) {
     std::filesystem::create_directory(dir / "out");
     test::CopyDrawing(test::SmallDrawing(), dir / "a.jww");
     // A private mount namespace, so that /proc goes away for the child only.
-    if (std::system("unshare -m --propagation private true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no mount namespace to be had (needs unshare and the right to use it)";
-    const std::string command = "unshare -m --propagation private sh -c 'umount -l /proc && \"" +
-                                test::ProgramPath("vellimor").string() +
-                                "\" -y --dest-mode numbered --dest-folder \"" +
-                                (dir / "out").string() + "\" \"" + (dir / "a.jww").string() +
-                                "\"' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    auto withoutProc = [](const std::string& arguments) {
+        const std::string command = "unshare -m --propagation private sh -c 'umount -l /proc && \"" +
+                                    test::ProgramPath("vellimor").string() + "\" " + arguments +
+                                    "' >/dev/null 2>&1";
+        return std::system(command.c_str());
+    };
+    if (withoutProc("--version") != 0)
+        GTEST_SKIP() << "the program cannot be started without /proc here (no mount namespace "
+                        "to be had, or a sanitizer's runtime that reads /proc)";
+    EXPECT_EQ(withoutProc("-y --dest-mode numbered --dest-folder \"" + (dir / "out").string() +
+                          "\" \"" + (dir / "a.jww").string() + "\""),
+              0);
     EXPECT_EQ(test::Names(dir / "out"), std::vector<std::string>{"a.jww"});
 }
 
