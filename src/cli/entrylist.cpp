@@ -52,22 +52,22 @@ TEntryList BuildEntryList(const std::vector<std::string>& paths, bool recursive)
     // One file under two names (a symbolic link, a second hard link) is
     // listed once, under the name that sorts first. The files are looked up
     // side by side, and matched by sorting, not pair by pair.
-    struct TSeen {
-        platform::TFileId Id;
-        std::size_t Index = 0;
-    };
-    std::vector<std::optional<TSeen>> ids(entries.size());
+    std::vector<std::optional<platform::TFileId>> ids(entries.size());
     ParallelFor(entries.size(), 128, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             std::optional<platform::TFileStatus> s = platform::StatusOf(entries[i]);
             if (s && s->Kind == platform::TPathKind::File)
-                ids[i] = TSeen{s->Id, i};
+                ids[i] = s->Id;
         }
     });
+    struct TSeen {
+        platform::TFileId Id;
+        std::size_t Index = 0;
+    };
     std::vector<TSeen> files;
-    for (const std::optional<TSeen>& id : ids)
-        if (id)
-            files.push_back(*id);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (ids[i])
+            files.push_back({*ids[i], i});
     std::sort(files.begin(), files.end(), [](const TSeen& a, const TSeen& b) {
         return std::tie(a.Id.Device, a.Id.Inode, a.Index) <
                std::tie(b.Id.Device, b.Id.Inode, b.Index);

@@ -1,9 +1,10 @@
 // TRecordArray: the storage of one entity array or drawing-order list. Records
-// sit in a first part that grows like a vector and then in blocks of
-// fixed size from the platform's large-block allocator, so that growing past
-// the first part never moves a record, never holds two copies of the array,
-// and a big drawing's arrays take few page faults. The interface follows the standard containers
-// (size, operator[], begin, push_back...), so that code reads as with a vector.
+// sit in a first part that grows like a vector and then in blocks of fixed
+// size from the platform's large-block allocator, so that growing past the
+// first part never moves a record, never holds two copies of the array, and
+// a big drawing's arrays take few page faults. The interface follows the
+// standard containers (size, operator[], begin, push_back...), so that code
+// reads as with a vector.
 #pragma once
 
 #include <algorithm>

@@ -64,10 +64,10 @@ class TPool {
         return given;
     }
 
-    void Wait(const std::shared_ptr<TPoolWork::TShared>& work, bool takeBack) {
+    // Takes back what no thread has begun, and waits for the rest.
+    void Wait(const std::shared_ptr<TPoolWork::TShared>& work) {
         std::unique_lock lock(Mutex);
-        if (takeBack)
-            work->Waiting -= std::erase(Queue, work);
+        work->Waiting -= std::erase(Queue, work);
         work->Done.wait(lock, [&] { return work->Finished(); });
     }
 
@@ -130,12 +130,7 @@ TPoolWork::~TPoolWork() {
 
 void TPoolWork::Wait() {
     if (Given > 0)
-        Pool().Wait(Shared, true);
-}
-
-void TPoolWork::WaitForAll() {
-    if (Given > 0)
-        Pool().Wait(Shared, false);
+        Pool().Wait(Shared);
 }
 
 } // namespace vellimor

@@ -31,8 +31,6 @@ class TPoolWork {
     // Takes the task back from the threads that have not begun it yet, then
     // waits until the others have finished it.
     void Wait();
-    // Waits until every thread it was given to has run it to the end.
-    void WaitForAll();
 
     struct TShared;
 

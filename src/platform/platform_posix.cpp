@@ -271,10 +271,20 @@ bool TFile::CreateNew(const std::string& path, TMode mode) {
     return true;
 }
 
+namespace {
+
+// The mkostemp pattern of a temporary file beside target, in the form the
+// removal of stale temporary files recognises.
+std::string TempPattern(const std::string& target) {
+    return FolderPart(target) + "." + NamePart(target) + ".vellimor-" +
+           std::to_string(::getpid()) + "-XXXXXX";
+}
+
+} // namespace
+
 bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
     *this = TFile();
-    tempPath = FolderPart(target) + "." + NamePart(target) + ".vellimor-" +
-               std::to_string(::getpid()) + "-XXXXXX";
+    tempPath = TempPattern(target);
     int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -318,8 +328,7 @@ bool TFile::LinkAs(const std::string& path) {
     // Something came to path meanwhile: the file takes a hidden name of its
     // own first and is renamed over path in one step, as a named one is.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string hidden = FolderPart(path) + "." + NamePart(path) + ".vellimor-" +
-                             std::to_string(::getpid()) + "-XXXXXX";
+        std::string hidden = TempPattern(path);
         int reserved = ::mkostemp(hidden.data(), O_CLOEXEC);
         if (reserved < 0)
             return false;
