@@ -28,6 +28,11 @@ struct TChildOptions {
     std::string StdoutFile;
     // With Terminal: stdout into a pipe read into Piped instead.
     bool StdoutPipe = false;
+    // Without Terminal: stdout on a pipe of a single page (Linux), so that the
+    // child runs at most a page of output ahead of what the test has read. A
+    // run with more lines than that is still going when the test acts on its
+    // first line, however fast it converts.
+    bool HoldOutput = false;
     // LC_ALL, LC_MESSAGES and LANG are removed; these NAME=VALUE are set.
     std::vector<std::string> Environment;
 };

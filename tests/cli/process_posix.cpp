@@ -84,6 +84,10 @@ TVellimorProcess::TVellimorProcess(const std::vector<std::string>& args,
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
         throw std::runtime_error("pipe failed");
+#ifdef F_SETPIPE_SZ
+    if (options.HoldOutput && fcntl(out[1], F_SETPIPE_SZ, 4096) < 0)
+        throw std::runtime_error("F_SETPIPE_SZ failed");
+#endif
     Pid = fork();
     if (Pid < 0)
         throw std::runtime_error("fork failed");

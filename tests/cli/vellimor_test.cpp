@@ -70,6 +70,7 @@ struct TCliFixture : ::testing::Test {
             test::CopyDrawing(drawing, In("p" + std::to_string(i) + ".jww"));
         TChildOptions o;
         o.WorkDir = S(Dir.Path());
+        o.HoldOutput = true;
         args.insert(args.end(), {"--dest-folder", "out", "in"});
         return std::make_unique<TVellimorProcess>(args, o);
     }
@@ -657,12 +658,13 @@ TEST_F(TCliFixture, ASecondRunOnAFolderInUseLeavesItsEntriesAlone) {
 #ifdef _WIN32
     GTEST_SKIP() << "not on Windows: no SIGSTOP to hold the first run still";
 #else
-    const int n = 40;
+    const int n = 200;
     for (int i = 0; i < n; ++i)
         test::CopyDrawing(test::LargeDrawing(), In("p" + std::to_string(i) + ".jww"));
     const std::vector<unsigned char> original = ReadFileBytes(test::LargeDrawing());
     TChildOptions o;
     o.WorkDir = S(Dir.Path());
+    o.HoldOutput = true;
     // The first run is held still in the middle of the folder while the
     // second one runs from start to end.
     TVellimorProcess first({"in"}, o);
