@@ -1,5 +1,5 @@
 // Writes the large drawings the speed and memory benchmarks run on:
-//   make_large lines|inserts|outside OUTPUT.jww
+//   make_large lines|inserts|outside|turned OUTPUT.jww
 //   make_large repeat INPUT.jww N OUTPUT.jww
 // Each generated drawing repeats one sheet of real-sized content until it
 // has the size of a big drawing:
@@ -7,6 +7,9 @@
 //   inserts  ~31 MB: lines, arcs and texts with 54 inserts per sheet of 20
 //            block definitions (one of them nested), mostly unrotated;
 //   outside  ~34 MB: lines and texts of which nine in ten lie outside A3.
+//   turned   ~0.4 MB (5.5 MB trimmed): arcs and ellipses inserted at all
+//            angles and uneven scales, so that every copy of an arc has its
+//            axes searched; a check that the explosion keeps every byte.
 // "repeat" writes N copies of a drawing's own entity list (its block
 // definitions once), the way the figures of real drawings were taken.
 
@@ -120,16 +123,22 @@ void Lines(TJwwData& doc) {
     }
 }
 
+// An empty block definition numbered n, named prefix + n.
+TEntJwwBlockDef Definition(int n, const std::string& prefix) {
+    TEntJwwBlockDef def;
+    def.Base = Head(0, 0);
+    def.Number = n;
+    def.Name = prefix + std::to_string(n);
+    return def;
+}
+
 // A3 (420 x 297); 20 definitions of about 75 entities each, the last one
 // holding an insert of the first.
 void Inserts(TJwwData& doc) {
     Setup(doc, 700, 3);
     TRandom r;
     for (int d = 0; d < 20; ++d) {
-        TEntJwwBlockDef def;
-        def.Base = Head(0, 0);
-        def.Number = d + 1;
-        def.Name = "B" + std::to_string(d + 1);
+        TEntJwwBlockDef def = Definition(d + 1, "B");
         for (int i = 0; i < 68; ++i)
             AddLine(def, r, r.In(-50, 50), r.In(-50, 50), r.In(1, 30));
         for (int i = 0; i < 4; ++i)
@@ -182,6 +191,53 @@ void Outside(TJwwData& doc) {
     }
 }
 
+// A3; 16 definitions of arcs and ellipses at all tilts, a few lines each and
+// the last holding an insert of the first, placed 6,000 times at random
+// angles with uneven scales, some of them mirrored.
+void Turned(TJwwData& doc) {
+    Setup(doc, 700, 3);
+    TRandom r;
+    for (int d = 0; d < 16; ++d) {
+        TEntJwwBlockDef def = Definition(d + 1, "T");
+        for (int i = 0; i < 4; ++i)
+            AddLine(def, r, r.In(-20, 20), r.In(-20, 20), r.In(1, 10));
+        for (int i = 0; i < 12; ++i) {
+            TEntJwwEnko e;
+            e.Base = Head(2, uint16_t(i));
+            e.CenterX = r.In(-20, 20);
+            e.CenterY = r.In(-20, 20);
+            e.Radius = r.In(0.5, 15) * std::pow(10.0, std::floor(r.In(-3, 4)));
+            e.Flatness = i % 3 == 0 ? 1 : r.In(0.05, 2);
+            e.StartAngle = r.In(-7, 7);
+            e.ArcAngle = i % 4 == 0 ? 2 * std::numbers::pi : r.In(-6, 6);
+            e.Tilt = r.In(-4, 4);
+            e.FullCircle = i % 4 == 0 ? 1 : 0;
+            def.AppendEnko(e);
+        }
+        if (d == 15) {
+            TEntJwwBlock b;
+            b.Base = Head(0, 0);
+            b.ScaleX = 0.7;
+            b.ScaleY = 1.3;
+            b.Angle = 0.3;
+            b.BlockNumber = 1;
+            def.AppendBlock(b);
+        }
+        doc.BlockDefs.push_back(std::move(def));
+    }
+    for (int i = 0; i < 6000; ++i) {
+        TEntJwwBlock b;
+        b.Base = Head(2, uint16_t(i % 16));
+        b.X = r.In(-180, 180);
+        b.Y = r.In(-120, 120);
+        b.ScaleX = r.In(0.05, 3) * (i % 7 == 0 ? -1 : 1);
+        b.ScaleY = r.In(0.05, 3);
+        b.Angle = r.In(-7, 7);
+        b.BlockNumber = 1 + i % 16;
+        doc.AppendBlock(b);
+    }
+}
+
 // n copies of the drawing's own entity list.
 void Repeat(TJwwData& doc, int n) {
     const int32_t orders = doc.ObjectCount();
@@ -203,7 +259,7 @@ void Repeat(TJwwData& doc, int n) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: make_large lines|inserts|outside OUTPUT.jww\n"
+    std::fprintf(stderr, "usage: make_large lines|inserts|outside|turned OUTPUT.jww\n"
                          "       make_large repeat INPUT.jww N OUTPUT.jww\n");
     return 2;
 }
@@ -222,6 +278,8 @@ int main(int argc, char** argv) {
         Inserts(doc);
     } else if (kind == "outside") {
         Outside(doc);
+    } else if (kind == "turned") {
+        Turned(doc);
     } else if (kind == "repeat" && argc == 5) {
         const TStatus loaded = LoadFromFile(doc, argv[2]);
         if (!loaded) {

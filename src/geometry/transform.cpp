@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "geometry/constants.h"
+#include "geometry/nearsincos.h"
 #include "geometry/numeric.h"
 #include "geometry/planar.h"
 
@@ -99,6 +100,19 @@ class TEllipsePoints {
         return Offset({Arc.CenterX, Arc.CenterY}, Turned({x, y}, Tilt));
     }
 
+    // The same point, its sine and cosine turned from those of a nearby
+    // centre, s0 = sinl(centre) and c0 = cosl(centre), where that is sure
+    // to round to the same coordinates.
+    TPoint AtNear(double phi, double centre, Real s0, Real c0) const {
+        TNearSinCos t;
+        double x, y;
+        if (NearSinCos(s0, c0, Real(phi) - centre, t) &&
+            SureRoundedProduct(Real(Arc.Radius), t.Cos, t.CosError, x) &&
+            SureRoundedProduct(Real(Arc.Radius) * Arc.Flatness, t.Sin, t.SinError, y))
+            return Offset({Arc.CenterX, Arc.CenterY}, Turned({x, y}, Tilt));
+        return At(phi);
+    }
+
     // The arc's own tilt.
     const TTurn Tilt;
 
@@ -142,15 +156,34 @@ TEllipseArc TransformEnko(int32_t fullCircle, const TEllipseArc& arc, const TPla
     double best = 0;
     if (!similar) {
         double bestDistance = 0;
+        // Squares of distances up to this one round to at most bestDistance,
+        // so that their square root need not be taken: the rounded root
+        // never falls as its argument grows.
+        Real enough = 0;
         double step = 1;
         double phi = 0;
         for (int pass = 0; pass < 16; ++pass) {
             const int samples = pass == 0 ? 11 : 21;
+            // The samples of the first two passes are the same for every
+            // arc, and remembered; from the third on they lie within a few
+            // hundredths of a radian of the best sample so far.
+            const double centre = best;
+            Real s0 = 0, c0 = 1;
+            if (pass >= 2)
+                memo.Get(centre, s0, c0);
             for (int i = 0; i < samples; ++i) {
-                const double d = Length(c, image(phi));
-                if (d > bestDistance) {
-                    bestDistance = d;
-                    best = phi;
+                const TPoint p =
+                    pass < 2 ? image(phi) : TransformPoint(m, ellipse.AtNear(phi, centre, s0, c0));
+                // Length(c, p), as PointDistance takes it.
+                const Real dx = Real(p.X) - c.X, dy = Real(p.Y) - c.Y;
+                const Real square = dx * dx + dy * dy;
+                if (square > enough) {
+                    const double d = double(sqrtl(square));
+                    if (d > bestDistance) {
+                        bestDistance = d;
+                        best = phi;
+                    }
+                    enough = square;
                 }
                 phi = double(phi + TenthPi * step);
             }
