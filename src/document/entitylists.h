@@ -52,6 +52,14 @@ class TEntityLists {
     void AppendSolid(TEntJwwSolid e) { Append(SolidArray, KindSolid, std::move(e)); }
     void AppendBlock(TEntJwwBlock e) { Append(InsertArray, KindBlock, std::move(e)); }
 
+    // Appends a record that read(record) makes in place from a default one,
+    // and an Orders entry naming it; when read throws, nothing is appended.
+    template <class T, class Read> void AppendRead(Read&& read) {
+        TRecordArray<T>& array = ArrayOf(static_cast<T*>(nullptr));
+        array.append_filled(read);
+        AppendEntryFor(array, KindOf(static_cast<T*>(nullptr)));
+    }
+
     // Turns Orders entry i into kind 0; its record stays stored and the entry
     // keeps its index. Nothing
     // happens for an entry that is already kind 0 or past the end.
@@ -109,6 +117,11 @@ class TEntityLists {
   private:
     template <class T> void Append(TRecordArray<T>& array, int32_t kind, T&& e) {
         array.push_back(std::move(e));
+        AppendEntryFor(array, kind);
+    }
+    // The Orders entry of the record just appended to array; without room
+    // for it the record goes again.
+    template <class T> void AppendEntryFor(TRecordArray<T>& array, int32_t kind) {
         try {
             OrderList.push_back(TEntJwwOrder{kind, int32_t(array.size() - 1)});
         } catch (...) {
@@ -117,6 +130,20 @@ class TEntityLists {
         }
         ++Counts[std::size_t(kind)];
     }
+    TRecordArray<TEntJwwSen>& ArrayOf(TEntJwwSen*) { return LineArray; }
+    TRecordArray<TEntJwwEnko>& ArrayOf(TEntJwwEnko*) { return ArcArray; }
+    TRecordArray<TEntJwwTen>& ArrayOf(TEntJwwTen*) { return PointArray; }
+    TRecordArray<TEntJwwMoji>& ArrayOf(TEntJwwMoji*) { return TextArray; }
+    TRecordArray<TEntJwwSunpou>& ArrayOf(TEntJwwSunpou*) { return DimensionArray; }
+    TRecordArray<TEntJwwSolid>& ArrayOf(TEntJwwSolid*) { return SolidArray; }
+    TRecordArray<TEntJwwBlock>& ArrayOf(TEntJwwBlock*) { return InsertArray; }
+    static constexpr int32_t KindOf(TEntJwwSen*) { return KindSen; }
+    static constexpr int32_t KindOf(TEntJwwEnko*) { return KindEnko; }
+    static constexpr int32_t KindOf(TEntJwwTen*) { return KindTen; }
+    static constexpr int32_t KindOf(TEntJwwMoji*) { return KindMoji; }
+    static constexpr int32_t KindOf(TEntJwwSunpou*) { return KindSunpou; }
+    static constexpr int32_t KindOf(TEntJwwSolid*) { return KindSolid; }
+    static constexpr int32_t KindOf(TEntJwwBlock*) { return KindBlock; }
 
     template <class T> void FillAt(TRecordArray<T>& array, int32_t kind, TPositions& at, T&& e) {
         std::size_t& i = at[std::size_t(kind)];

@@ -79,6 +79,25 @@ template <class T> class TRecordArray {
         }
         AppendAfresh(std::move(e));
     }
+    // Appends one record that fill(record) makes in its place from a
+    // default one; when fill throws, the array is unchanged. Spares the copy
+    // of a record just written field by field, which the processor cannot
+    // take from its pending stores and so waits for.
+    template <class F> void append_filled(F&& fill) {
+        const bool inRun = Next != RunStop;
+        T* slot = inRun ? Next : Size < SmallCapacity ? SmallSlotForAppend() : BlockSlotForAppend();
+        new (slot) T();
+        try {
+            fill(*slot);
+        } catch (...) {
+            slot->~T();
+            throw;
+        }
+        if (!inRun)
+            RunStop = RunStopAfter(slot);
+        Next = slot + 1;
+        ++Size;
+    }
     // Makes room for n records in all, as far as the first part reaches.
     void reserve(std::size_t n) {
         if (Blocks.empty() && n > SmallCap)
@@ -211,13 +230,17 @@ template <class T> class TRecordArray {
     // it in the same part or block, so that the appends that follow go
     // straight to their positions.
     void AppendAfresh(T&& e) {
-        const std::size_t i = Size;
-        T* slot = i < SmallCapacity ? SmallSlotForAppend() : BlockSlotForAppend();
+        T* slot = Size < SmallCapacity ? SmallSlotForAppend() : BlockSlotForAppend();
         new (slot) T(std::move(e));
-        ++Size;
+        RunStop = RunStopAfter(slot);
         Next = slot + 1;
-        RunStop = i < SmallCapacity ? Small + SmallCap
-                                    : slot + (BlockCapacity - (i - SmallCapacity) % BlockCapacity);
+        ++Size;
+    }
+    // The end of the part or block that slot, the slot of position Size,
+    // lies in.
+    T* RunStopAfter(T* slot) const {
+        return Size < SmallCapacity ? Small + SmallCap
+                                    : slot + (BlockCapacity - (Size - SmallCapacity) % BlockCapacity);
     }
     T* SmallSlotForAppend() {
         if (Size == SmallCap)

@@ -138,49 +138,28 @@ void ReadEntityList(ByteReader& in, TStreamState& st, TEntityLists& lists, uint3
         int64_t at = in.Offset();
         try {
             int kind = ReadEntityTag(in, st);
+            // Each record is read in its place in the lists.
             switch (kind) {
-            case KindSen: {
-                TEntJwwSen e;
-                ReadSen(in, v, e);
-                lists.AppendSen(std::move(e));
+            case KindSen: lists.AppendRead<TEntJwwSen>([&](auto& e) { ReadSen(in, v, e); }); break;
+            case KindEnko:
+                lists.AppendRead<TEntJwwEnko>([&](auto& e) { ReadEnko(in, v, e); });
                 break;
-            }
-            case KindEnko: {
-                TEntJwwEnko e;
-                ReadEnko(in, v, e);
-                lists.AppendEnko(std::move(e));
+            case KindTen:
+                lists.AppendRead<TEntJwwTen>(
+                    [&](auto& e) { ReadTen(in, v, e, inDefinition ? 0.0 : 1.0); });
                 break;
-            }
-            case KindTen: {
-                TEntJwwTen e;
-                ReadTen(in, v, e, inDefinition ? 0.0 : 1.0);
-                lists.AppendTen(std::move(e));
+            case KindMoji:
+                lists.AppendRead<TEntJwwMoji>([&](auto& e) { ReadMoji(in, v, e); });
                 break;
-            }
-            case KindMoji: {
-                TEntJwwMoji e;
-                ReadMoji(in, v, e);
-                lists.AppendMoji(std::move(e));
+            case KindSunpou:
+                lists.AppendRead<TEntJwwSunpou>([&](auto& e) { ReadSunpou(in, v, e); });
                 break;
-            }
-            case KindSunpou: {
-                TEntJwwSunpou e;
-                ReadSunpou(in, v, e);
-                lists.AppendSunpou(std::move(e));
+            case KindSolid:
+                lists.AppendRead<TEntJwwSolid>([&](auto& e) { ReadSolid(in, v, e); });
                 break;
-            }
-            case KindSolid: {
-                TEntJwwSolid e;
-                ReadSolid(in, v, e);
-                lists.AppendSolid(std::move(e));
+            case KindBlock:
+                lists.AppendRead<TEntJwwBlock>([&](auto& e) { ReadBlock(in, v, e); });
                 break;
-            }
-            case KindBlock: {
-                TEntJwwBlock e;
-                ReadBlock(in, v, e);
-                lists.AppendBlock(std::move(e));
-                break;
-            }
             default:
                 // Objects carry no length, so an unknown one cannot be skipped.
                 throw TJwwReadError(at, "unknown object class tag");

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,27 @@ TEST(RecordArray, KeepsRecordsInPlaceAcrossBlocks) {
     EXPECT_LT(a.capacity(), Many + TTexts::BlockCapacity);
     EXPECT_EQ(a.back().Text, Text(Many - 1).Text);
     EXPECT_THROW((void)a.at(Many), std::out_of_range);
+}
+
+// Records made in place, across the first part and block ends, some between
+// ordinary appends; a record whose making fails is not kept (and, under the
+// sanitizers, its text does not leak).
+TEST(RecordArray, AppendsRecordsFilledInPlaceAndDropsAFailedOne) {
+    TTexts a;
+    for (std::size_t i = 0; i < Many; ++i) {
+        if (i % 3 == 0) {
+            a.push_back(Text(i));
+            continue;
+        }
+        if (i % 1000 == 1)
+            EXPECT_THROW(a.append_filled([&](TEntJwwMoji& t) {
+                t = Text(i);
+                throw std::runtime_error("cut off");
+            }),
+                         std::runtime_error);
+        a.append_filled([&](TEntJwwMoji& t) { t = Text(i); });
+    }
+    ExpectTexts(a, Many);
 }
 
 TEST(RecordArray, TruncatesAtAndAroundBoundariesAndGrowsAgain) {
