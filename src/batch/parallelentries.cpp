@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/jwwdata.h"
+#include "parallel/parallelfor.h"
 #include "parallel/workerpool.h"
 
 namespace vellimor {
@@ -90,9 +91,7 @@ struct TEntrySlot {
 } // namespace
 
 unsigned JobCount(int jobs, std::size_t entries) {
-    unsigned n = jobs > 0 ? unsigned(jobs) : std::thread::hardware_concurrency();
-    if (n == 0)
-        n = 1;
+    unsigned n = jobs > 0 ? unsigned(jobs) : ProcessorCount();
     if (n > MaxJobs)
         n = MaxJobs;
     if (entries < n)

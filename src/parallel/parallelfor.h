@@ -18,13 +18,18 @@ namespace detail {
 inline std::atomic<unsigned> WorkerThreadSetting{0};
 }
 
+// The processors of the machine (at least 1), asked of the system once: the
+// C library reads a file of the system's for every such question, and the
+// loops below ask for every drawing.
+inline unsigned ProcessorCount() {
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return cores;
+}
+
 // The threads the core shares work among: the processor count unless set.
 inline unsigned WorkerThreads() {
     const unsigned set = detail::WorkerThreadSetting.load();
-    if (set != 0)
-        return set;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores != 0 ? cores : 1;
+    return set != 0 ? set : ProcessorCount();
 }
 // The setting itself: 0 while it is the processor count.
 inline unsigned WorkerThreadsSet() {
