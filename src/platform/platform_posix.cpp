@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +20,6 @@
 #include <malloc.h>
 #endif
 #include <mutex>
-#include <new>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -625,46 +623,25 @@ void* MapLargeBlock() {
     return block;
 }
 
-// Touches every page of a new block, so that the system clears and maps
-// them now.
-void TouchPages(void* block) {
-    auto* bytes = static_cast<volatile unsigned char*>(block);
-    for (std::size_t i = 0; i < LargeBlockBytes; i += 4096)
-        bytes[i] = 0;
-}
-
 // Blocks given back are kept for the next request, up to a few for each
 // processor (drawings converted side by side each take blocks), so that the
 // next drawing of a batch fills pages it already has instead of clearing
-// fresh large pages and mapping them.
-//
-// While the blocks in use grow in number and none is kept, a few are made
-// ready ahead on threads of the pool's own: mapped and touched there, so that
-// the system clears their pages beside the thread filling the arrays instead
-// of in it. Clearing fresh pages is the larger part of reading a big drawing
-// on a virtual machine that hands its freed memory back to the host. At most
-// as many blocks are made ready as are in use, and at most MaxAhead, so that a
-// drawing holding one block costs one more at most.
+// fresh large pages and mapping them. They are not provided ahead of need: a
+// block filled only in part then holds only the pages it uses.
 class TBlockPool {
   public:
     // Room for every block it keeps, so that keeping one never allocates.
-    TBlockPool()
-        : Keep(KeepFor(std::thread::hardware_concurrency())),
-          MaxThreads(ThreadsFor(std::thread::hardware_concurrency())) {
-        Ready.reserve(Keep);
-    }
+    TBlockPool() : Keep(KeepFor(std::thread::hardware_concurrency())) { Ready.reserve(Keep); }
 
     void* Take() {
-        std::unique_lock lock(Mutex);
-        ++Out;
-        if (!Ready.empty()) {
-            void* block = Ready.back();
-            Ready.pop_back();
-            PrepareAhead();
-            return block;
+        {
+            std::lock_guard lock(Mutex);
+            if (!Ready.empty()) {
+                void* block = Ready.back();
+                Ready.pop_back();
+                return block;
+            }
         }
-        PrepareAhead();
-        lock.unlock();
         return MapLargeBlock();
     }
 
@@ -672,7 +649,6 @@ class TBlockPool {
     void Give(void* block) {
         {
             std::lock_guard lock(Mutex);
-            --Out;
             if (Ready.size() < Keep) {
                 Ready.push_back(block);
                 return;
@@ -682,72 +658,12 @@ class TBlockPool {
     }
 
   private:
-    static constexpr std::size_t MaxAhead = 4;
-
     static std::size_t KeepFor(unsigned processors) {
         return std::clamp<std::size_t>(4 * std::size_t(processors), 4, 64);
     }
-    // Clearing fresh pages side by side gains little beyond a few threads,
-    // and a single processor gains nothing from them.
-    static std::size_t ThreadsFor(unsigned processors) {
-        return processors > 1 ? std::min<std::size_t>(processors - 1, 3) : 0;
-    }
-
-    // Asks for blocks ahead while fewer are ready or on their way than are in
-    // use (at most MaxAhead); called with Mutex held.
-    void PrepareAhead() {
-        const std::size_t want = std::min({Out, MaxAhead, Keep});
-        const std::size_t have = Ready.size() + Asked + Preparing;
-        if (MaxThreads == 0 || have >= want)
-            return;
-        Asked += want - have;
-        while (Threads < std::min(MaxThreads, Asked + Preparing)) {
-            try {
-                std::thread(&TBlockPool::Prepare, this).detach();
-            } catch (const std::system_error&) {
-                break;
-            } catch (const std::bad_alloc&) {
-                break;
-            }
-            ++Threads;
-        }
-        if (Threads == 0)
-            Asked = 0;
-        Wake.notify_all();
-    }
-
-    // A preparing thread: makes the blocks asked for ready, one at a time.
-    void Prepare() {
-        std::unique_lock lock(Mutex);
-        for (;;) {
-            Wake.wait(lock, [&] { return Asked > 0; });
-            --Asked;
-            ++Preparing;
-            lock.unlock();
-            void* block = MapLargeBlock();
-            if (block)
-                TouchPages(block);
-            lock.lock();
-            --Preparing;
-            if (block && Ready.size() < Keep) {
-                Ready.push_back(block);
-            } else if (block) {
-                lock.unlock();
-                ::munmap(block, LargeBlockBytes);
-                lock.lock();
-            }
-        }
-    }
-
     const std::size_t Keep;
-    const std::size_t MaxThreads;
     std::mutex Mutex;
-    std::condition_variable Wake;
     std::vector<void*> Ready;
-    std::size_t Out = 0;       // blocks taken and not given back
-    std::size_t Asked = 0;     // blocks asked for ahead, not yet begun
-    std::size_t Preparing = 0; // blocks being made ready
-    std::size_t Threads = 0;   // preparing threads started
 };
 
 // Never destroyed: blocks may be given back while the program ends.
