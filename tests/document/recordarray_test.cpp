@@ -66,12 +66,13 @@ TEST(RecordArray, AppendsRecordsFilledInPlaceAndDropsAFailedOne) {
             a.push_back(Text(i));
             continue;
         }
-        if (i % 1000 == 1)
+        if (i % 1000 == 1) {
             EXPECT_THROW(a.append_filled([&](TEntJwwMoji& t) {
                 t = Text(i);
                 throw std::runtime_error("cut off");
             }),
                          std::runtime_error);
+        }
         a.append_filled([&](TEntJwwMoji& t) { t = Text(i); });
     }
     ExpectTexts(a, Many);
