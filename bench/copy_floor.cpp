@@ -2,6 +2,7 @@
 // into another, each read whole and written as a new file, on a given number
 // of threads:
 //   copy_floor THREADS IN_FOLDER OUT_FOLDER
+// With OUT_FOLDER "-" the files are only read.
 // A batch converted side by side reads and writes at least these bytes and
 // makes at least these files, so the speed-up of THREADS threads over one
 // bounds that of vellimor --jobs THREADS over --jobs 1 on the same files;
@@ -35,6 +36,8 @@ bool CopyOne(const std::string& from, const std::string& to, std::vector<unsigne
             break;
         size += std::size_t(got);
     }
+    if (to.empty())
+        return true;
     platform::TFile out;
     return out.CreateNew(to, platform::NewFileMode()) && out.WriteAll(buffer.data(), size);
 }
@@ -43,7 +46,7 @@ bool CopyOne(const std::string& from, const std::string& to, std::vector<unsigne
 
 int main(int argc, char** argv) {
     if (argc != 4 || std::atoi(argv[1]) < 1) {
-        std::fprintf(stderr, "usage: copy_floor THREADS IN_FOLDER OUT_FOLDER\n");
+        std::fprintf(stderr, "usage: copy_floor THREADS IN_FOLDER OUT_FOLDER|-\n");
         return 2;
     }
     const int threads = std::atoi(argv[1]);
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
     auto work = [&] {
         std::vector<unsigned char> buffer;
         for (std::size_t i; (i = next++) < names.size();)
-            if (!CopyOne(in + "/" + names[i], out + "/" + names[i], buffer))
+            if (!CopyOne(in + "/" + names[i], out == "-" ? "" : out + "/" + names[i], buffer))
                 failed = true;
     };
     std::vector<std::thread> pool;

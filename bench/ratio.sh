@@ -137,21 +137,27 @@ printf '  interleaved, medians of %s rounds: --jobs 2 x%s, --jobs %s x%s faster 
   "$(awk '$1 == "j1" { a = $2 } $1 == "j2" { b = $2 } END { printf "%.2f", a / b }' <<<"$jobs_table")" "$cores" \
   "$(awk -v n="j$cores" '$1 == "j1" { a = $2 } $1 == n { b = $2 } END { printf "%.2f", a / b }' <<<"$jobs_table")"
 
-# The floor under the batch: the same files only read and written as new
-# files (bench/copy_floor.cpp) on 1, 2 and all threads. --jobs N cannot be
-# faster than copying on N threads; the target of 0.8 x N times --jobs 1 is
-# out of reach where that copy takes longer than the target allows.
+# The floor under the batch: the same files read and written as new files
+# (bench/copy_floor.cpp) on 1, 2 and all threads, and only read. --jobs N
+# cannot be faster than copying on N threads; the target of 0.8 x N times
+# --jobs 1 is out of reach where that copy takes longer than the target
+# allows.
 mkdir -p "$batch/copy"
 floor_table=$(bench/interleave.sh "$rounds" "rm -rf '$batch/copy'/*" \
   "c1='$build/bench/copy_floor' 1 '$batch/in' '$batch/copy'" \
   "c2='$build/bench/copy_floor' 2 '$batch/in' '$batch/copy'" \
-  "c$cores='$build/bench/copy_floor' $cores '$batch/in' '$batch/copy'")
+  "c$cores='$build/bench/copy_floor' $cores '$batch/in' '$batch/copy'" \
+  "r1='$build/bench/copy_floor' 1 '$batch/in' -" \
+  "r$cores='$build/bench/copy_floor' $cores '$batch/in' -")
 ms_of() { awk -v n="$1" '$1 == n { print $2 }'; }
 printf '  floor, copying the same files: 1 thread %s ms, 2 threads %s ms (x%s), %s threads %s ms (x%s);\n' \
   "$(ms_of c1 <<<"$floor_table")" "$(ms_of c2 <<<"$floor_table")" \
   "$(awk '$1 == "c1" { a = $2 } $1 == "c2" { b = $2 } END { printf "%.2f", a / b }' <<<"$floor_table")" \
   "$cores" "$(ms_of "c$cores" <<<"$floor_table")" \
   "$(awk -v n="c$cores" '$1 == "c1" { a = $2 } $1 == n { b = $2 } END { printf "%.2f", a / b }' <<<"$floor_table")"
+printf '  only reading them: 1 thread %s ms, %s threads %s ms (x%s)\n' "$(ms_of r1 <<<"$floor_table")" \
+  "$cores" "$(ms_of "r$cores" <<<"$floor_table")" \
+  "$(awk -v n="r$cores" '$1 == "r1" { a = $2 } $1 == n { b = $2 } END { printf "%.2f", a / b }' <<<"$floor_table")"
 printf '  0.8 x N times --jobs 1 would take --jobs 2 %s ms and --jobs %s %s ms\n' \
   "$(awk -v k=1.6 '$1 == "j1" { printf "%.1f", $2 / k }' <<<"$jobs_table")" "$cores" \
   "$(awk -v k="$(awk -v c="$cores" 'BEGIN { print 0.8 * c }')" '$1 == "j1" { printf "%.1f", $2 / k }' <<<"$jobs_table")"
