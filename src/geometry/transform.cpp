@@ -164,9 +164,10 @@ TEllipseArc TransformEnko(int32_t fullCircle, const TEllipseArc& arc, const TPla
         double phi = 0;
         for (int pass = 0; pass < 16; ++pass) {
             const int samples = pass == 0 ? 11 : 21;
-            // The samples of the first two passes are the same for every
-            // arc, and remembered; from the third on they lie within a few
-            // hundredths of a radian of the best sample so far.
+            // The samples of the first two passes come from a few hundred
+            // values shared by every arc, which the memo remembers; from the
+            // third pass on they lie within a few hundredths of a radian of
+            // the best sample so far.
             const double centre = best;
             Real s0 = 0, c0 = 1;
             if (pass >= 2)

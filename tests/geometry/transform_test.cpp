@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
+#include "geometry/constants.h"
 #include "geometry/numeric.h"
+#include "geometry/planar.h"
 
 namespace vellimor {
 namespace {
@@ -158,6 +161,63 @@ TEST(TransformEnko, DegenerateInputStaysFinite) {
     EXPECT_EQ(zero.CenterX, 7);
     EXPECT_EQ(zero.CenterY, 8);
     EXPECT_EQ(zero.Flatness, 0.5);
+}
+
+// The axis search as plainly written: every sample's point from sinl and
+// cosl, every distance rounded. The search's shortcuts must find the very
+// same best parameter, so the new radius and tilt (taken at it) keep every
+// bit.
+TPoint PlainImage(const TEllipseArc& a, const TPlacement& m, double phi) {
+    const double x = double(Real(a.Radius) * cosl(phi));
+    const double y = double(Real(a.Radius) * a.Flatness * sinl(phi));
+    return TransformPoint(m, Offset({a.CenterX, a.CenterY}, Rotate({x, y}, a.Tilt)));
+}
+
+double PlainSearch(const TEllipseArc& a, const TPlacement& m) {
+    const TPoint c = TransformPoint(m, {a.CenterX, a.CenterY});
+    double best = 0, bestDistance = 0, step = 1, phi = 0;
+    for (int pass = 0; pass < 16; ++pass) {
+        for (int i = 0; i < (pass == 0 ? 11 : 21); ++i) {
+            const double d = Length(c, PlainImage(a, m, phi));
+            if (d > bestDistance) {
+                bestDistance = d;
+                best = phi;
+            }
+            phi = double(phi + TenthPi * step);
+        }
+        phi = double(best - TenthPi * step);
+        step = double(step / 10.0L);
+    }
+    return best;
+}
+
+TEST(TransformEnko, TheSearchFindsWhatThePlainSearchFinds) {
+    std::mt19937_64 random(1);
+    std::uniform_real_distribution<double> unit(-1, 1), magnitude(-3, 4);
+    for (int i = 0; i < 3000; ++i) {
+        TEllipseArc a;
+        const double size = std::pow(10.0, std::floor(magnitude(random)));
+        a.CenterX = unit(random) * 100 * size;
+        a.CenterY = unit(random) * 100 * size;
+        a.Radius = (1.5 + unit(random)) * size;
+        a.Flatness = i % 3 == 0 ? 1 : 1 + unit(random) * 0.95;
+        a.Tilt = i % 3 == 0 ? 0 : unit(random) * 4;
+        a.StartAngle = unit(random) * 7;
+        a.ArcAngle = unit(random) * 6;
+        // Turned, unevenly scaled, now and then mirrored or sheared.
+        TPlacement m = Insert(unit(random) * 500, unit(random) * 500, 0.1 + 2 * std::fabs(unit(random)),
+                              0.1 + 2 * std::fabs(unit(random)), unit(random) * 7);
+        if (i % 5 == 0)
+            m.M11 = -m.M11;
+        if (i % 7 == 0)
+            m.M12 += 0.3;
+        const TEllipseArc out = TransformEnko(0, a, m);
+        const double best = PlainSearch(a, m);
+        const TPoint c = TransformPoint(m, {a.CenterX, a.CenterY});
+        const TPoint major = PlainImage(a, m, best);
+        ASSERT_EQ(out.Radius, Length(c, major)) << i;
+        ASSERT_EQ(out.Tilt, Angle(c, major)) << i;
+    }
 }
 
 TEST(DistanceFromLine, PerpendicularDistance) {
