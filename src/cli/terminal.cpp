@@ -211,10 +211,12 @@ void TTerminalFrontEnd::SetProgress(int position, int total) {
 
 bool TTerminalFrontEnd::Ask(const std::string& text) {
     ClearProgress();
-    platform::WriteText(Setup.Err, WithLineFeeds(text) + " [y/N] ");
-    // Ctrl-C while the question waits answers it; the handler stays quiet.
+    // Ctrl-C while the question waits answers it; the handler stays quiet,
+    // from before the question shows, so that a Ctrl-C typed as soon as it
+    // appears answers it too.
     const char* before = FirstNote;
     UseFirstNote("");
+    platform::WriteText(Setup.Err, WithLineFeeds(text) + " [y/N] ");
     // A Ctrl-C that came while the question was being written is an answer
     // too; one that comes while it waits ends the read (no SA_RESTART).
     std::string answer;
