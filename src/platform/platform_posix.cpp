@@ -101,14 +101,28 @@ void RemoveForcedExitPaths() {
 }
 
 // Only calls that are safe inside a signal handler.
-void WriteNote(const char* note) {
+void WriteNote(const char* note, int fd = STDERR_FILENO) {
     std::size_t length = 0;
     while (note[length])
         ++length;
     if (length) {
-        ssize_t ignored = ::write(STDERR_FILENO, note, length);
+        ssize_t ignored = ::write(fd, note, length);
         (void)ignored;
     }
+}
+
+// Points standard output and standard error at /dev/null, so that what the
+// other threads still write while the process ends reaches neither the
+// terminal nor the log; answers a copy of the standard error it had (-1 when
+// none could be made).
+int SilenceOutput() {
+    const int err = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+    }
+    return err;
 }
 
 void OnInterrupt(int) {
@@ -119,7 +133,10 @@ void OnInterrupt(int) {
         errno = saved;
     }
     if (Interrupts.fetch_add(1) > 0) {
-        WriteNote(LastInterruptNote.load());
+        // The note is the last thing the program says, whatever its other
+        // threads are in the middle of.
+        const int err = SilenceOutput();
+        WriteNote(LastInterruptNote.load(), err >= 0 ? err : STDERR_FILENO);
         RemoveForcedExitPaths();
         ::_exit(InterruptExitStatus);
     }
