@@ -71,13 +71,10 @@ template <class T> class TRecordArray {
 
     // Appends one record; on std::bad_alloc the array is unchanged.
     void push_back(T e) {
-        if (Next != RunStop) {
-            new (Next) T(std::move(e));
-            ++Next;
-            ++Size;
-            return;
-        }
-        AppendAfresh(std::move(e));
+        const bool inRun = Next != RunStop;
+        T* slot = inRun ? Next : FreshSlotForAppend();
+        new (slot) T(std::move(e));
+        Appended(slot, inRun);
     }
     // Appends one record that fill(record) makes in its place from a
     // default one; when fill throws, the array is unchanged. Spares the copy
@@ -85,7 +82,7 @@ template <class T> class TRecordArray {
     // take from its pending stores and so waits for.
     template <class F> void append_filled(F&& fill) {
         const bool inRun = Next != RunStop;
-        T* slot = inRun ? Next : Size < SmallCapacity ? SmallSlotForAppend() : BlockSlotForAppend();
+        T* slot = inRun ? Next : FreshSlotForAppend();
         new (slot) T();
         try {
             fill(*slot);
@@ -93,10 +90,7 @@ template <class T> class TRecordArray {
             slot->~T();
             throw;
         }
-        if (!inRun)
-            RunStop = RunStopAfter(slot);
-        Next = slot + 1;
-        ++Size;
+        Appended(slot, inRun);
     }
     // Makes room for n records in all, as far as the first part reaches.
     void reserve(std::size_t n) {
@@ -225,22 +219,21 @@ template <class T> class TRecordArray {
                 : SmallCapacity + ((i - SmallCapacity) / BlockCapacity + 1) * BlockCapacity;
         return std::min(stop, Size);
     }
-    // push_back when the next position is not known to follow the last one:
-    // finds (and perhaps allocates) its slot, and remembers the room after
-    // it in the same part or block, so that the appends that follow go
-    // straight to their positions.
-    void AppendAfresh(T&& e) {
-        T* slot = Size < SmallCapacity ? SmallSlotForAppend() : BlockSlotForAppend();
-        new (slot) T(std::move(e));
-        RunStop = RunStopAfter(slot);
+    // The slot of the next append when it is not known to follow the last
+    // record: found, and perhaps allocated, afresh.
+    T* FreshSlotForAppend() {
+        return Size < SmallCapacity ? SmallSlotForAppend() : BlockSlotForAppend();
+    }
+    // Counts the record just made at slot, the slot of position Size. After
+    // a fresh slot it remembers the room that follows in the same part or
+    // block, so that the appends after it go straight to their positions.
+    void Appended(T* slot, bool inRun) {
+        if (!inRun)
+            RunStop = Size < SmallCapacity
+                          ? Small + SmallCap
+                          : slot + (BlockCapacity - (Size - SmallCapacity) % BlockCapacity);
         Next = slot + 1;
         ++Size;
-    }
-    // The end of the part or block that slot, the slot of position Size,
-    // lies in.
-    T* RunStopAfter(T* slot) const {
-        return Size < SmallCapacity ? Small + SmallCap
-                                    : slot + (BlockCapacity - (Size - SmallCapacity) % BlockCapacity);
     }
     T* SmallSlotForAppend() {
         if (Size == SmallCap)

@@ -106,9 +106,7 @@ double VectorAngle(double dx, double dy) {
 }
 
 double PointDistance(double x1, double y1, double x2, double y2) {
-    const long double dx = Real(x2) - x1;
-    const long double dy = Real(y2) - y1;
-    return double(sqrtl(dx * dx + dy * dy));
+    return double(sqrtl(PointDistanceSquare(x1, y1, x2, y2)));
 }
 
 double TextWidth(std::string_view text, double w, double g) {

@@ -37,6 +37,13 @@ double VectorAngle(double dx, double dy);
 
 // Distance of two points, the x term added first.
 double PointDistance(double x1, double y1, double x2, double y2);
+// Its square before the root is taken and rounded to double; the rounded
+// root never falls as the square grows.
+inline long double PointDistanceSquare(double x1, double y1, double x2, double y2) {
+    const long double dx = (long double)(x2) - x1;
+    const long double dy = (long double)(y2) - y1;
+    return dx * dx + dy * dy;
+}
 
 // Drawn width of a Shift-JIS text with character width w and spacing g: a
 // double-byte character counts w, a single-byte one w/2, and every character

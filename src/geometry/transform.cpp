@@ -175,9 +175,8 @@ TEllipseArc TransformEnko(int32_t fullCircle, const TEllipseArc& arc, const TPla
             for (int i = 0; i < samples; ++i) {
                 const TPoint p =
                     pass < 2 ? image(phi) : TransformPoint(m, ellipse.AtNear(phi, centre, s0, c0));
-                // Length(c, p), as PointDistance takes it.
-                const Real dx = Real(p.X) - c.X, dy = Real(p.Y) - c.Y;
-                const Real square = dx * dx + dy * dy;
+                // Length(c, p) is the root of this square.
+                const Real square = PointDistanceSquare(c.X, c.Y, p.X, p.Y);
                 if (square > enough) {
                     const double d = double(sqrtl(square));
                     if (d > bestDistance) {
