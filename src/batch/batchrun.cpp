@@ -79,7 +79,9 @@ class TEntryConversion {
     void ConvertListed(std::size_t index);
     void ConvertChecked(std::size_t index, const std::string& line);
     bool CheckEntry(const std::string& entry);
-    bool Planned(std::size_t index, const std::string& line);
+    // True when the plan lets entry index write and no other run holds its
+    // folders; otherwise fails the entry on its log line and answers false.
+    bool FailUnlessPlanned(std::size_t index, const std::string& line);
     // Replaces the entry's line by line + "..." + reason in red, shows
     // status and counts the entry as failed.
     void Fail(const std::string& line, const std::string& reason, const std::string& status);
@@ -333,7 +335,7 @@ bool TEntryConversion::CheckEntry(const std::string& e) {
     return false;
 }
 
-bool TEntryConversion::Planned(std::size_t i, const std::string& line) {
+bool TEntryConversion::FailUnlessPlanned(std::size_t i, const std::string& line) {
     const TPlannedEntry& p = Plan.Entries[i];
     const std::string& e = p.Source;
     const std::string& other = Plan.Entries[p.ConflictWith].Source;
@@ -393,7 +395,7 @@ void TEntryConversion::ConvertListed(std::size_t i) {
     const std::string line = e + Arrow + d;
     Report.Destination = d;
     FrontEnd.ReplaceEntryLine(line, TLogColour::Black);
-    if (!Planned(i, line))
+    if (!FailUnlessPlanned(i, line))
         return;
 
     try {

@@ -12,7 +12,13 @@ namespace vellimor {
 // What a log line means, decided by the run; how it looks is the front end's
 // choice (navy 0,0,128; black 0,0,0; red 255,0,0; olive 128,128,0; maroon
 // 128,0,0 in the window).
-enum class TLogColour { Navy, Black, Red, Olive, Maroon };
+enum class TLogColour {
+    Navy,   // the run's start and end lines ("変換開始：", "変換終了：")
+    Black,  // an entry's line ("source → destination"), final when it converted cleanly
+    Red,    // an entry that failed ("...[Error]..." after its line)
+    Olive,  // an entry whose load stopped inside the drawing, converted on ("...[注意]...")
+    Maroon, // the line of a run the user stopped ("変換中断：")
+};
 
 // The page a settings message belongs to.
 enum class TBatchTab {

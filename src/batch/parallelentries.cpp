@@ -73,7 +73,12 @@ class TRecordedFrontEnd : public TBatchFrontEnd {
 
   private:
     struct TCall {
-        enum { Add, Replace, Status, Done } What;
+        enum {
+            Add,     // AddLogLine(Text, Colour)
+            Replace, // ReplaceEntryLine(Text, Colour)
+            Status,  // SetStatus(Text)
+            Done,    // EntryDone with the report kept in Done
+        } What;
         std::string Text;
         TLogColour Colour;
     };
@@ -82,8 +87,13 @@ class TRecordedFrontEnd : public TBatchFrontEnd {
     TEntryReport Done;
 };
 
+// One entry of a side-by-side run, as the threads share it.
 struct TEntrySlot {
-    enum { Waiting, Running, Done } State = Waiting;
+    enum {
+        Waiting, // not taken up yet
+        Running, // a worker converts it
+        Done,    // converted; Report and Counts wait to be told in list order
+    } State = Waiting;
     std::unique_ptr<TRecordedFrontEnd> Report;
     TEntryCounts Counts;
 };

@@ -32,7 +32,7 @@ TPathKey KeyOf(const std::string& path);
 
 // Why an entry whose source passed its checks is still not converted.
 enum class TPlanConflict {
-    None,
+    None,         // the entry goes ahead
     SameSource,   // its source is the file of an earlier entry, under another name
     SharedOutput, // it would write or keep a file that an earlier entry writes or
                   // keeps (a copy in the move-to folder is named apart instead)
