@@ -3,10 +3,10 @@
 // the front end as a coloured log line, status texts and counters.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "batch/batchsettings.h"
 #include "batch/frontend.h"
 #include "batch/runlocks.h"
 #include "batch/runplan.h"
@@ -14,20 +14,6 @@
 namespace vellimor {
 
 class TJwwData;
-
-// The settings of a run.
-struct TBatchSettings {
-    int DestMode = 0;      // TDestMode; out of range becomes 0
-    int CollisionMode = 1; // TCollisionMode; out of range becomes 1
-    std::string DestFolder;
-    std::string MoveFolder;
-    // Estimated bytes the block explosion of one drawing may take; a drawing
-    // that needs more fails before anything of it is built.
-    int64_t ExplodeMemoryLimit = DefaultExplodeMemoryLimit;
-    // Entries converted side by side: 1 (the default) one after the other,
-    // 0 one per processor. Entries that share a file keep their list order.
-    int Jobs = 1;
-};
 
 // How a run ended.
 enum class TBatchOutcome {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "batch/backup.h"
-#include "batch/batchrun.h"
+#include "batch/batchsettings.h"
 #include "batch/destname.h"
 #include "batch/entrycheck.h"
 #include "batch/pathname.h"

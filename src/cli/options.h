@@ -8,9 +8,6 @@
 
 namespace vellimor {
 
-// The project's version, from the build.
-constexpr const char* VellimorVersion = VELLIMOR_VERSION;
-
 struct TCliOptions {
     TBatchSettings Settings;        // the window's defaults: same folder, ".BAK"
     std::vector<std::string> Paths; // files and folders, as given
@@ -36,8 +33,5 @@ TCliOptions ParseOptions(const std::vector<std::string>& args);
 // was only partly loaded, 2 a settings problem or a refused confirmation,
 // 130 stopped by the user.
 int ExitCodeFor(TBatchOutcome outcome, const TBatchRun& run, bool interrupted);
-
-// The exit status of every usage error.
-constexpr int UsageErrorStatus = 2;
 
 } // namespace vellimor

@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "cli/options.h"
 #include "cli/suggest.h"
+#include "cli/version.h"
 #include "messages/messages.h"
 #include "platform/platform.h"
 

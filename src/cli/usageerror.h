@@ -14,6 +14,9 @@ class ParseError;
 
 namespace vellimor {
 
+// The exit status of every usage error.
+constexpr int UsageErrorStatus = 2;
+
 // message followed by the words the user most likely meant by typed, out of
 // candidates (nothing when no guess is convincing).
 std::string WithSuggestion(std::string message, const std::string& typed,
