@@ -98,6 +98,138 @@ struct TEntrySlot {
     TEntryCounts Counts;
 };
 
+// What the threads of one side-by-side run share: the entries' slots, the
+// stop and the first exception, guarded by Mutex (a done slot's report and
+// counts are the reporter's alone).
+class TSideBySide {
+  public:
+    TSideBySide(std::size_t count, const TRunPlan& plan, const TParallelEntries::TConvert& convert,
+                TBatchFrontEnd& frontEnd)
+        : Count(count), Plan(plan), Convert(convert), FrontEnd(frontEnd), Slots(count) {}
+
+    // A worker: converts the entries it picks until none is left or the run stops.
+    void Work();
+    // The reporter, on the calling thread: tells every entry in list order and
+    // polls AbortRequested; answers whether the user stopped the run.
+    bool ReportInOrder(const std::function<void(const TEntryCounts&)>& add);
+    // Lets no further entry start and wakes the waiting workers.
+    void Stop();
+    // The first exception of a conversion; read once the workers stopped.
+    std::exception_ptr FirstError() const { return Error; }
+
+  private:
+    // The scheduler: the first waiting entry whose earlier touching entries
+    // are all done, or Count; called with Mutex held.
+    std::size_t Pick();
+
+    const std::size_t Count;
+    const TRunPlan& Plan;
+    const TParallelEntries::TConvert& Convert;
+    TBatchFrontEnd& FrontEnd;
+    std::vector<TEntrySlot> Slots;
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Stopping = false;
+    std::exception_ptr Error;
+    std::size_t FirstWaiting = 0;
+};
+
+std::size_t TSideBySide::Pick() {
+    while (FirstWaiting < Count && Slots[FirstWaiting].State != TEntrySlot::Waiting)
+        ++FirstWaiting;
+    for (std::size_t i = FirstWaiting; i < Count; ++i) {
+        if (Slots[i].State != TEntrySlot::Waiting)
+            continue;
+        bool ready = true;
+        for (std::size_t j : Plan.EarlierTouching(i))
+            ready = ready && Slots[j].State == TEntrySlot::Done;
+        if (ready)
+            return i;
+    }
+    return Count;
+}
+
+void TSideBySide::Work() {
+    TJwwData doc;
+    std::unique_lock lock(Mutex);
+    for (;;) {
+        std::size_t i = Count;
+        Changed.wait(lock, [&] {
+            if (Stopping || FirstWaiting >= Count)
+                return true;
+            i = Pick();
+            return i < Count || FirstWaiting >= Count;
+        });
+        if (Stopping || i >= Count)
+            return;
+        Slots[i].State = TEntrySlot::Running;
+        lock.unlock();
+        auto report = std::make_unique<TRecordedFrontEnd>(FrontEnd);
+        TEntryCounts counts;
+        std::exception_ptr failed;
+        try {
+            counts = Convert(i, doc, *report);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        lock.lock();
+        Slots[i].Report = std::move(report);
+        Slots[i].Counts = counts;
+        Slots[i].State = TEntrySlot::Done;
+        if (failed && !Error) {
+            Error = failed;
+            Stopping = true;
+        }
+        Changed.notify_all();
+    }
+}
+
+bool TSideBySide::ReportInOrder(const std::function<void(const TEntryCounts&)>& add) {
+    bool aborted = false;
+    std::size_t next = 0;     // the next entry to report
+    std::size_t progress = 0; // entries whose progress was shown
+    while (next < Count) {
+        if (!aborted && FrontEnd.AbortRequested()) {
+            aborted = true;
+            std::lock_guard lock(Mutex);
+            Stopping = true;
+        }
+        std::unique_lock lock(Mutex);
+        // The progress of the next entry shows once it is taken up, as
+        // in a run in turn.
+        const bool show = progress <= next && Slots[next].State != TEntrySlot::Waiting;
+        if (show) {
+            lock.unlock();
+            FrontEnd.SetProgress(int(next + 1), int(Count));
+            progress = next + 1;
+            continue;
+        }
+        if (Slots[next].State == TEntrySlot::Done) {
+            const TEntrySlot& s = Slots[next];
+            lock.unlock();
+            s.Report->TellAgain(FrontEnd);
+            add(s.Counts);
+            Slots[next].Report.reset();
+            ++next;
+            continue;
+        }
+        if (Slots[next].State == TEntrySlot::Waiting && Stopping) {
+            ++next; // never to start
+            continue;
+        }
+        Changed.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    return aborted;
+}
+
+void TSideBySide::Stop() {
+    {
+        std::lock_guard lock(Mutex);
+        Stopping = true;
+    }
+    Changed.notify_all();
+}
+
 } // namespace
 
 unsigned JobCount(int jobs, std::size_t entries) {
@@ -111,64 +243,8 @@ unsigned JobCount(int jobs, std::size_t entries) {
 
 std::optional<bool> TParallelEntries::Run(TBatchFrontEnd& frontEnd,
                                           const std::function<void(const TEntryCounts&)>& add) {
-    std::vector<TEntrySlot> slots(Count);
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool stopping = false;
-    std::exception_ptr error;
-    std::size_t firstWaiting = 0;
-
-    // The first waiting entry whose earlier touching entries are all done,
-    // or Count; called with the mutex held.
-    auto pick = [&]() -> std::size_t {
-        while (firstWaiting < Count && slots[firstWaiting].State != TEntrySlot::Waiting)
-            ++firstWaiting;
-        for (std::size_t i = firstWaiting; i < Count; ++i) {
-            if (slots[i].State != TEntrySlot::Waiting)
-                continue;
-            bool ready = true;
-            for (std::size_t j : Plan.EarlierTouching(i))
-                ready = ready && slots[j].State == TEntrySlot::Done;
-            if (ready)
-                return i;
-        }
-        return Count;
-    };
-
-    auto work = [&] {
-        TJwwData doc;
-        std::unique_lock lock(mutex);
-        for (;;) {
-            std::size_t i = Count;
-            changed.wait(lock, [&] {
-                if (stopping || firstWaiting >= Count)
-                    return true;
-                i = pick();
-                return i < Count || firstWaiting >= Count;
-            });
-            if (stopping || i >= Count)
-                return;
-            slots[i].State = TEntrySlot::Running;
-            lock.unlock();
-            auto report = std::make_unique<TRecordedFrontEnd>(frontEnd);
-            TEntryCounts counts;
-            std::exception_ptr failed;
-            try {
-                counts = Convert(i, doc, *report);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-            lock.lock();
-            slots[i].Report = std::move(report);
-            slots[i].Counts = counts;
-            slots[i].State = TEntrySlot::Done;
-            if (failed && !error) {
-                error = failed;
-                stopping = true;
-            }
-            changed.notify_all();
-        }
-    };
+    TSideBySide run(Count, Plan, Convert, frontEnd);
+    auto work = [&] { run.Work(); };
 
     // No entry starts once the user asked to stop, not even the first.
     if (frontEnd.AbortRequested())
@@ -179,55 +255,19 @@ std::optional<bool> TParallelEntries::Run(TBatchFrontEnd& frontEnd,
     if (workers.Helpers() == 0)
         return std::nullopt;
     auto stopAll = [&] {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        changed.notify_all();
+        run.Stop();
         workers.Wait();
     };
 
     bool aborted = false;
-    std::size_t next = 0;     // the next entry to report
-    std::size_t progress = 0; // entries whose progress was shown
     try {
-        while (next < Count) {
-            if (!aborted && frontEnd.AbortRequested()) {
-                aborted = true;
-                std::lock_guard lock(mutex);
-                stopping = true;
-            }
-            std::unique_lock lock(mutex);
-            // The progress of the next entry shows once it is taken up, as
-            // in a run in turn.
-            const bool show = progress <= next && slots[next].State != TEntrySlot::Waiting;
-            if (show) {
-                lock.unlock();
-                frontEnd.SetProgress(int(next + 1), int(Count));
-                progress = next + 1;
-                continue;
-            }
-            if (slots[next].State == TEntrySlot::Done) {
-                const TEntrySlot& s = slots[next];
-                lock.unlock();
-                s.Report->TellAgain(frontEnd);
-                add(s.Counts);
-                slots[next].Report.reset();
-                ++next;
-                continue;
-            }
-            if (slots[next].State == TEntrySlot::Waiting && stopping) {
-                ++next; // never to start
-                continue;
-            }
-            changed.wait_for(lock, std::chrono::milliseconds(50));
-        }
+        aborted = run.ReportInOrder(add);
     } catch (...) {
         stopAll();
         throw;
     }
     stopAll();
-    if (error)
+    if (std::exception_ptr error = run.FirstError())
         std::rethrow_exception(error);
     return aborted;
 }

@@ -79,6 +79,14 @@ TPathKey KeyOf(const std::string& path) {
 }
 
 TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string>& entries) {
+    LookUpEntries(settings, entries);
+    IndexFolders(settings);
+    FindConflicts();
+    FindTouchingEntries();
+}
+
+void TRunPlan::LookUpEntries(const TBatchSettings& settings,
+                             const std::vector<std::string>& entries) {
     std::vector<std::string> destinations =
         DestinationPaths(settings.DestMode, settings.DestFolder, entries);
     Entries.resize(entries.size());
@@ -115,6 +123,9 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
                 e.OutputKeys.push_back(KeyIn(kept, folders));
         }
     });
+}
+
+void TRunPlan::IndexFolders(const TBatchSettings& settings) {
     // The folders written into, each once: entries mostly share a few.
     std::vector<TPathKey> folderKeys;
     std::map<std::string, std::size_t> byName;
@@ -138,7 +149,9 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
         if (settings.CollisionMode == CollisionMove)
             e.Folders.push_back(folderIndex(settings.MoveFolder));
     }
+}
 
+void TRunPlan::FindConflicts() {
     // The first of two entries goes ahead; the later one is left alone.
     TKeyOwners sources, outputs;
     for (std::size_t j = 0; j < Entries.size(); ++j) {
@@ -165,7 +178,9 @@ TRunPlan::TRunPlan(const TBatchSettings& settings, const std::vector<std::string
         for (const TPathKey& k : e.OutputKeys)
             outputs.emplace(k, j);
     }
+}
 
+void TRunPlan::FindTouchingEntries() {
     // Which entries share a file, through the entries of each key.
     std::map<TPathKey, std::vector<std::size_t>, TKeyOrder> users;
     Earlier.resize(Entries.size());

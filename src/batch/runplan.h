@@ -99,6 +99,16 @@ class TRunPlan {
     const std::vector<std::size_t>& EarlierTouching(std::size_t i) const { return Earlier[i]; }
 
   private:
+    // The constructor's four steps, in the order it takes them.
+    // What each entry finds on disk: destination, source check, file keys.
+    void LookUpEntries(const TBatchSettings& settings, const std::vector<std::string>& entries);
+    // Every folder written into, once, and the folders of each entry.
+    void IndexFolders(const TBatchSettings& settings);
+    // The conflicts: of two entries the first goes ahead.
+    void FindConflicts();
+    // Earlier: the earlier entries each entry shares a file with.
+    void FindTouchingEntries();
+
     std::vector<std::vector<std::size_t>> Earlier;
 };
 
