@@ -21,33 +21,21 @@ struct TNameOrder {
 std::string Destination(int mode, const std::string& destFolder,
                         const std::vector<std::string>& entries, std::size_t index, std::size_t k) {
     const std::string& entry = entries[index];
-    std::string name = NamePart(entry);
     if (mode == DestNumbered) {
-        if (k > 0)
-            name = NameWithoutExtension(entry) + "~" + std::to_string(k) + ExtensionPart(entry);
-        return destFolder + name;
+        const std::string name = NamePart(entry);
+        return destFolder + (k > 0 ? NumberedName(name, k) : name);
     }
-    if (mode == DestPrefixed) {
-        std::string position = std::to_string(index + 1);
-        std::size_t width = std::to_string(entries.size()).size();
-        return destFolder + std::string(width - position.size(), '0') + position + "_" + name;
-    }
+    if (mode == DestPrefixed)
+        return destFolder + PrefixedName(entries, index);
     return entry;
 }
 
 } // namespace
 
-std::string DestinationPath(int mode, const std::string& destFolder,
-                            const std::vector<std::string>& entries, std::size_t index) {
-    std::size_t k = 0;
-    if (mode == DestNumbered) {
-        const std::string name = NamePart(entries[index]);
-        for (std::size_t j = 0; j < index; ++j) {
-            if (SameName(NamePart(entries[j]), name))
-                ++k;
-        }
-    }
-    return Destination(mode, destFolder, entries, index, k);
+std::string PrefixedName(const std::vector<std::string>& entries, std::size_t index) {
+    std::string position = std::to_string(index + 1);
+    std::size_t width = std::to_string(entries.size()).size();
+    return std::string(width - position.size(), '0') + position + "_" + NamePart(entries[index]);
 }
 
 std::vector<std::string> DestinationPaths(int mode, const std::string& destFolder,

@@ -13,17 +13,16 @@ enum TDestMode : int {
     DestPrefixed = 2,   // into the destination folder, every name gets "p_"
 };
 
-// The destination path of entries[index] under mode, with destFolder ending
-// in its separator. Mode 1 counts the earlier entries of the same name part
-// (letter case ignored) whatever became of them and puts "~k" before the
-// extension; mode 2 prefixes the 1-based position zero-padded to the number of
-// digits of the list's size. Both keep the source name's own spelling,
-// extension included.
-std::string DestinationPath(int mode, const std::string& destFolder,
-                            const std::vector<std::string>& entries, std::size_t index);
-// The destination paths of all entries, as DestinationPath gives them one by
-// one, in one pass over the list.
+// The destination paths of all entries under mode, in one pass over the
+// list, with destFolder ending in its separator. Mode 1 puts "~k" before the
+// extension of a name, k the number of earlier entries of the same name part
+// (letter case ignored) whatever became of them; mode 2 gives every name its
+// PrefixedName. Both keep the source name's own spelling, extension included.
 std::vector<std::string> DestinationPaths(int mode, const std::string& destFolder,
                                           const std::vector<std::string>& entries);
+
+// The name part of entries[index] behind its 1-based position, zero-padded
+// to the number of digits of the list's size, and "_".
+std::string PrefixedName(const std::vector<std::string>& entries, std::size_t index);
 
 } // namespace vellimor

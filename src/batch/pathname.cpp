@@ -34,10 +34,13 @@ std::string ChangeExtension(std::string_view path, std::string_view ext) {
     return result;
 }
 
-std::string NameWithoutExtension(std::string_view path) {
-    std::size_t start = NameStart(path);
+std::string NumberedName(std::string_view path, std::size_t k) {
     std::size_t dot = ExtensionStart(path);
-    return std::string(path.substr(start, dot == std::string_view::npos ? dot : dot - start));
+    std::string result(path.substr(0, dot));
+    result += "~" + std::to_string(k);
+    if (dot != std::string_view::npos)
+        result += path.substr(dot);
+    return result;
 }
 
 std::string NormaliseFolder(std::string_view folder) {

@@ -19,8 +19,9 @@ std::string ExtensionPart(std::string_view path);
 // The path with the extension of its name part replaced by ext (which
 // includes its "."); a name without extension gets ext appended.
 std::string ChangeExtension(std::string_view path, std::string_view ext);
-// The name part without its extension.
-std::string NameWithoutExtension(std::string_view path);
+// The path with "~" and k before the extension of its name part (at its
+// end when the name has none): how a repeated name is told apart.
+std::string NumberedName(std::string_view path, std::size_t k);
 
 // ASCII letters to upper case, and comparisons with ASCII letters folded to
 // one case (for extensions and option words).

@@ -31,9 +31,8 @@ using TKeyOwners = std::map<TPathKey, std::size_t, TKeyOrder>;
 // name no earlier entry writes or keeps.
 void NameCopyApart(TPlannedEntry& e, const TKeyOwners& outputs) {
     const std::string copy = e.MoveCopy;
-    for (int k = 1; outputs.count(e.OutputKeys.back()); ++k) {
-        e.MoveCopy = FolderPart(copy) + NameWithoutExtension(copy) + "~" + std::to_string(k) +
-                     ExtensionPart(copy);
+    for (std::size_t k = 1; outputs.count(e.OutputKeys.back()); ++k) {
+        e.MoveCopy = NumberedName(copy, k);
         e.OutputKeys.back() = KeyOf(e.MoveCopy);
     }
     e.Kept.back() = e.MoveCopy;

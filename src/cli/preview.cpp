@@ -8,8 +8,7 @@ namespace vellimor {
 
 std::string PreviewPath(const std::string& folder, const std::vector<std::string>& entries,
                         std::size_t position) {
-    const std::string named = DestinationPath(DestPrefixed, folder, entries, position);
-    return named.substr(0, named.size() - ExtensionPart(named).size()) + ".svg";
+    return ChangeExtension(folder + PrefixedName(entries, position), ".svg");
 }
 
 TStatus WritePreview(const std::string& folder, const std::vector<std::string>& entries,

@@ -45,7 +45,7 @@ TEST(PathName, NormalisesFoldersAndDropsBlanks) {
     EXPECT_FALSE(SameTextAscii("/a/plan.jww", "/a/plan.jw"));
 }
 
-TEST(DestinationPath, NumberedModeCountsEarlierEntriesOfTheSameName) {
+TEST(DestinationPaths, NumberedModeCountsEarlierEntriesOfTheSameName) {
     // The name keeps its own spelling, extension included.
     const std::vector<std::string> list = {"/A/plan.jww", "/B/PLAN.JWW", "/C/other.jww",
                                            "/C/plan.jww", "/D/図面.jww", "/E/図面.jww",
@@ -53,15 +53,12 @@ TEST(DestinationPath, NumberedModeCountsEarlierEntriesOfTheSameName) {
     const char* expected[] = {"/out/plan.jww",   "/out/PLAN~1.JWW", "/out/other.jww",
                               "/out/plan~2.jww", "/out/図面.jww",   "/out/図面~1.jww",
                               "/out/Plan~3.Jww", "/out/a.b.jWw"};
-    for (std::size_t i = 0; i < list.size(); ++i)
-        EXPECT_EQ(DestinationPath(DestNumbered, "/out/", list, i), expected[i]);
     EXPECT_EQ(DestinationPaths(DestNumbered, "/out/", list),
               std::vector<std::string>(std::begin(expected), std::end(expected)));
-    EXPECT_EQ(DestinationPath(DestSameFolder, "/out/", list, 1), "/B/PLAN.JWW");
     EXPECT_EQ(DestinationPaths(DestSameFolder, "/out/", list), list);
 }
 
-TEST(DestinationPath, PrefixedModePadsToTheDigitsOfTheListSize) {
+TEST(DestinationPaths, PrefixedModePadsToTheDigitsOfTheListSize) {
     struct Case {
         std::size_t Size;
         std::size_t Index;
@@ -72,7 +69,7 @@ TEST(DestinationPath, PrefixedModePadsToTheDigitsOfTheListSize) {
                           {100, 0, "/o/001_P.Jww"}, {100, 99, "/o/100_P.Jww"}};
     for (const Case& c : cases) {
         std::vector<std::string> list(c.Size, c.Size == 100 ? "/in/P.Jww" : "/in/p.jww");
-        EXPECT_EQ(DestinationPath(DestPrefixed, "/o/", list, c.Index), c.Expected);
+        EXPECT_EQ("/o/" + PrefixedName(list, c.Index), c.Expected);
         EXPECT_EQ(DestinationPaths(DestPrefixed, "/o/", list)[c.Index], c.Expected);
     }
 }

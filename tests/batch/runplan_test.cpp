@@ -118,10 +118,11 @@ TEST_F(TRunFixture, NoEntryOverwritesWhatAnEarlierEntryWroteOrKept) {
             EXPECT_EQ(ReadFileBytes(Dir / path), ReadFileBytes(Drawing(drawing))) << path;
         for (const char* path : c.Absent)
             EXPECT_FALSE(fs::exists(Dir / path)) << path;
+        const std::vector<std::string> destinations =
+            DestinationPaths(c.Settings.DestMode, c.Settings.DestFolder, Run.Entries);
         for (std::size_t i = 0; i < c.Sources.size(); ++i) {
             if (i != c.Refused) {
-                EXPECT_TRUE(LoadsCleanly(
-                    DestinationPath(c.Settings.DestMode, c.Settings.DestFolder, Run.Entries, i)));
+                EXPECT_TRUE(LoadsCleanly(destinations[i]));
             }
         }
     }
