@@ -408,9 +408,11 @@ TEST_F(TCliFixture, StringsThatBeginLikeTheUnicodeMarkerLoseNoEntity) {
 
 TEST_F(TCliFixture, CtrlCFinishesTheFileInHandAndStops) {
     const int n = 300;
-    // Drawings big enough that the run is still going when the signal comes,
-    // however many of them are converted side by side.
-    auto child = StartOnCopies(test::LargeDrawing(), n, {"--dest-mode", "prefixed"});
+    // One after the other, so that the held output holds the run back and it
+    // is still going when the signal comes: side by side, the workers convert
+    // ahead of the log and may have finished every drawing by then.
+    auto child =
+        StartOnCopies(test::LargeDrawing(), n, {"--dest-mode", "prefixed", "--jobs", "1"});
     TVellimorProcess& p = *child;
     ASSERT_TRUE(p.WaitForOutput(" → "));
     p.Signal(SIGINT);
