@@ -1,0 +1,29 @@
+// Folders and their entries: renaming, linking and removing files, making
+// and removing folders, and the system's folder for temporary files.
+#pragma once
+
+#include <string>
+
+namespace vellimor::platform {
+
+// Renames from to to. A file already at to is replaced in one step: no
+// moment exists in which neither the old nor the new file is there.
+bool RenameFile(const std::string& from, const std::string& to);
+// Gives the file at existing a second name, newPath, on the same file
+// system (a hard link); fails when anything is at newPath or the file system
+// has no such names.
+bool LinkFile(const std::string& existing, const std::string& newPath);
+// True when this process can create files in folder (tried by creating and
+// removing a hidden temporary file there).
+bool FolderIsWritable(const std::string& folder);
+// Removes the file at path; true when nothing is there afterwards (also
+// when nothing was there).
+bool RemoveFile(const std::string& path);
+// Makes a folder, permissions 0777 narrowed by the file-creation mask.
+bool MakeFolder(const std::string& path);
+// Removes a folder only when it is empty.
+bool RemoveEmptyFolder(const std::string& path);
+// The system's folder for temporary files, without a trailing separator.
+std::string TemporaryFolder();
+
+} // namespace vellimor::platform

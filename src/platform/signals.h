@@ -1,0 +1,34 @@
+// Stop signals: the handler of the signals (Ctrl-C and its kin) that ask the
+// program to stop, and the files a forced exit removes before the program
+// ends.
+#pragma once
+
+#include <string>
+
+namespace vellimor::platform {
+
+// Handles the signals that ask the program to stop (SIGINT from Ctrl-C,
+// SIGTERM, SIGHUP) and ignores SIGXFSZ, so that a write past the file-size
+// limit fails as a write error instead of killing the process. The first stop
+// signal writes note (or the first note of a later SetInterruptNotes) to the
+// standard error stream and returns, without restarting an interrupted read;
+// any later one writes the last note of SetInterruptNotes (none until it is
+// called), removes the files registered for the forced exit (temporary files
+// of saves, the work folders' files and the folders) and ends the program at
+// once with exitStatus. note must live until the program ends.
+void InstallInterruptHandler(const char* note, int exitStatus);
+// The notes the interrupt handler writes from now on (empty texts write
+// nothing); both must live until the program ends. Safe to call at any time.
+void SetInterruptNotes(const char* first, const char* last);
+// How many stop signals arrived since InstallInterruptHandler; safe to poll
+// from any thread.
+int InterruptCount();
+
+// Registers a file that the forced exit (a second interrupt) removes before
+// the program ends; answers a ticket for ForgetOnForcedExit, or -1 when the
+// path is too long or too many are registered.
+int RemoveOnForcedExit(const std::string& path);
+// Unregisters the file of ticket (nothing for -1).
+void ForgetOnForcedExit(int ticket);
+
+} // namespace vellimor::platform
