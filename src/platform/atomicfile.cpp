@@ -1,8 +1,13 @@
 // TAtomicFile, the same on every system: built on the layer's own files.
 
-#include "platform/platform.h"
+#include "platform/atomicfile.h"
 
 #include <utility>
+
+#include "platform/filestatus.h"
+#include "platform/folder.h"
+#include "platform/lasterror.h"
+#include "platform/signals.h"
 
 namespace vellimor::platform {
 

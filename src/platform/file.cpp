@@ -1,8 +1,7 @@
-// TFile's ownership of its handle and the test of a writable folder, the
-// same on every system; opening, reading and writing are in the system's
-// implementation.
+// TFile's ownership of its handle, the same on every system; opening,
+// reading and writing are in the system's implementation.
 
-#include "platform/platform.h"
+#include "platform/file.h"
 
 #include <utility>
 
@@ -40,21 +39,6 @@ bool TFile::Close() {
     if (h == InvalidHandle || !owned)
         return true;
     return CloseNative(h);
-}
-
-bool FolderIsWritable(const std::string& folder) {
-    if (folder.empty())
-        return false;
-    std::string probe = folder;
-    if (!IsPathSeparator(probe.back()))
-        probe += PathSeparator;
-    TFile file;
-    std::string temp;
-    if (!file.CreateTempBeside(probe + "write-test", temp))
-        return false;
-    file.Close();
-    RemoveFile(temp);
-    return true;
 }
 
 } // namespace vellimor::platform

@@ -1,7 +1,7 @@
 // TFolderLock's ownership of its lock, the same on every system; TryLock is
 // in the system's implementation.
 
-#include "platform/platform.h"
+#include "platform/folderlock.h"
 
 #include <utility>
 

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/platform.h"
+#include "platform/folder.h"
+#include "platform/signals.h"
+#include "platform/workfolder.h"
 
 namespace vellimor::platform {
 

@@ -1,6 +1,6 @@
 // Text comparisons that fold ASCII letters, the same on every system.
 
-#include "platform/platform.h"
+#include "platform/names.h"
 
 namespace vellimor::platform {
 

@@ -2,11 +2,26 @@
 // UTF-16 here, and every file is opened with the wide functions: the narrow
 // ones would go through the ANSI code page and fail on names outside it.
 
-#include "platform/platform.h"
-
+#include "platform/atomicfile.h"
+#include "platform/clock.h"
+#include "platform/codeset.h"
+#include "platform/displaylanguage.h"
+#include "platform/file.h"
+#include "platform/filestatus.h"
+#include "platform/folder.h"
+#include "platform/folderlock.h"
 #include "platform/forcedexit.h"
+#include "platform/lasterror.h"
+#include "platform/memory.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/signals.h"
 #include "platform/stalename.h"
+#include "platform/system.h"
+#include "platform/terminal.h"
 #include "platform/windows_system.h"
+#include "platform/workfolder.h"
 
 #include <atomic>
 #include <cstdlib>
