@@ -4,7 +4,10 @@
 
 #include "batch/filecopy.h"
 #include "batch/pathname.h"
-#include "platform/platform.h"
+#include "platform/file.h"
+#include "platform/filestatus.h"
+#include "platform/folder.h"
+#include "platform/signals.h"
 
 namespace vellimor {
 

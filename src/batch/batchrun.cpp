@@ -14,7 +14,10 @@
 #include "jww/jwwfile.h"
 #include "jww/jwwversion.h"
 #include "parallel/parallelfor.h"
-#include "platform/platform.h"
+#include "platform/atomicfile.h"
+#include "platform/clock.h"
+#include "platform/filestatus.h"
+#include "platform/memory.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {

@@ -2,7 +2,9 @@
 
 #include <optional>
 
-#include "platform/platform.h"
+#include "platform/atomicfile.h"
+#include "platform/file.h"
+#include "platform/filestatus.h"
 
 namespace vellimor {
 

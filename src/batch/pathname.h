@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/filestatus.h"
+#include "platform/names.h"
+#include "platform/paths.h"
 
 namespace vellimor {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/runplan.h"
-#include "platform/platform.h"
+#include "platform/folderlock.h"
 
 namespace vellimor {
 

@@ -1,7 +1,11 @@
 #include "batch/settingsfile.h"
 
 #include "batch/pathname.h"
-#include "platform/platform.h"
+#include "platform/atomicfile.h"
+#include "platform/file.h"
+#include "platform/filestatus.h"
+#include "platform/folder.h"
+#include "platform/process.h"
 #include "text/sjis.h"
 
 namespace vellimor {

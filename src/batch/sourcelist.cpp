@@ -4,7 +4,8 @@
 #include <filesystem>
 
 #include "batch/pathname.h"
-#include "platform/platform.h"
+#include "platform/filestatus.h"
+#include "platform/names.h"
 #include "platform/utf8path.h"
 
 namespace fs = std::filesystem;

@@ -3,8 +3,6 @@
 
 #include "document/boundimages.h"
 
-#include "platform/platform.h"
-
 namespace vellimor {
 
 bool AllImagesKept(const std::vector<TBindImageType>& images) {

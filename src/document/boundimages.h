@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/workfolder.h"
 #include "text/jwwtext.h"
 
 namespace vellimor {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/memory.h"
 
 namespace vellimor {
 

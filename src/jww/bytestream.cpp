@@ -1,5 +1,7 @@
 #include "jww/bytestream.h"
 
+#include "platform/lasterror.h"
+
 namespace vellimor {
 
 namespace {

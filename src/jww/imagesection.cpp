@@ -9,7 +9,8 @@
 #include "jww/jwwstring.h"
 #include "jww/objectsections.h"
 #include "jww/saveplan.h"
-#include "platform/platform.h"
+#include "platform/file.h"
+#include "platform/folder.h"
 
 namespace vellimor {
 

@@ -14,7 +14,9 @@
 #include "jww/jwwreader.h"
 #include "jww/jwwstring.h"
 #include "jww/jwwwriter.h"
-#include "platform/platform.h"
+#include "platform/atomicfile.h"
+#include "platform/file.h"
+#include "platform/lasterror.h"
 
 namespace vellimor {
 

@@ -3,7 +3,7 @@
 // locale variable is set, from the system's display language (Windows).
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/displaylanguage.h"
 
 namespace vellimor {
 

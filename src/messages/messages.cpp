@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/system.h"
+
 namespace vellimor {
 
 namespace {

@@ -15,7 +15,7 @@
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
 #include "messages/messages.h"
-#include "platform/platform.h"
+#include "platform/atomicfile.h"
 #include "text/jwwtext.h"
 
 namespace vellimor {

@@ -9,6 +9,7 @@
 #include "batch/batchrun.h"
 #include "batch/recordingfrontend.h"
 #include "document/jwwdata.h"
+#include "platform/paths.h"
 #include "support/testsupport.h"
 
 namespace vellimor::test {

@@ -9,6 +9,9 @@
 #include "batch/jwwfixtures.h"
 #include "batch/runfixture.h"
 #include "batch/runplan.h"
+#include "platform/folderlock.h"
+#include "platform/names.h"
+#include "platform/paths.h"
 
 namespace fs = std::filesystem;
 

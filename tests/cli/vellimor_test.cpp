@@ -11,6 +11,8 @@
 #include "cli/process.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
+#include "platform/names.h"
+#include "platform/paths.h"
 
 namespace fs = std::filesystem;
 

@@ -8,6 +8,7 @@
 #include "jww/bytestream.h"
 #include "jww/jwwfile.h"
 #include "jww/jwwstring.h"
+#include "platform/paths.h"
 #include "support/drawings.h"
 #include "support/testsupport.h"
 

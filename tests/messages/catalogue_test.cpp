@@ -3,6 +3,7 @@
 #include <set>
 
 #include "messages/messages.h"
+#include "platform/displaylanguage.h"
 
 namespace vellimor {
 namespace {
