@@ -8,7 +8,7 @@
 #include "batch/pathname.h"
 #include "batch/sourcelist.h"
 #include "parallel/parallelfor.h"
-#include "platform/platform.h"
+#include "platform/filestatus.h"
 #include "platform/utf8path.h"
 
 namespace fs = std::filesystem;

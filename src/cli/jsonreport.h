@@ -6,7 +6,7 @@
 #include <string>
 
 #include "batch/entryreport.h"
-#include "platform/platform.h"
+#include "platform/atomicfile.h"
 
 namespace vellimor {
 

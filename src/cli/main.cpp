@@ -12,7 +12,11 @@
 #include "cli/usageerror.h"
 #include "document/jwwdata.h"
 #include "messages/messages.h"
-#include "platform/platform.h"
+#include "platform/filestatus.h"
+#include "platform/folder.h"
+#include "platform/lasterror.h"
+#include "platform/process.h"
+#include "platform/terminal.h"
 
 using namespace vellimor;
 

@@ -10,7 +10,6 @@
 #include "batch/parallelentries.h"
 #include "batch/pathname.h"
 #include "batch/sourcelist.h"
-#include "platform/platform.h"
 #include "platform/utf8path.h"
 #include "cli/usageerror.h"
 #include "messages/messages.h"

@@ -5,7 +5,8 @@
 
 #include "cli/textwidth.h"
 #include "messages/messages.h"
-#include "platform/platform.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
 
 namespace vellimor {
 

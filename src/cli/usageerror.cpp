@@ -6,7 +6,7 @@
 #include "cli/suggest.h"
 #include "cli/version.h"
 #include "messages/messages.h"
-#include "platform/platform.h"
+#include "platform/terminal.h"
 
 namespace vellimor {
 
