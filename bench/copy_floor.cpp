@@ -15,7 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/file.h"
+#include "platform/filestatus.h"
 
 using namespace vellimor;
 

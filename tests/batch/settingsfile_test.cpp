@@ -4,7 +4,9 @@
 
 #include "batch/pathname.h"
 #include "batch/settingsfile.h"
-#include "platform/platform.h"
+#include "platform/folder.h"
+#include "platform/paths.h"
+#include "platform/process.h"
 #include "support/testsupport.h"
 
 namespace vellimor {

@@ -7,7 +7,8 @@
 
 #include "batch/jwwfixtures.h"
 #include "cli/process.h"
-#include "platform/platform.h"
+#include "platform/displaylanguage.h"
+#include "platform/system.h"
 
 namespace fs = std::filesystem;
 

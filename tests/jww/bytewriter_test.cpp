@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "jww/bytestream.h"
-#include "platform/platform.h"
+#include "platform/file.h"
+#include "platform/filestatus.h"
 #include "support/testsupport.h"
 
 namespace vellimor {

@@ -6,7 +6,7 @@
 #include "jww/bytestream.h"
 #include "jww/jwwstring.h"
 #include "jww/objectstream.h"
-#include "platform/platform.h"
+#include "platform/file.h"
 #include "support/testsupport.h"
 
 using namespace vellimor;

@@ -9,7 +9,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/atomicfile.h"
+#include "platform/file.h"
+#include "platform/filestatus.h"
+#include "platform/folder.h"
+#include "platform/folderlock.h"
+#include "platform/paths.h"
+#include "platform/workfolder.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;

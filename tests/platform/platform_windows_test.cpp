@@ -7,7 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/atomicfile.h"
+#include "platform/file.h"
+#include "platform/filestatus.h"
+#include "platform/folder.h"
+#include "platform/folderlock.h"
+#include "platform/memory.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "platform/workfolder.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
