@@ -1,10 +1,11 @@
 #include "cli/terminal.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 
 #include "cli/textwidth.h"
 #include "messages/messages.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
@@ -117,9 +118,9 @@ std::string ProgressLine(int position, int total, const std::string& status, int
 
 TTerminalSetup DetectTerminal(bool assumeYes) {
     TTerminalSetup s;
-    const char* noColour = std::getenv("NO_COLOR");
+    const std::optional<std::string> noColour = platform::EnvironmentVariable("NO_COLOR");
     // The progress line is redrawn with escape sequences too.
-    s.Colour = !(noColour && *noColour) && platform::EnableTerminalEscapes(stdout);
+    s.Colour = !(noColour && !noColour->empty()) && platform::EnableTerminalEscapes(stdout);
     s.Progress = platform::EnableTerminalEscapes(stderr) && !platform::IsPipe(stdout);
     s.Interactive = platform::IsTerminal(stdin);
     s.AssumeYes = assumeYes;

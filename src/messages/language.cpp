@@ -1,8 +1,11 @@
 #include "messages/language.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/process.h"
 
 namespace vellimor {
 
@@ -23,8 +26,11 @@ TLanguage LanguageFromLocale(const char* lcAll, const char* lcMessages, const ch
 }
 
 TLanguage UserLanguage() {
-    return LanguageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                              std::getenv("LANG"), platform::InterfaceLanguage());
+    const std::optional<std::string> all = platform::EnvironmentVariable("LC_ALL");
+    const std::optional<std::string> messages = platform::EnvironmentVariable("LC_MESSAGES");
+    const std::optional<std::string> lang = platform::EnvironmentVariable("LANG");
+    auto text = [](const std::optional<std::string>& v) { return v ? v->c_str() : nullptr; };
+    return LanguageFromLocale(text(all), text(messages), text(lang), platform::InterfaceLanguage());
 }
 
 void SetLanguage(TLanguage language) {

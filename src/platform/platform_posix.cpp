@@ -236,6 +236,13 @@ TInterfaceLanguage InterfaceLanguage() {
     return TInterfaceLanguage::Unknown;
 }
 
+std::optional<std::string> EnvironmentVariable(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
+}
+
 std::string ProgramFile() {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -310,6 +310,24 @@ TInterfaceLanguage InterfaceLanguage() {
                : TInterfaceLanguage::Other;
 }
 
+std::optional<std::string> EnvironmentVariable(const std::string& name) {
+    const std::wstring wide = WideFromUtf8(name);
+    std::wstring value(64, L'\0');
+    for (;;) {
+        // A variable set to an empty text answers 0 too, without the error
+        // of one that is not set.
+        ::SetLastError(ERROR_SUCCESS);
+        DWORD n = ::GetEnvironmentVariableW(wide.c_str(), value.data(), DWORD(value.size()));
+        if (n == 0)
+            return ::GetLastError() == ERROR_ENVVAR_NOT_FOUND ? std::nullopt
+                                                              : std::optional<std::string>("");
+        // A value that does not fit answers the room it needs.
+        if (n < value.size())
+            return Utf8FromWide(std::wstring_view(value.data(), n));
+        value.resize(n);
+    }
+}
+
 std::string ProgramFile() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

@@ -1,9 +1,10 @@
 // The Windows platform layer on real files: names outside the ANSI code
-// page, the replace over an existing file, read-only files, identity and the
-// work folder.
+// page, the replace over an existing file, read-only files, identity, the
+// work folder and the environment.
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/memory.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/workfolder.h"
 #include "support/testsupport.h"
 
@@ -165,6 +167,23 @@ TEST(LargeBlock, IsAlignedAndWritableToItsEnd) {
     for (void* block : blocks)
         FreeLargeBlock(block);
     FreeLargeBlock(nullptr);
+}
+
+TEST(EnvironmentVariable, ReadsTheWideEnvironmentAsUtf8) {
+    // The C library's wide setter keeps the system's environment in step;
+    // the narrow environment could not hold these characters.
+    std::wstring longWide;
+    std::string longUtf8;
+    for (int i = 0; i < 100; ++i) {
+        longWide += L"図";
+        longUtf8 += "図";
+    }
+    ASSERT_EQ(_wputenv(L"VELLIMOR_TEST_VALUE=図面 ａ１"), 0);
+    EXPECT_EQ(EnvironmentVariable("VELLIMOR_TEST_VALUE"), std::optional<std::string>("図面 ａ１"));
+    ASSERT_EQ(_wputenv((L"VELLIMOR_TEST_VALUE=" + longWide).c_str()), 0);
+    EXPECT_EQ(EnvironmentVariable("VELLIMOR_TEST_VALUE"), longUtf8);
+    ASSERT_EQ(_wputenv(L"VELLIMOR_TEST_VALUE="), 0); // removes it
+    EXPECT_EQ(EnvironmentVariable("VELLIMOR_TEST_VALUE"), std::nullopt);
 }
 
 } // namespace
