@@ -1,14 +1,11 @@
 #include "batch/sourcelist.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "batch/pathname.h"
 #include "platform/filestatus.h"
+#include "platform/folder.h"
 #include "platform/names.h"
-#include "platform/utf8path.h"
-
-namespace fs = std::filesystem;
 
 namespace vellimor {
 
@@ -16,20 +13,6 @@ namespace {
 
 bool IsJwwName(const std::string& path) {
     return UpperAscii(ExtensionPart(path)) == ".JWW";
-}
-
-template <typename Iterator> void AddFolderFiles(Iterator it, std::vector<std::string>& out) {
-    std::error_code ec;
-    for (; it != Iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        const std::string path = platform::Utf8FromPath(it->path().lexically_normal());
-        // The entry knows its kind from the folder listing, without asking
-        // the system again, unless it is a symbolic link (then followed).
-        std::error_code kindError;
-        if (IsJwwName(path) && it->is_regular_file(kindError))
-            out.push_back(path);
-    }
 }
 
 } // namespace
@@ -40,15 +23,7 @@ bool SourceOrder(const std::string& a, const std::string& b) {
 }
 
 std::vector<std::string> JwwFilesInFolder(const std::string& folder, bool recursive) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    if (recursive)
-        AddFolderFiles(
-            fs::recursive_directory_iterator(platform::PathFromUtf8(folder),
-                                             fs::directory_options::skip_permission_denied, ec),
-            files);
-    else
-        AddFolderFiles(fs::directory_iterator(platform::PathFromUtf8(folder), ec), files);
+    std::vector<std::string> files = platform::FilesInFolder(folder, recursive, IsJwwName);
     std::sort(files.begin(), files.end(), SourceOrder);
     return files;
 }

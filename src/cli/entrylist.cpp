@@ -1,7 +1,6 @@
 #include "cli/entrylist.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <tuple>
 
@@ -9,9 +8,7 @@
 #include "batch/sourcelist.h"
 #include "parallel/parallelfor.h"
 #include "platform/filestatus.h"
-#include "platform/utf8path.h"
-
-namespace fs = std::filesystem;
+#include "platform/paths.h"
 
 namespace vellimor {
 
@@ -19,14 +16,8 @@ namespace {
 
 // An absolute, lexically normal form of a path the user typed; a text of
 // blanks only stays as it is, so the run can report it.
-std::string AbsolutePath(const std::string& path) {
-    if (DeleteSpacesUtf8(path).empty())
-        return path;
-    std::error_code ec;
-    fs::path p = fs::absolute(platform::PathFromUtf8(path), ec);
-    if (ec)
-        return path;
-    return platform::Utf8FromPath(p.lexically_normal());
+std::string AbsoluteEntry(const std::string& path) {
+    return DeleteSpacesUtf8(path).empty() ? path : platform::AbsolutePath(path);
 }
 
 } // namespace
@@ -35,7 +26,7 @@ TEntryList BuildEntryList(const std::vector<std::string>& paths, bool recursive)
     TEntryList list;
     std::vector<std::string>& entries = list.Entries;
     for (const std::string& given : paths) {
-        std::string path = AbsolutePath(given);
+        std::string path = AbsoluteEntry(given);
         if (DeleteSpacesUtf8(path).empty() || !platform::FolderExists(path)) {
             entries.push_back(path);
             continue;

@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "batch/backup.h"
@@ -10,16 +9,11 @@
 #include "batch/parallelentries.h"
 #include "batch/pathname.h"
 #include "batch/sourcelist.h"
-#include "platform/utf8path.h"
 #include "cli/usageerror.h"
 #include "messages/messages.h"
-
-namespace fs = std::filesystem;
+#include "platform/paths.h"
 
 namespace vellimor {
-
-using platform::PathFromUtf8;
-using platform::Utf8FromPath;
 
 namespace {
 
@@ -60,20 +54,11 @@ std::string ChoiceError(TMessage id, const std::vector<TChoice>& choices,
     return WithSuggestion(Message(id, {value}), value, words);
 }
 
-// An absolute, lexically normal form of a file the user named.
-std::string AbsoluteFile(const std::string& path) {
-    if (path.empty())
-        return path;
-    std::error_code ec;
-    fs::path p = fs::absolute(PathFromUtf8(path), ec);
-    return ec ? path : Utf8FromPath(p.lexically_normal());
-}
-
 // An absolute, lexically normal form of a folder the user typed.
 std::string AbsoluteFolder(const std::string& path) {
     if (path.empty())
         return path;
-    return NormaliseFolder(AbsoluteFile(path));
+    return NormaliseFolder(platform::AbsolutePath(path));
 }
 
 constexpr int64_t MaxMemoryLimitMiB = int64_t(1) << 30;
@@ -175,7 +160,7 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
             return o;
         }
     }
-    o.ReportPath = AbsoluteFile(reportPath);
+    o.ReportPath = platform::AbsolutePath(reportPath);
     o.PreviewFolder = AbsoluteFolder(previewFolder);
     o.Settings.DestFolder = AbsoluteFolder(destFolder);
     o.Settings.MoveFolder = AbsoluteFolder(moveFolder);

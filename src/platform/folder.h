@@ -1,8 +1,11 @@
 // Folders and their entries: renaming, linking and removing files, making
-// and removing folders, and the system's folder for temporary files.
+// and removing folders, listing the files in one, and the system's folder
+// for temporary files.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vellimor::platform {
 
@@ -25,5 +28,14 @@ bool MakeFolder(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);
 // The system's folder for temporary files, without a trailing separator.
 std::string TemporaryFolder();
+
+// The regular files (after symbolic links) directly inside folder, or in its
+// subfolders too when recursive, as lexically normal paths in the order the
+// system lists them, taking those whose path take accepts: take is asked
+// before the kind, so that only the entries it accepts can cost a look-up.
+// A subfolder this process may not read is passed over; any other failure
+// ends the listing with what was found before.
+std::vector<std::string> FilesInFolder(const std::string& folder, bool recursive,
+                                       const std::function<bool(const std::string&)>& take);
 
 } // namespace vellimor::platform

@@ -1,5 +1,5 @@
-// Paths: the separator the system writes them with, and their folder and
-// name parts. Paths are UTF-8 text.
+// Paths: the separator the system writes them with, their folder and name
+// parts, and their absolute form. Paths are UTF-8 text.
 #pragma once
 
 #include <cstddef>
@@ -43,5 +43,10 @@ inline std::string FolderPart(std::string_view path) {
 inline std::string NamePart(std::string_view path) {
     return std::string(path.substr(NameStart(path)));
 }
+
+// The absolute, lexically normal form of path, a relative one taken from the
+// current folder ("." and ".." steps resolved in the text, no link followed);
+// path as it is when it is empty or the system cannot say.
+std::string AbsolutePath(const std::string& path);
 
 } // namespace vellimor::platform
