@@ -1,7 +1,8 @@
 // std::filesystem paths to and from the program's UTF-8 paths. A narrow
 // string given to std::filesystem::path is read in the system's narrow
 // encoding (on Windows not UTF-8, whatever the text), so every conversion
-// goes through char8_t.
+// goes through char8_t. For the files of src/platform that are built on
+// std::filesystem only.
 #pragma once
 
 #include <filesystem>
