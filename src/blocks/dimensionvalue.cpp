@@ -57,7 +57,9 @@ TJwwText FormatSunpouValue(uint16_t settings, uint16_t textFlags, TPoint p1, TPo
     const int decimals = (settings >> 12) % 10;
     const bool down = settings & SettingRoundDown;
     const bool up = settings & SettingRoundUp;
-    const int mode = down && !up ? 0 : up && !down ? 1 : 2;
+    const TRounding mode = down && !up   ? TRounding::Cut
+                           : up && !down ? TRounding::Raise
+                                         : TRounding::HalfUp;
     value = RoundDecimal(decimals, mode, value);
 
     std::string t;

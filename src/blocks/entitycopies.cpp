@@ -112,7 +112,7 @@ TJwwText ImageText(const TJwwText& text, const TEntJwwMoji& def, const TMojiPlac
     if (form != 0) {
         const double h = RoundSize(w * ratio);
         const double turn = RoundDecimal(
-            2, 2,
+            2, TRounding::HalfUp,
             BaselineDegrees(p.Start, p.End) -
                 BaselineDegrees(TPoint{def.StartX, def.StartY}, TPoint{def.EndX, def.EndY}));
         if (std::fabs(turn) > 1e-12)

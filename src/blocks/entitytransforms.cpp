@@ -10,7 +10,7 @@
 namespace vellimor {
 
 double RoundSize(double size) {
-    const double r = RoundDecimal(4, 2, size);
+    const double r = RoundDecimal(4, TRounding::HalfUp, size);
     return r < 1e-4 ? 1e-4 : r;
 }
 
@@ -55,7 +55,7 @@ TMojiPlacement TransformMoji(int32_t textKind, TPoint start, TPoint end, double 
     }
     out.Along = RoundSize(newAlong);
     out.Across = RoundSize(newAcross);
-    out.Spacing = RoundDecimal(4, 2, newSpacing);
+    out.Spacing = RoundDecimal(4, TRounding::HalfUp, newSpacing);
     return out;
 }
 

@@ -29,22 +29,23 @@ bool WithinBox(TPoint x, TPoint p1, TPoint p2) {
 // Moves one end point onto the edges its code names, in the order left,
 // right, below, above. Every step works from the segment as it was passed in
 // (x1, y1, dx, dy), never from the point moved by the step before.
-void MoveOntoEdges(const TRect& r, TPoint& p, int c, double x1, double y1, double dx, double dy) {
+void MoveOntoEdges(const TRect& r, TPoint& p, TOutCode c, double x1, double y1, double dx,
+                   double dy) {
     const bool xSlope = fabsl(dx) > EdgeTolerance;
     const bool ySlope = fabsl(dy) > EdgeTolerance;
-    if ((c & OutLeft) && xSlope) {
+    if (Any(c & TOutCode::Left) && xSlope) {
         p = {r.XMin, double(y1 + (Real(r.XMin) - x1) * dy / dx)};
         c = OutCode(r, p);
     }
-    if ((c & OutRight) && xSlope) {
+    if (Any(c & TOutCode::Right) && xSlope) {
         p = {r.XMax, double(y1 + (Real(r.XMax) - x1) * dy / dx)};
         c = OutCode(r, p);
     }
-    if ((c & OutBelow) && ySlope) {
+    if (Any(c & TOutCode::Below) && ySlope) {
         p = {double(x1 + (Real(r.YMin) - y1) * dx / dy), r.YMin};
         c = OutCode(r, p);
     }
-    if ((c & OutAbove) && ySlope)
+    if (Any(c & TOutCode::Above) && ySlope)
         p = {double(x1 + (Real(r.YMax) - y1) * dx / dy), r.YMax};
 }
 
@@ -55,7 +56,7 @@ double ClearMargin(double edge) {
     return 1e-6 + std::fabs(edge) * 1e-9;
 }
 
-// Both ends lie well inside the rectangle: codes 0 and 0.
+// Both ends lie well inside the rectangle: both codes None.
 bool ClearlyInside(const TRect& r, TPoint a, TPoint b) {
     const double left = r.XMin + ClearMargin(r.XMin), right = r.XMax - ClearMargin(r.XMax);
     const double below = r.YMin + ClearMargin(r.YMin), above = r.YMax - ClearMargin(r.YMax);
@@ -63,7 +64,7 @@ bool ClearlyInside(const TRect& r, TPoint a, TPoint b) {
            b.Y > below && b.Y < above;
 }
 
-// Both ends lie well beyond the same edge: codes that share a bit.
+// Both ends lie well beyond the same edge: codes that share an edge.
 bool ClearlyBeyondOneEdge(const TRect& r, TPoint a, TPoint b) {
     const double left = r.XMin - ClearMargin(r.XMin), right = r.XMax + ClearMargin(r.XMax);
     const double below = r.YMin - ClearMargin(r.YMin), above = r.YMax + ClearMargin(r.YMax);
@@ -73,35 +74,35 @@ bool ClearlyBeyondOneEdge(const TRect& r, TPoint a, TPoint b) {
 
 } // namespace
 
-int OutCode(const TRect& r, TPoint p) {
-    int code = 0;
+TOutCode OutCode(const TRect& r, TPoint p) {
+    TOutCode code = TOutCode::None;
     if (Real(p.X) - r.XMin < EdgeTolerance)
-        code |= OutLeft;
+        code |= TOutCode::Left;
     if (Real(p.X) - r.XMax > -EdgeTolerance)
-        code |= OutRight;
+        code |= TOutCode::Right;
     if (Real(p.Y) - r.YMin < EdgeTolerance)
-        code |= OutBelow;
+        code |= TOutCode::Below;
     if (Real(p.Y) - r.YMax > -EdgeTolerance)
-        code |= OutAbove;
+        code |= TOutCode::Above;
     return code;
 }
 
-int PointCode(const TRect& r, TPoint p) {
-    return OutCode(r, p) != 0 ? 2 : 0;
+TFrameTest PointCode(const TRect& r, TPoint p) {
+    return Any(OutCode(r, p)) ? TFrameTest::Outside : TFrameTest::Inside;
 }
 
-int ClipSegment(const TRect& r, TPoint& p1, TPoint& p2) {
+TFrameTest ClipSegment(const TRect& r, TPoint& p1, TPoint& p2) {
     // Most segments of a drawing are decided by these two tests alone.
     if (ClearlyInside(r, p1, p2))
-        return 0;
+        return TFrameTest::Inside;
     if (ClearlyBeyondOneEdge(r, p1, p2))
-        return 2;
-    const int c1 = OutCode(r, p1);
-    const int c2 = OutCode(r, p2);
-    if (c1 == 0 && c2 == 0)
-        return 0;
-    if ((c1 & c2) != 0)
-        return 2;
+        return TFrameTest::Outside;
+    const TOutCode c1 = OutCode(r, p1);
+    const TOutCode c2 = OutCode(r, p2);
+    if (!Any(c1) && !Any(c2))
+        return TFrameTest::Inside;
+    if (Any(c1 & c2))
+        return TFrameTest::Outside;
     const double x1 = p1.X;
     const double y1 = p1.Y;
     const double dx = double(Real(p2.X) - x1);
@@ -111,19 +112,19 @@ int ClipSegment(const TRect& r, TPoint& p1, TPoint& p2) {
     // A line passing a corner outside the rectangle leaves both ends moved
     // onto the same intersection with an edge's line.
     if (fabsl(Real(p2.X) - p1.X) < EdgeTolerance && fabsl(Real(p2.Y) - p1.Y) < EdgeTolerance)
-        return 2;
-    return 1;
+        return TFrameTest::Outside;
+    return TFrameTest::Crossing;
 }
 
-int SegmentCode(const TRect& r, TPoint p1, TPoint p2) {
+TFrameTest SegmentCode(const TRect& r, TPoint p1, TPoint p2) {
     return ClipSegment(r, p1, p2);
 }
 
-int CrossPoint(TPoint a1, TPoint a2, TPoint b1, TPoint b2, TPoint& x) {
+TCrossing CrossPoint(TPoint a1, TPoint a2, TPoint b1, TPoint b2, TPoint& x) {
     const bool aVertical = Quantise(Real(a1.X) - a2.X) == 0;
     const bool bVertical = Quantise(Real(b1.X) - b2.X) == 0;
     if (aVertical && bVertical)
-        return 0;
+        return TCrossing::Parallel;
     TPoint cross;
     if (aVertical) {
         const double mb = double((Real(b2.Y) - b1.Y) / (Real(b2.X) - b1.X));
@@ -137,12 +138,13 @@ int CrossPoint(TPoint a1, TPoint a2, TPoint b1, TPoint b2, TPoint& x) {
         const double mb = double((Real(b2.Y) - b1.Y) / (Real(b2.X) - b1.X));
         const double cb = double(b1.Y - Real(mb) * b1.X);
         if (Quantise(Real(ma) - mb) == 0)
-            return 0;
+            return TCrossing::Parallel;
         cross.X = double((Real(cb) - ca) / (Real(ma) - mb));
         cross.Y = double(Real(ma) * cross.X + ca);
     }
     x = cross;
-    return WithinBox(cross, a1, a2) && WithinBox(cross, b1, b2) ? 1 : 2;
+    return WithinBox(cross, a1, a2) && WithinBox(cross, b1, b2) ? TCrossing::WithinBoth
+                                                                : TCrossing::Beyond;
 }
 
 void ArcCornerPoint(TPoint c, double r, double f, double a, double s, double tilt, TPoint& sp,
@@ -157,7 +159,7 @@ void ArcCornerPoint(TPoint c, double r, double f, double a, double s, double til
     TPoint t0;
     // Parallel end tangents (a half circle, say) have no corner; the centre
     // stands in for it.
-    if (CrossPoint(s0, s1, e0, e1, t0) == 0)
+    if (CrossPoint(s0, s1, e0, e1, t0) == TCrossing::Parallel)
         t0 = {0, 0};
     auto toDrawing = [&](TPoint p) {
         return TPoint{double(c.X + Real(RotateX(p.X, p.Y, 0, 0, tilt))),

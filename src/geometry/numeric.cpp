@@ -11,7 +11,7 @@
 
 namespace vellimor {
 
-double RoundDecimal(int n, int mode, double x) {
+double RoundDecimal(int n, TRounding mode, double x) {
     long double s = 1;
     if (n >= 1 && n <= 9) {
         for (int i = 0; i < n; ++i)
@@ -21,12 +21,15 @@ double RoundDecimal(int n, int mode, double x) {
     // The product stays in long double: rounding it to double first would
     // turn 2.55 * 10 into 25.5 and round it up.
     long double t = Real(a) * s;
-    if (mode == 0) {
-        // cut: nothing added
-    } else if (mode == 1) {
+    switch (mode) {
+    case TRounding::Cut:
+        break;
+    case TRounding::Raise:
         t += 0.9999999999L;
-    } else {
+        break;
+    case TRounding::HalfUp:
         t += 0.5L;
+        break;
     }
     t = truncl(t);
     const double r = double(t / s);

@@ -4,6 +4,7 @@
 // double only where stated.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,17 @@
 
 namespace vellimor {
 
-// Rounds |x| to n decimals (n 1..9; any other n rounds to whole numbers) and
-// restores the sign. mode 0 cuts, mode 1 raises (adds 0.9999999999 before
-// cutting), any other mode rounds halves away from zero. The scaled product is
-// not rounded to double before the mode's constant is added.
-double RoundDecimal(int n, int mode, double x);
+// How RoundDecimal brings a magnitude to its decimals.
+enum class TRounding : uint8_t {
+    Cut = 0,    // toward zero
+    Raise = 1,  // adds 0.9999999999 of a step before cutting
+    HalfUp = 2, // halves away from zero
+};
+
+// Rounds |x| to n decimals (n 1..9; any other n rounds to whole numbers) in
+// the given mode and restores the sign. The scaled product is not rounded to
+// double before the mode's constant is added.
+double RoundDecimal(int n, TRounding mode, double x);
 
 // Exchanges the two values bit for bit.
 void SwapReal(double& a, double& b);

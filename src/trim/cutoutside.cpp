@@ -36,14 +36,14 @@ void Show(TStatusSink* status, const std::string& text) {
 }
 
 bool Outside(const TRect& frame, double x1, double y1, double x2, double y2) {
-    return SegmentCode(frame, TPoint{x1, y1}, TPoint{x2, y2}) == 2;
+    return SegmentCode(frame, TPoint{x1, y1}, TPoint{x2, y2}) == TFrameTest::Outside;
 }
 
 bool TextOutside(const TRect& frame, const TEntJwwMoji& t) {
     const TPoint s{t.StartX, t.StartY}, e{t.EndX, t.EndY};
     if (IsImageText(t.Text))
-        return ImageOutside(frame, t.Text, AcrossSize(t), s, e) == 2;
-    return TextBoxOutside(frame, AcrossSize(t), s, e) == 2;
+        return ImageOutside(frame, t.Text, AcrossSize(t), s, e) == TFrameTest::Outside;
+    return TextBoxOutside(frame, AcrossSize(t), s, e) == TFrameTest::Outside;
 }
 
 bool DimensionOutside(const TRect& frame, const TEntJwwSunpou& d) {
@@ -52,7 +52,7 @@ bool DimensionOutside(const TRect& frame, const TEntJwwSunpou& d) {
     if (!Outside(frame, l.StartX, l.StartY, l.EndX, l.EndY))
         return false;
     if (TextBoxOutside(frame, AcrossSize(t), TPoint{t.StartX, t.StartY}, TPoint{t.EndX, t.EndY}) !=
-        2)
+        TFrameTest::Outside)
         return false;
     if (d.SxfMode == 0)
         return true;
@@ -74,16 +74,17 @@ bool EntryOutside(const TJwwData& doc, const TRect& frame, TEntJwwOrder o) {
     case KindEnko: {
         const TEntJwwEnko& a = doc.Arcs()[k];
         return ArcOutside(frame, a.FullCircle, TPoint{a.CenterX, a.CenterY}, a.Radius, a.Flatness,
-                          a.StartAngle, a.ArcAngle, a.Tilt) == 2;
+                          a.StartAngle, a.ArcAngle, a.Tilt) == TFrameTest::Outside;
     }
     case KindTen:
-        return PointCode(frame, TPoint{doc.Points()[k].X, doc.Points()[k].Y}) == 2;
+        return PointCode(frame, TPoint{doc.Points()[k].X, doc.Points()[k].Y}) ==
+               TFrameTest::Outside;
     case KindMoji:
         return TextOutside(frame, doc.Texts()[k]);
     case KindSunpou:
         return DimensionOutside(frame, doc.Dimensions()[k]);
     case KindSolid:
-        return SolidOutside(frame, doc.Solids()[k]) == 2;
+        return SolidOutside(frame, doc.Solids()[k]) == TFrameTest::Outside;
     default:
         return false;
     }

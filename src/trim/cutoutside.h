@@ -82,14 +82,16 @@ TRect TestFrame(int32_t paperSize);
 TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status,
                             int64_t explodeMemoryLimit = DefaultExplodeMemoryLimit);
 
-// Shape tests: 2 when outside the frame, else 0.
-int ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double radius,
-               double flatness, double startAngle, double arcAngle, double tilt);
-int TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end);
-int ImageOutside(const TRect& frame, const TJwwText& text, double across, TPoint start, TPoint end);
+// Shape tests: Outside when the shape lies entirely outside the frame, else
+// Inside (never Crossing).
+TFrameTest ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double radius,
+                      double flatness, double startAngle, double arcAngle, double tilt);
+TFrameTest TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end);
+TFrameTest ImageOutside(const TRect& frame, const TJwwText& text, double across, TPoint start,
+                        TPoint end);
 // A solid by the rules of its pen style: quadrilaterals by their edges, arc
 // solids (styles 101 and above) by their arcs and straight edges.
-int SolidOutside(const TRect& frame, const TEntJwwSolid& e);
+TFrameTest SolidOutside(const TRect& frame, const TEntJwwSolid& e);
 
 // An ellipse of the shape tests. At(t) is the point (r cos t, r f sin t)
 // turned by the tilt about the origin exactly as RotateX and RotateY turn it,

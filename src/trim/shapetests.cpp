@@ -1,6 +1,6 @@
-// The shape tests of the trimming pass: each answers 2 when a shape lies
-// entirely outside the test frame and 0 otherwise. Curves are judged by a
-// polygon of 72 chords, boxes by their four edges.
+// The shape tests of the trimming pass: each answers Outside when a shape
+// lies entirely outside the test frame and Inside otherwise. Curves are
+// judged by a polygon of 72 chords, boxes by their four edges.
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -20,7 +20,11 @@ namespace {
 constexpr double WholeTurn = double(TwoPi);
 
 bool Outside(const TRect& frame, TPoint a, TPoint b) {
-    return SegmentCode(frame, a, b) == 2;
+    return SegmentCode(frame, a, b) == TFrameTest::Outside;
+}
+
+TFrameTest OutsideWhen(bool outside) {
+    return outside ? TFrameTest::Outside : TFrameTest::Inside;
 }
 
 TPoint Offset(TPoint p, double length, long double angle) {
@@ -62,8 +66,8 @@ TPoint TEllipse::At(double t) const {
     return TPoint{rx + Center.X, ry + Center.Y};
 }
 
-int ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double radius,
-               double flatness, double startAngle, double arcAngle, double tilt) {
+TFrameTest ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double radius,
+                      double flatness, double startAngle, double arcAngle, double tilt) {
     const TEllipse ellipse(center, radius, flatness, tilt);
     const double step = Sweep(fullCircle, arcAngle) / 72;
     double t = startAngle;
@@ -72,23 +76,24 @@ int ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, double rad
         t += step;
         const TPoint p = ellipse.At(t);
         if (!Outside(frame, prev, p))
-            return 0;
+            return TFrameTest::Inside;
         prev = p;
     }
-    return 2;
+    return TFrameTest::Outside;
 }
 
-int TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end) {
+TFrameTest TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end) {
     if (!Outside(frame, start, end))
-        return 0;
+        return TFrameTest::Inside;
     const double d = double(VectorAngle(end.X - start.X, end.Y - start.Y) + Pi / 2);
     const TPoint s2 = Offset(start, across, d);
     const TPoint e2 = Offset(end, across, d);
-    return Outside(frame, start, s2) && Outside(frame, end, e2) && Outside(frame, s2, e2) ? 2 : 0;
+    return OutsideWhen(Outside(frame, start, s2) && Outside(frame, end, e2) &&
+                       Outside(frame, s2, e2));
 }
 
-int ImageOutside(const TRect& frame, const TJwwText& text, double across, TPoint start,
-                 TPoint end) {
+TFrameTest ImageOutside(const TRect& frame, const TJwwText& text, double across, TPoint start,
+                        TPoint end) {
     const std::vector<double> fields = ImageTextNumbers(text);
     if (fields.empty())
         return TextBoxOutside(frame, across, start, end);
@@ -109,25 +114,21 @@ int ImageOutside(const TRect& frame, const TJwwText& text, double across, TPoint
     const TPoint p2 = Offset(p1, w, theta);
     const TPoint p4 = Offset(p1, h, theta + Pi / 2);
     const TPoint p3 = Offset(p2, h, theta + Pi / 2);
-    return Outside(frame, p1, p2) && Outside(frame, p1, p4) && Outside(frame, p2, p3) &&
-                   Outside(frame, p4, p3)
-               ? 2
-               : 0;
+    return OutsideWhen(Outside(frame, p1, p2) && Outside(frame, p1, p4) && Outside(frame, p2, p3) &&
+                       Outside(frame, p4, p3));
 }
 
-int SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
+TFrameTest SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
     const uint8_t s = e.Base.PenStyle;
     const TPoint p1{e.P1X, e.P1Y}, p2{e.P2X, e.P2Y}, p3{e.P3X, e.P3Y}, p4{e.P4X, e.P4Y};
     if (s < 101) {
         if (std::fabs(e.P2X - e.P3X) < 1e-14 && std::fabs(e.P2Y - e.P3Y) < 1e-14)
-            return Outside(frame, p1, p2) ? 2 : 0;
+            return OutsideWhen(Outside(frame, p1, p2));
         if (std::fabs(e.P4X - e.P3X) < 1e-14 && std::fabs(e.P4Y - e.P3Y) < 1e-14)
-            return Outside(frame, p1, p2) && Outside(frame, p2, p3) && Outside(frame, p3, p1) ? 2
-                                                                                              : 0;
-        return Outside(frame, p1, p2) && Outside(frame, p2, p3) && Outside(frame, p3, p4) &&
-                       Outside(frame, p4, p1)
-                   ? 2
-                   : 0;
+            return OutsideWhen(Outside(frame, p1, p2) && Outside(frame, p2, p3) &&
+                               Outside(frame, p3, p1));
+        return OutsideWhen(Outside(frame, p1, p2) && Outside(frame, p2, p3) &&
+                           Outside(frame, p3, p4) && Outside(frame, p4, p1));
     }
 
     // Arc solids: centre P1, radius x2, flatness y2, tilt x3, start y3, sweep
@@ -136,26 +137,26 @@ int SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
     const double r = e.P2X, f = e.P2Y, tilt = e.P3X, a = e.P3Y, sweep = e.P4X;
     const double m = std::trunc(e.P4Y);
     const auto arcOut = [&](int32_t full, double radius, double flatness) {
-        return ArcOutside(frame, full, c, radius, flatness, a, sweep, tilt) == 2;
+        return ArcOutside(frame, full, c, radius, flatness, a, sweep, tilt) == TFrameTest::Outside;
     };
     const TEllipse outer(c, r, f, tilt);
     const TPoint sp = outer.At(a);
     const TPoint ep = outer.At(a + sweep);
 
     if (s == 111)
-        return arcOut(m != 0 ? 1 : 0, r, f) ? 2 : 0;
+        return OutsideWhen(arcOut(m != 0 ? 1 : 0, r, f));
     if (s == 101) {
         if (m == 100)
-            return arcOut(1, r, f) ? 2 : 0;
+            return OutsideWhen(arcOut(1, r, f));
         if (!arcOut(0, r, f))
-            return 0;
+            return TFrameTest::Inside;
         if (m == 0)
-            return Outside(frame, c, sp) && Outside(frame, c, ep) ? 2 : 0;
+            return OutsideWhen(Outside(frame, c, sp) && Outside(frame, c, ep));
         if (m == 5)
-            return Outside(frame, sp, ep) ? 2 : 0;
+            return OutsideWhen(Outside(frame, sp, ep));
         TPoint s2, e2, t;
         ArcCornerPoint(c, r, f, a, sweep, tilt, s2, e2, t);
-        return Outside(frame, t, sp) && Outside(frame, t, ep) ? 2 : 0;
+        return OutsideWhen(Outside(frame, t, sp) && Outside(frame, t, ep));
     }
 
     // Rings: style 106 gives the inner ellipse a flatness of its own; a
@@ -166,10 +167,8 @@ int SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
     const TEllipse innerEllipse(c, inner, innerFlatness, tilt);
     const TPoint isp = innerEllipse.At(a);
     const TPoint iep = innerEllipse.At(a + sweep);
-    return arcOut(0, r, f) && arcOut(0, inner, innerFlatness) && Outside(frame, sp, isp) &&
-                   Outside(frame, ep, iep)
-               ? 2
-               : 0;
+    return OutsideWhen(arcOut(0, r, f) && arcOut(0, inner, innerFlatness) &&
+                       Outside(frame, sp, isp) && Outside(frame, ep, iep));
 }
 
 } // namespace vellimor

@@ -11,40 +11,40 @@ constexpr double PiD = 3.141592653589793;
 const TRect A4{-148.5, -105, 148.5, 105};
 
 TEST(OutCode, EdgesCountAsOutside) {
-    EXPECT_EQ(OutCode(A4, {0, 0}), 0);
-    EXPECT_EQ(OutCode(A4, {-200, 0}), OutLeft);
-    EXPECT_EQ(OutCode(A4, {200, 200}), OutRight | OutAbove);
-    EXPECT_EQ(OutCode(A4, {-200, -200}), OutLeft | OutBelow);
-    EXPECT_EQ(OutCode(A4, {0, -105}), OutBelow);
-    EXPECT_EQ(PointCode(A4, {148.5, 0}), 2);
-    EXPECT_EQ(PointCode(A4, {148.5 - 1e-11, 0}), 0);
-    EXPECT_EQ(PointCode(A4, {148.5 - 1e-13, 0}), 2);
-    EXPECT_EQ(PointCode(A4, {0, 0}), 0);
+    EXPECT_EQ(OutCode(A4, {0, 0}), TOutCode::None);
+    EXPECT_EQ(OutCode(A4, {-200, 0}), TOutCode::Left);
+    EXPECT_EQ(OutCode(A4, {200, 200}), TOutCode::Right | TOutCode::Above);
+    EXPECT_EQ(OutCode(A4, {-200, -200}), TOutCode::Left | TOutCode::Below);
+    EXPECT_EQ(OutCode(A4, {0, -105}), TOutCode::Below);
+    EXPECT_EQ(PointCode(A4, {148.5, 0}), TFrameTest::Outside);
+    EXPECT_EQ(PointCode(A4, {148.5 - 1e-11, 0}), TFrameTest::Inside);
+    EXPECT_EQ(PointCode(A4, {148.5 - 1e-13, 0}), TFrameTest::Outside);
+    EXPECT_EQ(PointCode(A4, {0, 0}), TFrameTest::Inside);
 }
 
 struct ClipCase {
     TPoint P1, P2;
-    int Expected;
+    TFrameTest Expected;
     TPoint Moved1, Moved2; // where ClipSegment leaves the end points
 };
 
 TEST(ClipSegment, ClassifiesAndMovesEndPoints) {
     const ClipCase cases[] = {
         // Both ends inside: untouched.
-        {{0, 0}, {0, 0}, 0, {0, 0}, {0, 0}},
-        {{-10, 5}, {20, -7}, 0, {-10, 5}, {20, -7}},
+        {{0, 0}, {0, 0}, TFrameTest::Inside, {0, 0}, {0, 0}},
+        {{-10, 5}, {20, -7}, TFrameTest::Inside, {-10, 5}, {20, -7}},
         // Crossing the whole frame.
-        {{-1000, 0}, {1000, 0}, 1, {-148.5, 0}, {148.5, 0}},
+        {{-1000, 0}, {1000, 0}, TFrameTest::Crossing, {-148.5, 0}, {148.5, 0}},
         // Past the top-left corner: both ends land on (-195, 105).
-        {{-300, 0}, {0, 300}, 2, {-195, 105}, {-195, 105}},
+        {{-300, 0}, {0, 300}, TFrameTest::Outside, {-195, 105}, {-195, 105}},
         // Entering through the left edge at y = 51.5, leaving through the top.
-        {{-200, 0}, {0, 200}, 1, {-148.5, 51.5}, {-95, 105}},
+        {{-200, 0}, {0, 200}, TFrameTest::Crossing, {-148.5, 51.5}, {-95, 105}},
         // A single point outside.
-        {{200, 0}, {200, 0}, 2, {200, 0}, {200, 0}},
+        {{200, 0}, {200, 0}, TFrameTest::Outside, {200, 0}, {200, 0}},
         // Both ends left of the frame: rejected before any move.
-        {{-200, -300}, {-200, 300}, 2, {-200, -300}, {-200, 300}},
+        {{-200, -300}, {-200, 300}, TFrameTest::Outside, {-200, -300}, {-200, 300}},
         // One end inside: only the outer end moves.
-        {{0, 0}, {0, 500}, 1, {0, 0}, {0, 105}},
+        {{0, 0}, {0, 500}, TFrameTest::Crossing, {0, 0}, {0, 105}},
     };
     for (const ClipCase& c : cases) {
         TPoint p1 = c.P1, p2 = c.P2;
@@ -59,8 +59,8 @@ TEST(ClipSegment, ClassifiesAndMovesEndPoints) {
 }
 
 // Segments with ends at every distance from the edges, down to below the
-// edge tolerance: wherever both codes already decide the answer (both 0, or
-// a shared bit), ClipSegment gives it, for a small and a huge frame.
+// edge tolerance: wherever both codes already decide the answer (both None,
+// or a shared edge), ClipSegment gives it, for a small and a huge frame.
 TEST(ClipSegment, AgreesWithTheCodesAtEveryDistanceFromTheEdges) {
     const TRect frames[] = {A4, {-50000 - 1e-8, -35366 - 1e-8, 50000 + 1e-8, 35366 + 1e-8}};
     const double offsets[] = {-10, -1e-5, -1e-6, -2e-7, -1e-11, -1e-12, -1e-13, 0,
@@ -75,38 +75,41 @@ TEST(ClipSegment, AgreesWithTheCodesAtEveryDistanceFromTheEdges) {
                     points.push_back({x + d, y - d});
         for (const TPoint a : points)
             for (const TPoint b : points) {
-                const int ca = OutCode(r, a), cb = OutCode(r, b);
-                if (ca == 0 && cb == 0)
-                    ASSERT_EQ(SegmentCode(r, a, b), 0) << a.X << "," << a.Y << " " << b.X << "," << b.Y;
-                else if ((ca & cb) != 0)
-                    ASSERT_EQ(SegmentCode(r, a, b), 2) << a.X << "," << a.Y << " " << b.X << "," << b.Y;
+                const TOutCode ca = OutCode(r, a), cb = OutCode(r, b);
+                if (!Any(ca) && !Any(cb))
+                    ASSERT_EQ(SegmentCode(r, a, b), TFrameTest::Inside)
+                        << a.X << "," << a.Y << " " << b.X << "," << b.Y;
+                else if (Any(ca & cb))
+                    ASSERT_EQ(SegmentCode(r, a, b), TFrameTest::Outside)
+                        << a.X << "," << a.Y << " " << b.X << "," << b.Y;
                 else
-                    ASSERT_NE(SegmentCode(r, a, b), 0) << a.X << "," << a.Y << " " << b.X << "," << b.Y;
+                    ASSERT_NE(SegmentCode(r, a, b), TFrameTest::Inside)
+                        << a.X << "," << a.Y << " " << b.X << "," << b.Y;
             }
     }
 }
 
 TEST(CrossPoint, IntersectionAndSegmentBoxes) {
     TPoint x{-7, -7};
-    EXPECT_EQ(CrossPoint({0, 0}, {1, 0}, {5, -1}, {5, 1}, x), 2);
+    EXPECT_EQ(CrossPoint({0, 0}, {1, 0}, {5, -1}, {5, 1}, x), TCrossing::Beyond);
     EXPECT_DOUBLE_EQ(x.X, 5);
     EXPECT_DOUBLE_EQ(x.Y, 0);
     x = {-7, -7};
-    EXPECT_EQ(CrossPoint({0, 0}, {10, 0}, {5, -1}, {5, 1}, x), 1);
+    EXPECT_EQ(CrossPoint({0, 0}, {10, 0}, {5, -1}, {5, 1}, x), TCrossing::WithinBoth);
     EXPECT_DOUBLE_EQ(x.X, 5);
     EXPECT_DOUBLE_EQ(x.Y, 0);
     // First line vertical.
-    EXPECT_EQ(CrossPoint({2, -5}, {2, 5}, {0, 0}, {4, 4}, x), 1);
+    EXPECT_EQ(CrossPoint({2, -5}, {2, 5}, {0, 0}, {4, 4}, x), TCrossing::WithinBoth);
     EXPECT_DOUBLE_EQ(x.X, 2);
     EXPECT_DOUBLE_EQ(x.Y, 2);
     // Two sloped lines.
-    EXPECT_EQ(CrossPoint({0, 0}, {4, 4}, {0, 4}, {4, 0}, x), 1);
+    EXPECT_EQ(CrossPoint({0, 0}, {4, 4}, {0, 4}, {4, 0}, x), TCrossing::WithinBoth);
     EXPECT_DOUBLE_EQ(x.X, 2);
     EXPECT_DOUBLE_EQ(x.Y, 2);
     // Parallel lines leave the output alone.
     x = {-7, -7};
-    EXPECT_EQ(CrossPoint({0, 0}, {0, 1}, {3, 0}, {3, 1}, x), 0);
-    EXPECT_EQ(CrossPoint({0, 0}, {1, 1}, {0, 1}, {1, 2}, x), 0);
+    EXPECT_EQ(CrossPoint({0, 0}, {0, 1}, {3, 0}, {3, 1}, x), TCrossing::Parallel);
+    EXPECT_EQ(CrossPoint({0, 0}, {1, 1}, {0, 1}, {1, 2}, x), TCrossing::Parallel);
     EXPECT_EQ(x.X, -7);
     EXPECT_EQ(x.Y, -7);
 }

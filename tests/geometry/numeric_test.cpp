@@ -13,36 +13,36 @@ constexpr double PiD = 3.141592653589793;
 
 struct RoundCase {
     int N;
-    int Mode;
+    TRounding Mode;
     double X;
     double Expected;
 };
 
 TEST(RoundDecimal, CutRaiseAndHalfUp) {
     const RoundCase cases[] = {
-        {2, 0, 1.239, 1.23},
-        {2, 1, 1.231, 1.24},
-        {2, 1, 1.23, 1.23},
-        {2, 2, 1.235, 1.24},
-        {1, 0, -2.57, -2.5},
-        {1, 2, -2.45, -2.5},
-        {0, 2, 2.5, 3},
-        {0, 2, -2.5, -3},
+        {2, TRounding::Cut, 1.239, 1.23},
+        {2, TRounding::Raise, 1.231, 1.24},
+        {2, TRounding::Raise, 1.23, 1.23},
+        {2, TRounding::HalfUp, 1.235, 1.24},
+        {1, TRounding::Cut, -2.57, -2.5},
+        {1, TRounding::HalfUp, -2.45, -2.5},
+        {0, TRounding::HalfUp, 2.5, 3},
+        {0, TRounding::HalfUp, -2.5, -3},
         // 2.55 is stored just below 2.55; the product 25.4999... must not be
         // rounded to double before 0.5 is added.
-        {1, 2, 2.55, 2.5},
+        {1, TRounding::HalfUp, 2.55, 2.5},
         // The raise constant leaves an excess of about 1e-10 of a step alone.
-        {0, 1, 2.00000000001, 2},
-        {0, 1, 2.0000000001, 3},
+        {0, TRounding::Raise, 2.00000000001, 2},
+        {0, TRounding::Raise, 2.0000000001, 3},
         // Decimals outside 1..9 round to whole numbers.
-        {10, 2, 1.6, 2},
-        {-1, 2, 1.6, 2},
-        {9, 0, 0.1234567891234, 0.123456789},
-        {4, 2, 0.00005, 0.0001},
+        {10, TRounding::HalfUp, 1.6, 2},
+        {-1, TRounding::HalfUp, 1.6, 2},
+        {9, TRounding::Cut, 0.1234567891234, 0.123456789},
+        {4, TRounding::HalfUp, 0.00005, 0.0001},
     };
     for (const RoundCase& c : cases) {
         EXPECT_EQ(RoundDecimal(c.N, c.Mode, c.X), c.Expected)
-            << "n=" << c.N << " mode=" << c.Mode << " x=" << c.X;
+            << "n=" << c.N << " mode=" << int(c.Mode) << " x=" << c.X;
     }
 }
 

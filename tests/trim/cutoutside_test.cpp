@@ -299,31 +299,33 @@ TEST(CutOutsidePaper, FailedExplosionDeletesNothing) {
 
 TEST(ArcOutside, SweepsOfManyTurnsAndNonFiniteSweepsEnd) {
     const TRect a4 = TestFrame(4);
+    using enum TFrameTest;
     // The right half of a circle whose left half reaches into the paper,
     // written with five extra turns.
-    EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 60, 1, -Pi / 2, Pi + 10 * Pi, 0), 2);
-    EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 60, 1, -Pi / 2, -Pi - 10 * Pi, 0), 0);
+    EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 60, 1, -Pi / 2, Pi + 10 * Pi, 0), Outside);
+    EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 60, 1, -Pi / 2, -Pi - 10 * Pi, 0), Inside);
     // A sweep that is not finite is taken as the whole ellipse.
-    EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 100, 1, 0, INFINITY, 0), 0);
-    EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 10, 1, 0, NAN, 0), 2);
-    EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 100, 1, 0, 1e300, 0), 0);
+    EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 100, 1, 0, INFINITY, 0), Inside);
+    EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 10, 1, 0, NAN, 0), Outside);
+    EXPECT_EQ(ArcOutside(a4, 0, TPoint{200, 0}, 100, 1, 0, 1e300, 0), Inside);
 }
 
 TEST(ArcOutside, JudgesTheCurveByItsSeventyTwoChords) {
     const TRect a4 = TestFrame(4);
+    using enum TFrameTest;
     struct Case {
         const char* Name;
         int32_t Full;
         TPoint Center;
         double Radius, Start, Sweep;
-        int Expected;
+        TFrameTest Expected;
     } cases[] = {
         // A circle reaching 0.05 into the paper between the samples at 177.5
         // and 182.5 degrees, where its chord stays 0.045 outside; 71 chords
         // would put a sample at 179.96 degrees, inside the paper.
-        {"bulge between two samples", 1, {a4.XMax + 100 - 0.05, 0}, 100, Pi / 72, 0, 2},
+        {"bulge between two samples", 1, {a4.XMax + 100 - 0.05, 0}, 100, Pi / 72, 0, Outside},
         // Only the last chord, ending 0.6 inside the paper, crosses the edge.
-        {"end inside after the last chord", 0, {a4.XMax + 50, 0}, 60, 0, 147.5 / 180 * Pi, 0},
+        {"end inside after the last chord", 0, {a4.XMax + 50, 0}, 60, 0, 147.5 / 180 * Pi, Inside},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ArcOutside(a4, c.Full, c.Center, c.Radius, 1, c.Start, c.Sweep, 0), c.Expected)
@@ -332,15 +334,16 @@ TEST(ArcOutside, JudgesTheCurveByItsSeventyTwoChords) {
 
 TEST(ArcOutside, NearlyEmptyOrFullSweepsAreTheWholeEllipse) {
     const TRect a4 = TestFrame(4);
+    using enum TFrameTest;
     struct Case {
         const char* Name;
         TPoint Center;
         double Radius, Start, Sweep;
-        int Expected;
+        TFrameTest Expected;
     } cases[] = {
         // Whole circles crossing the right edge, starting at (300, 0) outside.
-        {"empty sweep", {200, 0}, 100, 0, 0, 0},
-        {"sweep of 1e-15", {200, 0}, 100, 0, 1e-15, 0},
+        {"empty sweep", {200, 0}, 100, 0, 0, Inside},
+        {"sweep of 1e-15", {200, 0}, 100, 0, 1e-15, Inside},
         // A circle of radius 1000 passing the paper's upper right corner
         // within 1e-12. A sweep one unit in the last place short of
         // 2*pi would put the later samples a little earlier, and the chord
@@ -351,7 +354,7 @@ TEST(ArcOutside, NearlyEmptyOrFullSweepsAreTheWholeEllipse) {
          1000,
          -1,
          2 * Pi - 1e-15,
-         2},
+         Outside},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArcOutside(a4, 0, c.Center, c.Radius, 1, c.Start, c.Sweep, 0), c.Expected)
