@@ -53,6 +53,11 @@ TFrameTest ClipSegment(const TRect& r, TPoint& p1, TPoint& p2);
 // ClipSegment on copies of the end points.
 TFrameTest SegmentCode(const TRect& r, TPoint p1, TPoint p2);
 
+// Whether no part of the segment lies inside the rectangle.
+inline bool SegmentOutside(const TRect& r, TPoint p1, TPoint p2) {
+    return SegmentCode(r, p1, p2) == TFrameTest::Outside;
+}
+
 // Where the crossing point of two lines lies.
 enum class TCrossing : uint8_t {
     Parallel = 0,   // the lines do not meet

@@ -35,8 +35,8 @@ void Show(TStatusSink* status, const std::string& text) {
         status->SetStatus(text);
 }
 
-bool Outside(const TRect& frame, double x1, double y1, double x2, double y2) {
-    return SegmentCode(frame, TPoint{x1, y1}, TPoint{x2, y2}) == TFrameTest::Outside;
+bool LineOutside(const TRect& frame, const TEntJwwSen& l) {
+    return SegmentOutside(frame, TPoint{l.StartX, l.StartY}, TPoint{l.EndX, l.EndY});
 }
 
 bool TextOutside(const TRect& frame, const TEntJwwMoji& t) {
@@ -47,19 +47,15 @@ bool TextOutside(const TRect& frame, const TEntJwwMoji& t) {
 }
 
 bool DimensionOutside(const TRect& frame, const TEntJwwSunpou& d) {
-    const TEntJwwSen& l = d.DimLine;
     const TEntJwwMoji& t = d.DimText;
-    if (!Outside(frame, l.StartX, l.StartY, l.EndX, l.EndY))
+    if (!LineOutside(frame, d.DimLine))
         return false;
     if (TextBoxOutside(frame, AcrossSize(t), TPoint{t.StartX, t.StartY}, TPoint{t.EndX, t.EndY}) !=
         TFrameTest::Outside)
         return false;
     if (d.SxfMode == 0)
         return true;
-    const TEntJwwSen& a1 = d.AuxLine1;
-    const TEntJwwSen& a2 = d.AuxLine2;
-    return Outside(frame, a1.StartX, a1.StartY, a1.EndX, a1.EndY) &&
-           Outside(frame, a2.StartX, a2.StartY, a2.EndX, a2.EndY);
+    return LineOutside(frame, d.AuxLine1) && LineOutside(frame, d.AuxLine2);
 }
 
 // Whether the entity of order entry o lies entirely outside the frame
@@ -67,10 +63,8 @@ bool DimensionOutside(const TRect& frame, const TEntJwwSunpou& d) {
 bool EntryOutside(const TJwwData& doc, const TRect& frame, TEntJwwOrder o) {
     const auto k = size_t(o.Index);
     switch (o.Kind) {
-    case KindSen: {
-        const TEntJwwSen& l = doc.Lines()[k];
-        return Outside(frame, l.StartX, l.StartY, l.EndX, l.EndY);
-    }
+    case KindSen:
+        return LineOutside(frame, doc.Lines()[k]);
     case KindEnko: {
         const TEntJwwEnko& a = doc.Arcs()[k];
         return ArcOutside(frame, a.FullCircle, TPoint{a.CenterX, a.CenterY}, a.Radius, a.Flatness,

@@ -19,10 +19,6 @@ namespace {
 // A whole turn as the arc sweeps are stored.
 constexpr double WholeTurn = double(TwoPi);
 
-bool Outside(const TRect& frame, TPoint a, TPoint b) {
-    return SegmentCode(frame, a, b) == TFrameTest::Outside;
-}
-
 TFrameTest OutsideWhen(bool outside) {
     return outside ? TFrameTest::Outside : TFrameTest::Inside;
 }
@@ -75,7 +71,7 @@ TFrameTest ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, dou
     for (int k = 1; k <= 72; ++k) {
         t += step;
         const TPoint p = ellipse.At(t);
-        if (!Outside(frame, prev, p))
+        if (!SegmentOutside(frame, prev, p))
             return TFrameTest::Inside;
         prev = p;
     }
@@ -83,13 +79,13 @@ TFrameTest ArcOutside(const TRect& frame, int32_t fullCircle, TPoint center, dou
 }
 
 TFrameTest TextBoxOutside(const TRect& frame, double across, TPoint start, TPoint end) {
-    if (!Outside(frame, start, end))
+    if (!SegmentOutside(frame, start, end))
         return TFrameTest::Inside;
     const double d = double(VectorAngle(end.X - start.X, end.Y - start.Y) + Pi / 2);
     const TPoint s2 = Offset(start, across, d);
     const TPoint e2 = Offset(end, across, d);
-    return OutsideWhen(Outside(frame, start, s2) && Outside(frame, end, e2) &&
-                       Outside(frame, s2, e2));
+    return OutsideWhen(SegmentOutside(frame, start, s2) && SegmentOutside(frame, end, e2) &&
+                       SegmentOutside(frame, s2, e2));
 }
 
 TFrameTest ImageOutside(const TRect& frame, const TJwwText& text, double across, TPoint start,
@@ -114,8 +110,8 @@ TFrameTest ImageOutside(const TRect& frame, const TJwwText& text, double across,
     const TPoint p2 = Offset(p1, w, theta);
     const TPoint p4 = Offset(p1, h, theta + Pi / 2);
     const TPoint p3 = Offset(p2, h, theta + Pi / 2);
-    return OutsideWhen(Outside(frame, p1, p2) && Outside(frame, p1, p4) && Outside(frame, p2, p3) &&
-                       Outside(frame, p4, p3));
+    return OutsideWhen(SegmentOutside(frame, p1, p2) && SegmentOutside(frame, p1, p4) &&
+                       SegmentOutside(frame, p2, p3) && SegmentOutside(frame, p4, p3));
 }
 
 TFrameTest SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
@@ -123,12 +119,12 @@ TFrameTest SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
     const TPoint p1{e.P1X, e.P1Y}, p2{e.P2X, e.P2Y}, p3{e.P3X, e.P3Y}, p4{e.P4X, e.P4Y};
     if (s < 101) {
         if (std::fabs(e.P2X - e.P3X) < 1e-14 && std::fabs(e.P2Y - e.P3Y) < 1e-14)
-            return OutsideWhen(Outside(frame, p1, p2));
+            return OutsideWhen(SegmentOutside(frame, p1, p2));
         if (std::fabs(e.P4X - e.P3X) < 1e-14 && std::fabs(e.P4Y - e.P3Y) < 1e-14)
-            return OutsideWhen(Outside(frame, p1, p2) && Outside(frame, p2, p3) &&
-                               Outside(frame, p3, p1));
-        return OutsideWhen(Outside(frame, p1, p2) && Outside(frame, p2, p3) &&
-                           Outside(frame, p3, p4) && Outside(frame, p4, p1));
+            return OutsideWhen(SegmentOutside(frame, p1, p2) && SegmentOutside(frame, p2, p3) &&
+                               SegmentOutside(frame, p3, p1));
+        return OutsideWhen(SegmentOutside(frame, p1, p2) && SegmentOutside(frame, p2, p3) &&
+                           SegmentOutside(frame, p3, p4) && SegmentOutside(frame, p4, p1));
     }
 
     // Arc solids: centre P1, radius x2, flatness y2, tilt x3, start y3, sweep
@@ -151,12 +147,12 @@ TFrameTest SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
         if (!arcOut(0, r, f))
             return TFrameTest::Inside;
         if (m == 0)
-            return OutsideWhen(Outside(frame, c, sp) && Outside(frame, c, ep));
+            return OutsideWhen(SegmentOutside(frame, c, sp) && SegmentOutside(frame, c, ep));
         if (m == 5)
-            return OutsideWhen(Outside(frame, sp, ep));
+            return OutsideWhen(SegmentOutside(frame, sp, ep));
         TPoint s2, e2, t;
         ArcCornerPoint(c, r, f, a, sweep, tilt, s2, e2, t);
-        return OutsideWhen(Outside(frame, t, sp) && Outside(frame, t, ep));
+        return OutsideWhen(SegmentOutside(frame, t, sp) && SegmentOutside(frame, t, ep));
     }
 
     // Rings: style 106 gives the inner ellipse a flatness of its own; a
@@ -168,7 +164,7 @@ TFrameTest SolidOutside(const TRect& frame, const TEntJwwSolid& e) {
     const TPoint isp = innerEllipse.At(a);
     const TPoint iep = innerEllipse.At(a + sweep);
     return OutsideWhen(arcOut(0, r, f) && arcOut(0, inner, innerFlatness) &&
-                       Outside(frame, sp, isp) && Outside(frame, ep, iep));
+                       SegmentOutside(frame, sp, isp) && SegmentOutside(frame, ep, iep));
 }
 
 } // namespace vellimor
