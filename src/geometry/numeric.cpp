@@ -65,19 +65,27 @@ std::string PrintFixed(int n, double x) {
     return out;
 }
 
-} // namespace
-
-std::string FormatNumber(int n, double x) {
-    std::string text = PrintFixed(n, x);
+// The number text with "," between every three digits of its whole part
+// (the digits after an optional "-"), counted from the whole part's right
+// end; "inf" and "nan" have no digits and stay as they are.
+std::string GroupThousands(std::string text) {
     const std::size_t begin = (!text.empty() && text[0] == '-') ? 1 : 0;
     std::size_t end = begin;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9')
         ++end;
-    // Separators go between every three digits of the whole part, counted
-    // from its right end; "inf" and "nan" have no digits and stay as they are.
     for (std::size_t pos = end; pos > begin + 3; pos -= 3)
         text.insert(pos - 3, 1, ',');
     return text;
+}
+
+} // namespace
+
+std::string FormatNumber(int n, double x) {
+    return GroupThousands(PrintFixed(n, x));
+}
+
+std::string Grouped(int64_t n) {
+    return GroupThousands(std::to_string(n));
 }
 
 std::string FormatFixed(int n, double x) {

@@ -31,6 +31,10 @@ void SwapReal(double& a, double& b);
 // the process locale; a value that prints as zero has no "-".
 std::string FormatNumber(int n, double x);
 
+// A whole number with "," between thousands ("-2,539"), as messages count
+// entities and definitions.
+std::string Grouped(int64_t n);
+
 // x with exactly n decimals, "." as point whatever the process locale, no
 // separators; a value that prints as zero has no "-".
 std::string FormatFixed(int n, double x);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/jwwdata.h"
+#include "geometry/numeric.h"
 #include "jww/bytestream.h"
 #include "jww/entityrecords.h"
 #include "jww/jwwstring.h"

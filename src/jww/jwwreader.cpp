@@ -4,6 +4,7 @@
 
 #include "blocks/blocktree.h"
 #include "document/jwwdata.h"
+#include "geometry/numeric.h"
 #include "jww/bytestream.h"
 #include "jww/headersection.h"
 #include "jww/jwwversion.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/numeric.h"
 #include "jww/bytestream.h"
 #include "jww/entityrecords.h"
 #include "jww/jwwversion.h"
@@ -30,17 +31,6 @@ constexpr uint32_t BigClassFlag = 0x80000000u;
 // its position and flag.
 constexpr int64_t MinObjectBytes = 2 + 13 + 20;
 } // namespace
-
-std::string Grouped(int64_t n) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return n < 0 ? "-" + out : out;
-}
 
 uint32_t ReadCount(ByteReader& in) {
     uint16_t n = in.ReadUInt16();

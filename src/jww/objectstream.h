@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 
 #include "document/entitylists.h"
@@ -50,8 +49,5 @@ void ReadEntityList(ByteReader& in, TStreamState& st, TEntityLists& lists, uint3
 // block number to the number written (0 for a number it does not hold).
 void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& lists,
                      const std::unordered_map<int32_t, int32_t>& blockNumbers);
-
-// Formats a number with thousands separators ("1,234") for messages.
-std::string Grouped(int64_t n);
 
 } // namespace vellimor

@@ -102,6 +102,25 @@ TEST(FormatNumber, DecimalsAndThousands) {
     }
 }
 
+TEST(Grouped, WholeNumbersGetTheSameSeparators) {
+    struct Case {
+        int64_t N;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {-999, "-999"},
+        {2539, "2,539"},
+        {-100000, "-100,000"},
+        {4294967295, "4,294,967,295"},
+        {std::numeric_limits<int64_t>::max(), "9,223,372,036,854,775,807"},
+        {std::numeric_limits<int64_t>::min(), "-9,223,372,036,854,775,808"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Grouped(c.N), c.Text) << c.N;
+}
+
 TEST(Rotate, QuarterTurnAboutOriginAndCentre) {
     EXPECT_NEAR(RotateX(1, 0, 0, 0, PiD / 2), 0, 1e-16);
     EXPECT_NEAR(RotateY(1, 0, 0, 0, PiD / 2), 1, 1e-16);
