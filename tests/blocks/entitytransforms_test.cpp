@@ -1,24 +1,16 @@
 #include "blocks/entitytransforms.h"
-#include "blocks/entitytransforms.h"
-#include "geometry/transform.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 #include "geometry/numeric.h"
+#include "geometry/transform.h"
+#include "support/placements.h"
 
 namespace vellimor {
-namespace {
 
-constexpr double PiD = 3.141592653589793;
-constexpr double Tol = 1e-9;
-
-// The map of an insert at (x, y) with scales sx, sy and rotation r.
-TPlacement Insert(double x, double y, double sx, double sy, double r) {
-    return {x, y, sx * std::cos(r), -sy * std::sin(r), sx * std::sin(r), sy * std::cos(r)};
-}
-
-} // namespace
+using test::Insert;
+using test::PiD;
 
 TEST(TransformTen, CodedPointTurnsWithTheMap) {
     const TTenResult turned = TransformTen(100, 7, {1, 0}, 0.25, 3, Insert(5, 5, 1, 1, PiD / 2));

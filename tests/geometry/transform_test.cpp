@@ -7,17 +7,14 @@
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
 #include "geometry/planar.h"
+#include "support/placements.h"
 
 namespace vellimor {
 namespace {
 
-constexpr double PiD = 3.141592653589793;
+using test::Insert;
+using test::PiD;
 constexpr double Tol = 1e-9;
-
-// The map of an insert at (x, y) with scales sx, sy and rotation r.
-TPlacement Insert(double x, double y, double sx, double sy, double r) {
-    return {x, y, sx * std::cos(r), -sy * std::sin(r), sx * std::sin(r), sy * std::cos(r)};
-}
 
 TPoint OnEllipse(const TEllipseArc& e, double phi) {
     const double lx = e.Radius * std::cos(phi);
