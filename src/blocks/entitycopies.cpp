@@ -11,6 +11,7 @@
 #include "document/imagetext.h"
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
+#include "text/drawnwidth.h"
 #include "text/textrules.h"
 
 namespace vellimor {

@@ -6,6 +6,7 @@
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
 #include "geometry/planar.h"
+#include "text/drawnwidth.h"
 
 namespace vellimor {
 

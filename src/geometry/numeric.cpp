@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "geometry/constants.h"
-#include "text/sjis.h"
-#include "text/textrules.h"
 
 namespace vellimor {
 
@@ -118,48 +117,6 @@ double VectorAngle(double dx, double dy) {
 
 double PointDistance(double x1, double y1, double x2, double y2) {
     return double(sqrtl(PointDistanceSquare(x1, y1, x2, y2)));
-}
-
-double TextWidth(std::string_view text, double w, double g) {
-    double total = 0.0;
-    std::size_t i = 0;
-    const std::size_t size = text.size();
-    while (i < size) {
-        if (IsLeadByte(static_cast<unsigned char>(text[i]))) {
-            total = double(total + Real(w));
-            i += 2;
-            if (i < size)
-                total = double(total + Real(g));
-        } else {
-            total = double(total + Real(w) / 2);
-            i += 1;
-            if (i < size)
-                total = double(total + Real(g) / 2);
-        }
-    }
-    return total;
-}
-
-double TextWidth(const TJwwText& text, double w, double g) {
-    if (!text.IsUnicode())
-        return TextWidth(std::string_view(text.Bytes), w, g);
-    const std::u16string units = text.Units();
-    double total = 0.0;
-    for (std::size_t i = 0; i < units.size();) {
-        const bool single = UnicodeCharBytes(units, i) == 1;
-        i += UnicodeCharUnits(units, i);
-        const bool more = i < units.size();
-        if (single) {
-            total = double(total + Real(w) / 2);
-            if (more)
-                total = double(total + Real(g) / 2);
-        } else {
-            total = double(total + Real(w));
-            if (more)
-                total = double(total + Real(g));
-        }
-    }
-    return total;
 }
 
 void DropTrailingZeros(std::string& t) {

@@ -6,9 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-
-#include "text/jwwtext.h"
 
 namespace vellimor {
 
@@ -55,15 +52,6 @@ inline long double PointDistanceSquare(double x1, double y1, double x2, double y
     const long double dy = (long double)(y2) - y1;
     return dx * dx + dy * dy;
 }
-
-// Drawn width of a Shift-JIS text with character width w and spacing g: a
-// double-byte character counts w, a single-byte one w/2, and every character
-// but the last adds its share of the spacing.
-double TextWidth(std::string_view text, double w, double g);
-// TextWidth of a drawing text in either form; a Unicode character counts as
-// double-byte when its Shift-JIS form has two bytes (a surrogate pair is one
-// such character).
-double TextWidth(const TJwwText& text, double w, double g);
 
 // General decimal form: at most 15 significant digits, no trailing zeros, "."
 // as point whatever the process locale.

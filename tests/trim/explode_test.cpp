@@ -9,6 +9,7 @@
 #include "fixtures.h"
 #include "geometry/numeric.h"
 #include "support/testsupport.h"
+#include "text/drawnwidth.h"
 
 namespace vellimor {
 namespace {
