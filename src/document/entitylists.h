@@ -10,6 +10,16 @@
 
 namespace vellimor {
 
+// The accessors use English names, the mutators and records the JWW record
+// words (see TJwwKind):
+//   Sen    line       Lines(), LineCount(), AppendSen
+//   Enko   arc        Arcs(), ArcCount(), AppendEnko
+//   Ten    point      Points(), PointCount(), AppendTen
+//   Moji   text       Texts(), TextCount(), AppendMoji
+//   Sunpou dimension  Dimensions(), DimensionCount(), AppendSunpou
+//   Solid  solid      Solids(), SolidCount(), AppendSolid
+//   Block  insert     Inserts(), InsertCount(), AppendBlock
+//
 // Every mutator keeps these invariants:
 // - each Orders entry of kind 1 to 7 names a stored record of its kind, and
 //   no record is named by two entries;

@@ -26,8 +26,9 @@ struct TEntJwwBlockDef : TEntityLists {
 };
 
 // The drawing-order list and the seven entity arrays are the document's own
-// (TEntityLists); the header tables always have their full lengths, so every
-// document, loaded or built in memory, can be written.
+// (TEntityLists, whose comment pairs the record words with the accessors);
+// the header tables always have their full lengths, so every document,
+// loaded or built in memory, can be written.
 class TJwwData : public TEntityLists {
   public:
     // A document with a store of its own (without a work folder until an

@@ -13,16 +13,17 @@
 
 namespace vellimor {
 
-// Kind codes of a drawing-order entry.
+// Kind codes of a drawing-order entry. The names keep the JWW record words
+// (romanised Japanese), as the record types TEntJwwSen... below do.
 enum TJwwKind : int32_t {
-    KindNone = 0,
-    KindSen = 1,
-    KindEnko = 2,
-    KindTen = 3,
-    KindMoji = 4,
-    KindSunpou = 5,
-    KindSolid = 6,
-    KindBlock = 7,
+    KindNone = 0,   // a deleted entry (its record stays stored)
+    KindSen = 1,    // "sen" (線): a line
+    KindEnko = 2,   // "enko" (円弧): an arc, circle or elliptic arc
+    KindTen = 3,    // "ten" (点): a point
+    KindMoji = 4,   // "moji" (文字): a text
+    KindSunpou = 5, // "sunpou" (寸法): a dimension
+    KindSolid = 6,  // a solid (filled area)
+    KindBlock = 7,  // a block insert (the definition it places is a "CDataList")
 };
 
 // Kind passed to the head writer for a block definition's own head.

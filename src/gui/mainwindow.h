@@ -48,15 +48,57 @@ class TForm1 : public QMainWindow, private TBatchFrontEnd {
     explicit TForm1(const TFormSetup& setup, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The controls, named as the handlers refer to them.
+    // The controls, named as the handlers refer to them. Each comment gives
+    // the caption the control shows (as BuildControls sets it) and its role.
+
+    // The three tabs, tabbed at the bottom.
     QTabWidget* PageControl1;
-    QWidget *TabSheet1, *TabSheet2, *TabSheet3;
-    QLabel *Label1, *LabelA1, *Label2, *Label3, *Label4;
+    // "変換元の設定→変換開始" (source settings, start): the list and the start.
+    QWidget* TabSheet1;
+    // "変換先の設定" (destination settings): where the results go.
+    QWidget* TabSheet2;
+    // "変換ログ" (conversion log): the log of the last run.
+    QWidget* TabSheet3;
+
+    // "変換元ファイル一覧：" (source files): the heading of the source list.
+    QLabel* Label1;
+    // No caption; the source list's count, "N Files".
+    QLabel* LabelA1;
+    // The source list; double-clicking an entry opens its view (ShowEntry).
     QListWidget* ListBox1;
-    QPushButton *ButtonA, *ButtonR, *ButtonC, *Button3, *Button4, *Button1, *Button2;
-    TRadioGroup *RadioGroup1, *RadioGroup2;
-    QLineEdit *Edit1, *Edit2;
+    // "追加(&A)" (add): adds the drawings picked in the open dialog.
+    QPushButton* ButtonA;
+    // "解除(&R)" (remove): removes the selected entries from the list.
+    QPushButton* ButtonR;
+    // "全解除(&C)" (remove all): empties the list once the user confirms.
+    QPushButton* ButtonC;
+    // "変換開始(&G)" (start): starts the batch run.
+    QPushButton* Button3;
+    // "終了(&X)" (exit): closes the window.
+    QPushButton* Button4;
+
+    // "変換先：" (destination): the heading of the destination mode.
+    QLabel* Label2;
+    // No caption; the destination mode: the source's folder, or Edit1's with "~n" or "n_".
+    TRadioGroup* RadioGroup1;
+    // "指定フォルダ：" (chosen folder): the heading of Edit1.
+    QLabel* Label3;
+    // The destination folder of RadioGroup1's second and third modes.
+    QLineEdit* Edit1;
+    // "参照" (browse): picks the folder of Edit1.
+    QPushButton* Button1;
+    // "変換先に同一ファイル名があった場合" (name taken): what becomes of the old file.
+    TRadioGroup* RadioGroup2;
+    // "移動先フォルダ：" (move folder): the heading of Edit2.
+    QLabel* Label4;
+    // The folder an earlier file is copied to under RadioGroup2's last mode.
+    QLineEdit* Edit2;
+    // "参照" (browse): picks the folder of Edit2.
+    QPushButton* Button2;
+
+    // The log of the run, one coloured line per entry or note (TabSheet3).
     TLogView* RichEdit1;
+    // The one-line status bar below the tabs.
     QStatusBar* StatusBar1;
 
     // The handlers of the controls.
