@@ -146,7 +146,6 @@ class TForm1 : public QMainWindow, private TBatchFrontEnd {
     void FormShow();
     void FormClose();
     void UpdateFileCount();
-    void ShowList();
     void PickFolder(QLineEdit* edit, const QString& title);
     void ReadControls();
     void PlaceOnScreen(int left, int top);
