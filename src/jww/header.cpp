@@ -80,11 +80,28 @@ bool ReplacesLineTypeEx(const TEntJwwLineTypeExNo& e, int i) {
                         e.SegmentCount == 8);
 }
 
-// Blocks 2 to 7; block 1 (signature, version, memo) is handled by the callers.
-template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t v) {
-    auto& h = d.Header;
+// The plain dashed line type written in place of such an entry.
+const TEntJwwLineTypeExNo& LineTypeExReplacement() {
+    static const TEntJwwLineTypeExNo Replacement = [] {
+        TEntJwwLineTypeExNo r;
+        r.Pattern = int32_t(0xC3C3C3C3u);
+        r.UnitDots = 8;
+        r.Pitch = 1;
+        r.PrintPitch = 8;
+        r.SegmentCount = 2;
+        r.Pitches = {1.0, 1.0};
+        return r;
+    }();
+    return Replacement;
+}
 
-    // Block 2: paper, layer groups and layers, print and scale-mark settings.
+// Each Transfer... below walks one stretch of the header's fields in file
+// order, reading them into the document (IO is HeaderIn) or writing them
+// from it (IO is HeaderOut, Doc const); v is the file's version.
+
+// Block 2: paper, layer groups and layers, print and scale-mark settings.
+template <class IO, class Doc> void TransferPaperAndLayers(IO& io, Doc& d, int32_t v) {
+    auto& h = d.Header;
     io.Int(h.PaperSize);
     io.Int(h.WriteLayerGroup);
     for (int g = 0; g < 16; ++g) {
@@ -124,8 +141,11 @@ template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t
         io.Name(d.Layers[i].Name);
     for (int g = 0; g < 16; ++g)
         io.Name(d.LayerGroups[g].Name);
+}
 
-    // Block 3: sun shadow.
+// Block 3: sun shadow.
+template <class IO, class Doc> void TransferSunShadow(IO& io, Doc& d, int32_t v) {
+    auto& h = d.Header;
     io.Real(h.ShadowLevel);
     io.Real(h.ShadowLatitude);
     io.Int(h.ShadowHours);
@@ -134,8 +154,11 @@ template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t
         io.Real(h.SkyChartLevel);
         io.Real(h.SkyChartRadius);
     }
+}
 
-    // Block 4: view and zoom marks.
+// Block 4: view and zoom marks.
+template <class IO, class Doc> void TransferViewAndZoomMarks(IO& io, Doc& d, int32_t v) {
+    auto& h = d.Header;
     io.Int(h.Unit25D);
     io.Real(h.ViewScale);
     io.Real(h.ViewOriginX);
@@ -161,8 +184,11 @@ template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t
             io.Real(h.ZoomOriginY[n]);
         }
     }
+}
 
-    // Block 5: pens, line types and switches.
+// Block 5, first stretch: multi-line spacings, pens and line types.
+template <class IO, class Doc> void TransferPensAndLineTypes(IO& io, Doc& d) {
+    auto& h = d.Header;
     io.Reals(h.MultiLineSpacings);
     io.Real(h.MultiLineEnd);
     for (auto& p : d.PenColors) {
@@ -193,6 +219,12 @@ template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t
         io.Int(t.Pitch);
         io.Int(t.PrintPitch);
     }
+}
+
+// Block 5, second stretch: the switches, the print word and what later
+// versions added.
+template <class IO, class Doc> void TransferSwitches(IO& io, Doc& d, int32_t v) {
+    auto& h = d.Header;
     io.Ints(h.DrawSwitches);
     // The display-only-layer print word: units and tens are kept apart.
     if constexpr (IO::Reading) {
@@ -222,68 +254,65 @@ template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t
         io.Int(h.SolidColorMode);
         io.Int(h.SolidColor);
     }
+}
 
-    // Block 6: extended (SXF) colours and line types.
-    if (HasSxf(v)) {
-        for (auto& c : d.ColorsEx) {
-            io.Int(c.Color);
-            io.Int(c.Width);
+// Block 6, first stretch: the extended (SXF) colours.
+template <class IO, class Doc> void TransferSxfColours(IO& io, Doc& d) {
+    for (auto& c : d.ColorsEx) {
+        io.Int(c.Color);
+        io.Int(c.Width);
+    }
+    for (int i = 0; i < 257; ++i) {
+        auto& c = d.ColorsEx[i];
+        if constexpr (IO::Reading) {
+            io.Name(c.Name);
+            io.Int(c.PrintColor);
+        } else {
+            WriteJwwString(io.Out, ExName(io, c.Name, "Color_", i));
+            io.Int(i <= 16 ? c.PrintColor : c.Color);
         }
-        for (int i = 0; i < 257; ++i) {
-            auto& c = d.ColorsEx[i];
-            if constexpr (IO::Reading) {
-                io.Name(c.Name);
-                io.Int(c.PrintColor);
-            } else {
-                WriteJwwString(io.Out, ExName(io, c.Name, "Color_", i));
-                io.Int(i <= 16 ? c.PrintColor : c.Color);
-            }
-            io.Int(c.PrintWidth);
-            io.Real(c.PointRadius);
-        }
-        static const TEntJwwLineTypeExNo Replacement = [] {
-            TEntJwwLineTypeExNo r;
-            r.Pattern = int32_t(0xC3C3C3C3u);
-            r.UnitDots = 8;
-            r.Pitch = 1;
-            r.PrintPitch = 8;
-            r.SegmentCount = 2;
-            r.Pitches = {1.0, 1.0};
-            return r;
-        }();
-        for (int i = 0; i < 33; ++i) {
-            auto& t = d.LineTypesEx[i];
-            if constexpr (IO::Reading) {
-                io.Int(t.Pattern);
-                io.Int(t.UnitDots);
-                io.Int(t.Pitch);
-                io.Int(t.PrintPitch);
-            } else {
-                const auto& w = ReplacesLineTypeEx(t, i) ? Replacement : t;
-                io.Int(w.Pattern == 0 ? -1 : w.Pattern);
-                io.Int(w.UnitDots);
-                io.Int(w.Pitch);
-                io.Int(w.PrintPitch);
-            }
-        }
-        for (int i = 0; i < 33; ++i) {
-            auto& t = d.LineTypesEx[i];
-            if constexpr (IO::Reading) {
-                io.Name(t.Name);
-                io.Int(t.SegmentCount);
-                io.Reals(t.Pitches);
-            } else {
-                bool replaced = ReplacesLineTypeEx(t, i);
-                const auto& w = replaced ? Replacement : t;
-                WriteJwwString(io.Out, replaced ? io.Substitute("LType_", i)
-                                                : ExName(io, t.Name, "LType_", i));
-                io.Int(w.SegmentCount);
-                io.Reals(w.Pitches);
-            }
+        io.Int(c.PrintWidth);
+        io.Real(c.PointRadius);
+    }
+}
+
+// Block 6, second stretch: the extended (SXF) line types.
+template <class IO, class Doc> void TransferSxfLineTypes(IO& io, Doc& d) {
+    for (int i = 0; i < 33; ++i) {
+        auto& t = d.LineTypesEx[i];
+        if constexpr (IO::Reading) {
+            io.Int(t.Pattern);
+            io.Int(t.UnitDots);
+            io.Int(t.Pitch);
+            io.Int(t.PrintPitch);
+        } else {
+            const auto& w = ReplacesLineTypeEx(t, i) ? LineTypeExReplacement() : t;
+            io.Int(w.Pattern == 0 ? -1 : w.Pattern);
+            io.Int(w.UnitDots);
+            io.Int(w.Pitch);
+            io.Int(w.PrintPitch);
         }
     }
+    for (int i = 0; i < 33; ++i) {
+        auto& t = d.LineTypesEx[i];
+        if constexpr (IO::Reading) {
+            io.Name(t.Name);
+            io.Int(t.SegmentCount);
+            io.Reals(t.Pitches);
+        } else {
+            bool replaced = ReplacesLineTypeEx(t, i);
+            const auto& w = replaced ? LineTypeExReplacement() : t;
+            WriteJwwString(io.Out,
+                           replaced ? io.Substitute("LType_", i) : ExName(io, t.Name, "LType_", i));
+            io.Int(w.SegmentCount);
+            io.Reals(w.Pitches);
+        }
+    }
+}
 
-    // Block 7: text settings.
+// Block 7: text settings.
+template <class IO, class Doc> void TransferTextSettings(IO& io, Doc& d) {
+    auto& h = d.Header;
     for (auto& k : d.TextKinds) {
         io.Real(k.Width);
         io.Real(k.Height);
@@ -300,6 +329,20 @@ template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t
     io.Int(h.TextBaseShiftOn);
     io.Reals(h.TextBaseShiftX);
     io.Reals(h.TextBaseShiftY);
+}
+
+// Blocks 2 to 7; block 1 (signature, version, memo) is handled by the callers.
+template <class IO, class Doc> void TransferHeaderBlocks(IO& io, Doc& d, int32_t v) {
+    TransferPaperAndLayers(io, d, v);
+    TransferSunShadow(io, d, v);
+    TransferViewAndZoomMarks(io, d, v);
+    TransferPensAndLineTypes(io, d);
+    TransferSwitches(io, d, v);
+    if (HasSxf(v)) {
+        TransferSxfColours(io, d);
+        TransferSxfLineTypes(io, d);
+    }
+    TransferTextSettings(io, d);
 }
 
 } // namespace
