@@ -37,6 +37,9 @@ constexpr int SubpathsPerElement = 1000;
 // kept within this many paper sizes around the frame.
 constexpr double ViewLimitInPapers = 50;
 
+// The picture's width in pixels; its height follows the view's shape.
+constexpr double PixelsWide = 1600;
+
 std::string Hex(uint32_t colorRef) {
     static constexpr char Digits[] = "0123456789abcdef";
     const uint32_t rgb[3] = {colorRef & 0xff, (colorRef >> 8) & 0xff, (colorRef >> 16) & 0xff};
@@ -125,6 +128,14 @@ struct TPathGroup {
     }
 };
 
+// The rectangle of the drawing the picture shows, in drawing units.
+struct TView {
+    TBounds Box;           // the paper and the entities, a margin and the legend's band
+    double Width = 0;      // of Box
+    double Height = 0;     // of Box
+    double LegendSize = 0; // the font size of the legend's lines
+};
+
 class TPictureWriter {
   public:
     TPictureWriter(const TJwwData& doc, const std::vector<TDeletedEntry>* deleted)
@@ -133,6 +144,25 @@ class TPictureWriter {
     std::string Draw(const TPictureLegend& legend);
 
   private:
+    // The view of the paper (paperW by paperH, centred on the origin) and of
+    // every entity, kept within ViewLimitInPapers.
+    TView MeasureView(double paperW, double paperH) const;
+    // Draws every entity, the deleted ones after the drawing's own, into
+    // Groups, Solids and Texts.
+    void DrawEntities();
+    // The svg element's start, the title, the style sheet and the background.
+    void WriteHead(std::string& svg, const TView& view, const std::string& title) const;
+    // The group that flips y: the paper frame, the solids, the paths and the texts.
+    void WriteDrawing(std::string& svg, double paperW, double paperH) const;
+    // The legend's lines in the band at the top.
+    void WriteLegend(std::string& svg, const TView& view, const TPictureLegend& legend) const;
+    // n pixels of the picture's own size, in drawing units.
+    std::string Pixels(double n) const {
+        std::string text;
+        Num(text, n * Pixel);
+        return text;
+    }
+
     void Measure(int32_t kind, int32_t index, TBounds& b) const;
     void DrawEntity(int32_t kind, int32_t index, bool deleted);
     void DrawText(const TEntJwwMoji& t, const char* kind, const std::string& colour);
@@ -176,6 +206,7 @@ class TPictureWriter {
     const std::vector<TDeletedEntry>* Deleted;
     TPalette Palette;
     int Decimals = 3;
+    double Pixel = 0;     // one pixel of the picture, in drawing units
     bool Current = false; // drawing a deleted entity
     std::map<std::tuple<std::string, std::string>, TPathGroup> Groups;
     std::string Solids; // one element each, drawn below everything
@@ -449,10 +480,9 @@ void TPictureWriter::DrawEntity(int32_t kind, int32_t index, bool deleted) {
     }
 }
 
-std::string TPictureWriter::Draw(const TPictureLegend& legend) {
-    double paperW = 0, paperH = 0;
-    PaperSizeMM(Doc.Header.PaperSize, paperW, paperH);
-    TBounds b;
+TView TPictureWriter::MeasureView(double paperW, double paperH) const {
+    TView view;
+    TBounds& b = view.Box;
     b.Add(-paperW / 2, -paperH / 2);
     b.Add(paperW / 2, paperH / 2);
     for (const TEntJwwOrder& o : Doc.Orders())
@@ -471,56 +501,52 @@ std::string TPictureWriter::Draw(const TPictureLegend& legend) {
     b.YMin -= margin;
     b.YMax += margin;
     // A band above the drawing for the legend's three lines.
-    const double size = (b.XMax - b.XMin) / 70;
-    b.YMax += size * 5;
-    const double viewW = b.XMax - b.XMin, viewH = b.YMax - b.YMin;
-    // About a hundred-thousandth of the view: finer than any screen shows.
-    Decimals = std::clamp(int(std::ceil(5 - std::log10(std::max(viewW, viewH)))), 0, 6);
+    view.LegendSize = (b.XMax - b.XMin) / 70;
+    b.YMax += view.LegendSize * 5;
+    view.Width = b.XMax - b.XMin;
+    view.Height = b.YMax - b.YMin;
+    return view;
+}
 
+void TPictureWriter::DrawEntities() {
     for (const TEntJwwOrder& o : Doc.Orders())
         DrawEntity(o.Kind, o.Index, false);
     if (Deleted)
         for (const TDeletedEntry& d : *Deleted)
             DrawEntity(d.Entry.Kind, d.Entry.Index, true);
     Current = false;
+}
 
-    const uint32_t background = Palette.Background();
-    const bool dark =
-        ((background & 0xff) + ((background >> 8) & 0xff) + ((background >> 16) & 0xff)) < 3 * 128;
-    const char* ink = dark ? "#ffffff" : "#000000";
-    const double pixelsWide = 1600;
-    const double pixelsHigh = std::clamp(pixelsWide * viewH / viewW, 200.0, 4800.0);
-
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\"";
-    Attribute(svg, "width", {pixelsWide});
+void TPictureWriter::WriteHead(std::string& svg, const TView& view,
+                               const std::string& title) const {
+    const TBounds& b = view.Box;
+    const double pixelsHigh = std::clamp(PixelsWide * view.Height / view.Width, 200.0, 4800.0);
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    Attribute(svg, "width", {PixelsWide});
     Attribute(svg, "height", {std::round(pixelsHigh)});
-    Attribute(svg, "viewBox", {b.XMin, -b.YMax, viewW, viewH});
+    Attribute(svg, "viewBox", {b.XMin, -b.YMax, view.Width, view.Height});
     svg += ">\n<title>";
-    AppendEscaped(svg, legend.Title);
-    // Widths and dashes in pixels of the picture's own size; they grow when
-    // zoomed like the drawing does (not every reader knows non-scaling strokes).
-    const double pixel = viewW / pixelsWide;
-    auto pixels = [&](double n) {
-        std::string text;
-        Num(text, n * pixel);
-        return text;
-    };
+    AppendEscaped(svg, title);
     svg += "</title>\n<style>\n"
            "text{font-family:sans-serif;white-space:pre}\n"
            "</style>\n";
-    svg += "<rect data-kind=\"background\" fill=\"" + Hex(background) + "\"";
+    svg += "<rect data-kind=\"background\" fill=\"" + Hex(Palette.Background()) + "\"";
     Attribute(svg, "x", {b.XMin});
     Attribute(svg, "y", {-b.YMax});
-    Attribute(svg, "width", {viewW});
-    Attribute(svg, "height", {viewH});
+    Attribute(svg, "width", {view.Width});
+    Attribute(svg, "height", {view.Height});
+    svg += "/>\n";
+}
+
+void TPictureWriter::WriteDrawing(std::string& svg, double paperW, double paperH) const {
     // Widths and dashes are presentation attributes, inherited from the
     // drawing's group: a style sheet would outrank each solid's own fill in
     // some readers, and others read no style sheet for paths at all.
-    svg += "/>\n<g transform=\"scale(1 -1)\" fill=\"none\" stroke-width=\"" + pixels(1) +
+    svg += "<g transform=\"scale(1 -1)\" fill=\"none\" stroke-width=\"" + Pixels(1) +
            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
-    svg += "<path data-kind=\"paper\" stroke=\"#808080\" stroke-dasharray=\"" + pixels(8) + " " +
-           pixels(4) + "\" d=\"";
+    svg += "<path data-kind=\"paper\" stroke=\"#808080\" stroke-dasharray=\"" + Pixels(8) + " " +
+           Pixels(4) + "\" d=\"";
     Point(svg, 'M', -paperW / 2, -paperH / 2);
     Point(svg, 'L', paperW / 2, -paperH / 2);
     Point(svg, 'L', paperW / 2, paperH / 2);
@@ -532,20 +558,27 @@ std::string TPictureWriter::Draw(const TPictureLegend& legend) {
         for (const std::string& d : group.Elements) {
             svg += "<path data-kind=\"" + kind + "\" stroke=\"" + colour + "\"";
             if (kind == "point")
-                svg += " stroke-width=\"" + pixels(3) + "\"";
+                svg += " stroke-width=\"" + Pixels(3) + "\"";
             if (colour == DeletedColour)
-                svg += " class=\"del\" stroke-dasharray=\"" + pixels(6) + " " + pixels(3) + "\"";
+                svg += " class=\"del\" stroke-dasharray=\"" + Pixels(6) + " " + Pixels(3) + "\"";
             svg += " d=\"" + d + "\"/>\n";
         }
     }
     svg += Texts;
     svg += "</g>\n";
+}
 
-    // The legend in the band at the top.
+void TPictureWriter::WriteLegend(std::string& svg, const TView& view,
+                                 const TPictureLegend& legend) const {
+    const uint32_t background = Palette.Background();
+    const bool dark =
+        ((background & 0xff) + ((background >> 8) & 0xff) + ((background >> 16) & 0xff)) < 3 * 128;
+    const char* ink = dark ? "#ffffff" : "#000000";
     std::string lines[3] = {legend.Title, legend.Paper, ""};
     if (Deleted)
         lines[2] = legend.Deleted + " (" + std::to_string(Deleted->size()) + ")";
     const char* colours[3] = {ink, "#808080", DeletedColour};
+    const double size = view.LegendSize;
     svg += "<g data-kind=\"legend\"";
     Attribute(svg, "font-size", {size});
     svg += ">\n";
@@ -555,13 +588,31 @@ std::string TPictureWriter::Draw(const TPictureLegend& legend) {
         svg += "<text fill=\"";
         svg += colours[k];
         svg += '"';
-        Attribute(svg, "x", {b.XMin + size});
-        Attribute(svg, "y", {-b.YMax + size * 1.5 * (k + 1)});
+        Attribute(svg, "x", {view.Box.XMin + size});
+        Attribute(svg, "y", {-view.Box.YMax + size * 1.5 * (k + 1)});
         svg += ">";
         AppendEscaped(svg, lines[k]);
         svg += "</text>\n";
     }
-    svg += "</g>\n</svg>\n";
+    svg += "</g>\n";
+}
+
+std::string TPictureWriter::Draw(const TPictureLegend& legend) {
+    double paperW = 0, paperH = 0;
+    PaperSizeMM(Doc.Header.PaperSize, paperW, paperH);
+    const TView view = MeasureView(paperW, paperH);
+    // About a hundred-thousandth of the view: finer than any screen shows.
+    Decimals = std::clamp(int(std::ceil(5 - std::log10(std::max(view.Width, view.Height)))), 0, 6);
+    // Widths and dashes in pixels of the picture's own size; they grow when
+    // zoomed like the drawing does (not every reader knows non-scaling strokes).
+    Pixel = view.Width / PixelsWide;
+    DrawEntities();
+
+    std::string svg;
+    WriteHead(svg, view, legend.Title);
+    WriteDrawing(svg, paperW, paperH);
+    WriteLegend(svg, view, legend);
+    svg += "</svg>\n";
     return svg;
 }
 
