@@ -123,8 +123,8 @@ template <class IO, class Doc> void TransferPaperAndLayers(IO& io, Doc& d, int32
         io.Int(h.MaxLineWidth);
     } else {
         int32_t w = h.MaxLineWidth;
-        if (v <= 420 && w < -101)
-            w = -101;
+        if (HasMaxLineWidthFloor(v) && w < MaxLineWidthFloor)
+            w = MaxLineWidthFloor;
         io.Int(w);
     }
     io.Real(h.PrintOriginX);

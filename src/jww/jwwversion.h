@@ -29,12 +29,19 @@ constexpr bool HasPenWidth(int32_t v) {
 constexpr bool HasSxf(int32_t v) {
     return v >= 420;
 } // SXF colours, dimension part
+constexpr bool HasMaxLineWidthFloor(int32_t v) {
+    return v <= 420;
+} // MaxLineWidth no lower than the floor
 constexpr bool HasPrintWordTens(int32_t v) {
     return v >= 600;
 } // print word units + tens
 constexpr bool HasImages(int32_t v) {
     return v >= 700;
 } // bound-image section
+
+// The lowest MaxLineWidth of a version that has the floor; a lower value is
+// written as the floor.
+constexpr int32_t MaxLineWidthFloor = -101;
 
 // Size of an entity attribute head in the file.
 constexpr int EntityHeadSize(int32_t v) {

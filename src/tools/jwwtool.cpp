@@ -23,6 +23,7 @@
 #include "cli/usageerror.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
+#include "jww/jwwversion.h"
 #include "jww/saveplan.h"
 #include "messages/messages.h"
 #include "picture/svgpicture.h"
@@ -339,11 +340,14 @@ int Render(const std::string& in, const std::string& out, bool trimmed) {
     return load ? 0 : 1;
 }
 
+// The highest version --version takes (the lowest is MinJwwVersion).
+constexpr long MaxVersionOption = 65535;
+
 // The parsed command line: one command and its arguments.
 struct TToolCommand {
     std::string Name;
     std::string In, Out;
-    int32_t Version = 0;
+    int32_t Version = 0; // --version, or 0 for the drawing's own
     bool Help = false;
     bool ShowVersion = false;
     bool Trimmed = false;
@@ -397,7 +401,7 @@ std::string ParseToolCommand(const std::vector<std::string>& args, TToolCommand&
     if (!version.empty()) {
         char* end = nullptr;
         long v = std::strtol(version.c_str(), &end, 10);
-        if (!end || *end || v < 220 || v > 65535)
+        if (!end || *end || v < MinJwwVersion || v > MaxVersionOption)
             return Message(TMessage::JwwtoolBadVersion, {version});
         c.Version = int32_t(v);
     }
