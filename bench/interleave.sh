@@ -13,9 +13,9 @@ prepare=$2
 shift 2
 names=()
 commands=()
-for spec in "$@"; do
-  names+=("${spec%%=*}")
-  commands+=("${spec#*=}")
+for named in "$@"; do
+  names+=("${named%%=*}")
+  commands+=("${named#*=}")
 done
 
 samples=()

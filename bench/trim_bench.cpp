@@ -151,7 +151,7 @@ TEntJwwBlock MakeInsert(std::mt19937& rng, int32_t number, double spread) {
 
 // One million live entities: the drawing's own plus the inserts; four
 // definitions of 25 entities each, the last one holding two inserts of the
-// first, so part of the copies come through nesting.
+// first, so some of the copies come through nesting.
 void BuildDrawing(TJwwData& doc) {
     std::mt19937 rng(20261222);
     doc.Clear();

@@ -208,7 +208,7 @@ bool MakeImages(const std::string& path) {
     return Save(doc, path);
 }
 
-// An older layout: version 300 heads and no SXF part.
+// An older layout: version 300 heads and no SXF fields.
 bool MakeOld(TJwwData& doc, const std::string& path) {
     Setup(doc, 300, 2, "Vellimor example: version 300");
     doc.AppendSen(Line(-297, 0, 297, 0));

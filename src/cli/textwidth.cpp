@@ -98,33 +98,34 @@ std::string ShortenMiddle(const std::string& text, int columns) {
 std::string ShortenPath(const std::string& path, int columns) {
     if (DisplayWidth(path) <= columns)
         return path;
-    // Components with the separator that ends each, the last (the name) without.
-    std::vector<std::string> parts;
+    // The folders, each with the separator that ends it; the name after them.
+    std::vector<std::string> folders;
     std::size_t start = 0;
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (IsSeparator(path[i])) {
-            parts.push_back(path.substr(start, i + 1 - start));
+            folders.push_back(path.substr(start, i + 1 - start));
             start = i + 1;
         }
     }
     const std::string name = path.substr(start);
-    if (parts.size() < 2)
+    if (folders.size() < 2)
         return ShortenMiddle(path, columns);
-    const std::string sep(1, parts.back().back());
-    std::size_t headCount = 1, tailStart = parts.size();
+    const std::string sep(1, folders.back().back());
+    std::size_t headCount = 1, tailStart = folders.size();
     auto joined = [&](std::size_t heads, std::size_t tails) {
         std::string s;
         for (std::size_t k = 0; k < heads; ++k)
-            s += parts[k];
+            s += folders[k];
         s += Ellipsis + sep;
-        for (std::size_t k = tails; k < parts.size(); ++k)
-            s += parts[k];
+        for (std::size_t k = tails; k < folders.size(); ++k)
+            s += folders[k];
         return s + name;
     };
-    if (DisplayWidth(joined(1, parts.size())) > columns)
-        return ShortenMiddle(parts[0] + Ellipsis + sep + name, columns);
+    if (DisplayWidth(joined(1, folders.size())) > columns)
+        return ShortenMiddle(folders[0] + Ellipsis + sep + name, columns);
     // A root of "/" alone says little: the first folder comes with it.
-    if (parts[0] == sep && parts.size() > 2 && DisplayWidth(joined(2, parts.size())) <= columns)
+    if (folders[0] == sep && folders.size() > 2 &&
+        DisplayWidth(joined(2, folders.size())) <= columns)
         headCount = 2;
     // Then the folders nearest the name, as many as fit.
     while (tailStart > headCount + 1 && DisplayWidth(joined(headCount, tailStart - 1)) <= columns)

@@ -106,7 +106,7 @@ class TEntityLists {
     // filled but not taken in must be destroyed with Unfill(from, to), which
     // destroys those at the positions from up to to. The room left over goes
     // back with UndoAppends or ShrinkEntityArrays. On std::bad_alloc
-    // MakeRoom keeps every record and entry and may keep part of the room.
+    // MakeRoom keeps every record and entry and may keep some of the room.
     void MakeRoom(const TPositions& n);
     void Fill(TPositions& at, TEntJwwSen e) { FillAt(LineArray, KindSen, at, std::move(e)); }
     void Fill(TPositions& at, TEntJwwEnko e) { FillAt(ArcArray, KindEnko, at, std::move(e)); }

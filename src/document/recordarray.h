@@ -1,7 +1,7 @@
 // TRecordArray: the storage of one entity array or drawing-order list. Records
-// sit in a first part that grows like a vector and then in blocks of fixed
-// size from the platform's large-block allocator, so that growing past the
-// first part never moves a record, never holds two copies of the array, and
+// sit in a small first block that grows like a vector and then in blocks of
+// fixed size from the platform's large-block allocator, so that growing past
+// the small block never moves a record, never holds two copies of the array, and
 // a big drawing's arrays take few page faults. The interface follows the
 // standard containers (size, operator[], begin, push_back...), so that code
 // reads as with a vector.
@@ -21,8 +21,8 @@ namespace vellimor {
 
 template <class T> class TRecordArray {
   public:
-    // Records in the first part when it is full, and in every later block.
-    // The first part (256 KiB) holds most arrays of an ordinary drawing
+    // Records in the small block when it is full, and in every later block.
+    // The small block (256 KiB) holds most arrays of an ordinary drawing
     // whole: a batch of such drawings side by side then reuses the memory
     // each thread freed instead of clearing a fresh large page for each
     // array. A bigger one costs a big drawing's load its small pages.
@@ -54,7 +54,7 @@ template <class T> class TRecordArray {
     std::size_t size() const { return Size; }
     bool empty() const { return Size == 0; }
     // Records the array can hold before it allocates again; after
-    // shrink_to_fit, the size itself while the first part holds everything,
+    // shrink_to_fit, the size itself while the small block holds everything,
     // otherwise less than one block more.
     std::size_t capacity() const { return SmallCap + Blocks.size() * BlockCapacity; }
 
@@ -92,7 +92,7 @@ template <class T> class TRecordArray {
         }
         Appended(slot, inRun);
     }
-    // Makes room for n records in all, as far as the first part reaches.
+    // Makes room for n records in all, as far as the small block reaches.
     void reserve(std::size_t n) {
         if (Blocks.empty() && n > SmallCap)
             MoveSmall(std::min(n, SmallCapacity));
@@ -105,7 +105,7 @@ template <class T> class TRecordArray {
     // positions not taken in are not records: unfill destroys them. Room left
     // over goes back with the next truncate.
     //
-    // On std::bad_alloc make_room keeps the records and part of the room.
+    // On std::bad_alloc make_room keeps the records and some of the room.
     void make_room(std::size_t n) {
         if (n <= capacity())
             return;
@@ -225,8 +225,8 @@ template <class T> class TRecordArray {
         return Size < SmallCapacity ? SmallSlotForAppend() : BlockSlotForAppend();
     }
     // Counts the record just made at slot, the slot of position Size. After
-    // a fresh slot it remembers the room that follows in the same part or
-    // block, so that the appends after it go straight to their positions.
+    // a fresh slot it remembers the room that follows in the same block (the
+    // small one or a later one), so that the appends after it go straight to their positions.
     void Appended(T* slot, bool inRun) {
         if (!inRun)
             RunStop = Size < SmallCapacity
@@ -251,7 +251,7 @@ template <class T> class TRecordArray {
         }
         return static_cast<T*>(Blocks[j / BlockCapacity]) + j % BlockCapacity;
     }
-    // Moves the first part into room for n records (n >= the records in it).
+    // Moves the small block into room for n records (n >= the records in it).
     void MoveSmall(std::size_t n) {
         ForgetAppendRun();
         const std::size_t held = std::min(Size, SmallCapacity);
@@ -290,7 +290,7 @@ template <class T> class TRecordArray {
     std::vector<void*> Blocks;
     std::size_t Size = 0;
     // Where the next append goes, and the end of the room that follows it
-    // without a break in the same part or block; equal when the next append
+    // without a break in the same block; equal when the next append
     // must find its slot (and perhaps allocate) first.
     T* Next = nullptr;
     T* RunStop = nullptr;

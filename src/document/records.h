@@ -106,7 +106,7 @@ inline double AcrossSize(const TEntJwwMoji& t) {
     return IsVertical(t) ? t.SizeX : t.SizeY;
 }
 
-// "CDataSunpou": a dimension, with its SXF part from version 420 on.
+// "CDataSunpou": a dimension, with its SXF fields from version 420 on.
 struct TEntJwwSunpou {
     TEntJwwBase Base;
     TEntJwwSen DimLine;

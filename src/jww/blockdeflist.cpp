@@ -19,7 +19,7 @@ namespace vellimor {
 
 namespace {
 constexpr int DefFixedBytes = 12; // Number, Attr, Stamp after the head
-// Smallest definition in the file: a tag, a head, the fixed part, an empty
+// Smallest definition in the file: a tag, a head, the fixed fields, an empty
 // name and an entity count.
 constexpr int64_t MinDefBytes = 2 + 13 + DefFixedBytes + 1 + 2;
 } // namespace

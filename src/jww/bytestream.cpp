@@ -104,10 +104,10 @@ void ByteReader::Skip(std::size_t n) {
 
 ByteWriter::ByteWriter() = default;
 
-ByteWriter::ByteWriter(TPart) : Part(true) {}
+ByteWriter::ByteWriter(TPiece) : Piece(true) {}
 
 // The buffer of a file is not cleared: a small drawing touches only the
-// part it fills.
+// pages it fills.
 ByteWriter::ByteWriter(platform::TFile& file) : File(&file) {}
 
 ByteWriter::ByteWriter(platform::TNativeHandle handle)
@@ -141,20 +141,20 @@ void ByteWriter::Flush() {
     Used = 0;
 }
 
-void ByteWriter::Append(ByteWriter& part) {
-    const std::size_t n = part.Used;
-    if (part.Markers.LastUnicodeEnd >= 0)
-        Markers.LastUnicodeEnd = Offset() + part.Markers.LastUnicodeEnd;
-    Markers.ShiftJis += part.Markers.ShiftJis;
+void ByteWriter::Append(ByteWriter& piece) {
+    const std::size_t n = piece.Used;
+    if (piece.Markers.LastUnicodeEnd >= 0)
+        Markers.LastUnicodeEnd = Offset() + piece.Markers.LastUnicodeEnd;
+    Markers.ShiftJis += piece.Markers.ShiftJis;
     if (File && n >= FlushSize) {
         Flush();
         ReserveAhead(Flushed + int64_t(n));
-        if (!File->WriteAll(part.Data, n))
+        if (!File->WriteAll(piece.Data, n))
             throw TJwwWriteError("write failed: " + platform::LastErrorText());
         Flushed += int64_t(n);
         return;
     }
-    Write(part.Data, n);
+    Write(piece.Data, n);
 }
 
 void ByteWriter::MakeRoom(std::size_t n) {
@@ -170,7 +170,7 @@ void ByteWriter::MakeRoom(std::size_t n) {
         }
         return;
     }
-    if (Part) {
+    if (Piece) {
         const std::size_t room = std::max({Used + n, 2 * Room, std::size_t(65536)});
         std::unique_ptr<unsigned char[]> grown(new unsigned char[room]);
         if (Used > 0)

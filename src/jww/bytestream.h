@@ -181,10 +181,10 @@ class ByteWriter {
   public:
     // Collects everything in memory.
     ByteWriter();
-    // Collects a part of a stream in memory for Append, in room that is
+    // Collects a piece of a stream in memory for Append, in room that is
     // neither cleared nor given back by Clear (no Bytes).
-    struct TPart {};
-    explicit ByteWriter(TPart);
+    struct TPiece {};
+    explicit ByteWriter(TPiece);
     // Writes to an open file whenever the buffer is full; the caller calls
     // Flush before closing the file, which must outlive the writer.
     explicit ByteWriter(platform::TFile& file);
@@ -227,15 +227,15 @@ class ByteWriter {
     }
     // Total bytes written so far.
     int64_t Offset() const { return Flushed + int64_t(Used); }
-    // Writes everything part collected in memory as if written here, its
-    // markers included (a file is written straight from part's bytes).
-    void Append(ByteWriter& part);
-    // Room for n bytes in all (a part only).
+    // Writes everything piece collected in memory as if written here, its
+    // markers included (a file is written straight from piece's bytes).
+    void Append(ByteWriter& piece);
+    // Room for n bytes in all (a piece only).
     void Reserve(std::size_t n) {
-        if (Part && Room < n)
+        if (Piece && Room < n)
             MakeRoom(n - Used);
     }
-    // Forgets everything a part collected, keeping its room.
+    // Forgets everything a piece collected, keeping its room.
     void Clear() {
         Used = 0;
         Flushed = 0;
@@ -272,8 +272,8 @@ class ByteWriter {
     std::vector<unsigned char> Buffer; // memory mode: everything written
     // File mode: the buffer, not cleared first, since each byte is written
     // before it is sent.
-    std::unique_ptr<unsigned char[]> FileBuffer; // and a part's room
-    bool Part = false;
+    std::unique_ptr<unsigned char[]> FileBuffer; // and a piece's room
+    bool Piece = false;
     unsigned char* Data = nullptr; // Buffer's or FileBuffer's bytes
     std::size_t Room = 0;          // bytes at Data
     std::size_t Used = 0;          // of them written

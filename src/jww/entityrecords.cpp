@@ -1,7 +1,7 @@
 // The seven entity records in the file. Each record's fields are listed once,
 // in file order, and walked by a decoding and an encoding transfer, so that
-// reading and writing cannot drift apart. Fixed parts are read and written in
-// one piece; only conditional parts and strings are separate.
+// reading and writing cannot drift apart. Fixed runs of fields are read and
+// written in one piece; only conditional fields and strings are separate.
 
 #include "jww/entityrecords.h"
 
@@ -130,9 +130,9 @@ template <class IO, class B> void HeadFields(IO& io, B& h, int32_t v) {
     io.F(h.Flags);
 }
 
-constexpr int MaxFixedBytes = 15 + MojiBytes; // the longest fixed part
+constexpr int MaxFixedBytes = 15 + MojiBytes; // the longest fixed run
 
-// Reads head + fields of one fixed part in one read.
+// Reads head + fields of one fixed run in one read.
 template <class R, class Fields>
 void ReadFixed(ByteReader& in, int32_t v, R& e, int bytes, Fields fields) {
     unsigned char scratch[MaxFixedBytes];
@@ -141,7 +141,7 @@ void ReadFixed(ByteReader& in, int32_t v, R& e, int bytes, Fields fields) {
     fields(io, e);
 }
 
-// Writes the corrected head + fields of one fixed part in one write.
+// Writes the corrected head + fields of one fixed run in one write.
 template <class R, class Fields>
 void WriteFixed(ByteWriter& out, int32_t v, const R& e, int kind, int bytes, Fields fields) {
     TEntJwwBase h = CorrectedHead(v, e.Base, kind);
@@ -294,7 +294,7 @@ void ReadSunpou(ByteReader& in, int32_t v, TEntJwwSunpou& e) {
         for (TEntJwwTen* p : {&e.Point1, &e.Point2, &e.AuxPoint1, &e.AuxPoint2})
             ReadTen(in, v, *p, 0.0);
     } else {
-        // Older files have no SXF part: its records carry the dimension's head.
+        // Older files have no SXF fields: its records carry the dimension's head.
         e.SxfMode = 0;
         for (TEntJwwSen* l : {&e.AuxLine1, &e.AuxLine2}) {
             *l = TEntJwwSen();

@@ -28,7 +28,7 @@ constexpr bool HasPenWidth(int32_t v) {
 } // 15-byte entity heads
 constexpr bool HasSxf(int32_t v) {
     return v >= 420;
-} // SXF colours, dimension part
+} // SXF colours, dimension fields
 constexpr bool HasMaxLineWidthFloor(int32_t v) {
     return v <= 420;
 } // MaxLineWidth no lower than the floor

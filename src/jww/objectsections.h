@@ -1,4 +1,4 @@
-// The parts of the object stream: the drawing's entity list, the block
+// The sections of the object stream: the drawing's entity list, the block
 // definition list and, from version 700, the bound-image section. Internal to
 // the JWW reader and writer.
 #pragma once

@@ -242,12 +242,12 @@ void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& list
     // memory, starting from the stream state the pieces before it leave,
     // then the pieces go out in order. The bytes are those of one thread
     // writing them all.
-    std::vector<std::unique_ptr<ByteWriter>> parts(threads);
-    for (auto& part : parts)
-        part = std::make_unique<ByteWriter>(ByteWriter::TPart{});
+    std::vector<std::unique_ptr<ByteWriter>> writers(threads);
+    for (auto& writer : writers)
+        writer = std::make_unique<ByteWriter>(ByteWriter::TPiece{});
     // Room for a piece of the usual entities at once, taken once.
-    for (auto& part : parts)
-        part->Reserve(PieceEntities * 64);
+    for (auto& writer : writers)
+        writer->Reserve(PieceEntities * 64);
     std::vector<TStreamState> starts(threads);
     std::vector<std::exception_ptr> errors(threads);
     for (std::size_t first = 0; first < n; first += threads * PieceEntities) {
@@ -262,8 +262,8 @@ void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& list
             for (std::size_t p = begin; p < end; ++p) {
                 const std::size_t from = first + p * PieceEntities;
                 try {
-                    parts[p]->Clear();
-                    WriteEntityRange(*parts[p], starts[p], lists, blockNumbers, from,
+                    writers[p]->Clear();
+                    WriteEntityRange(*writers[p], starts[p], lists, blockNumbers, from,
                                      std::min(n, from + PieceEntities));
                 } catch (...) {
                     errors[p] = std::current_exception();
@@ -275,7 +275,7 @@ void WriteEntityList(ByteWriter& out, TStreamState& st, const TEntityLists& list
         for (std::size_t p = 0; p < pieces; ++p) {
             if (errors[p])
                 std::rethrow_exception(errors[p]);
-            out.Append(*parts[p]);
+            out.Append(*writers[p]);
         }
     }
 }

@@ -70,7 +70,7 @@ enum class TMessage : int {
     // jwwtool
     JwwtoolUsage,        // the whole --help text
     JwwtoolLoadFailed,   // {1} path, {2} why
-    JwwtoolLoadFailedIn, // {1} path, {2} part of the file, {3} why
+    JwwtoolLoadFailedIn, // {1} path, {2} section of the file, {3} why
     JwwtoolSaveFailed,   // {1} path, {2} why
     JwwtoolNotDissolved, // {1} path, {2} why
     JwwtoolBadVersion,   // {1} value

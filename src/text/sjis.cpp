@@ -52,7 +52,7 @@ std::string SjisRight(std::string_view text, int n) {
     for (std::size_t i = 0; i < text.size();) {
         const bool lead = IsLeadByte(static_cast<unsigned char>(text[i]));
         // A lead byte without its trail byte is a broken character and is
-        // never part of the result.
+        // never taken into the result.
         if (lead && i + 1 >= text.size())
             break;
         const std::size_t size = lead ? 2 : 1;

@@ -52,7 +52,7 @@ struct TMemoryFixture : ::testing::Test {
 
 // Under address-space limits from too small to load the big drawing up to
 // enough for everything, every run ends normally with one line per entry; the
-// big drawing is either untouched or replaced by all of it, never by the part
+// big drawing is either untouched or replaced by all of it, never by the portion
 // that fitted; the small one after it is always converted.
 TEST_F(TMemoryFixture, RunningOutOfMemoryFailsTheEntryAndTheRunGoesOn) {
     VELLIMOR_REQUIRE_ADDRESS_LIMIT();
@@ -75,7 +75,7 @@ TEST_F(TMemoryFixture, RunningOutOfMemoryFailsTheEntryAndTheRunGoesOn) {
             EXPECT_EQ(r.Status, 1);
             ++outOfMemory;
         } else {
-            EXPECT_EQ(CleanTextCount(a), 20000) << "only part of the drawing was saved";
+            EXPECT_EQ(CleanTextCount(a), 20000) << "only a portion of the drawing was saved";
             EXPECT_TRUE(Contains(r.Out, "a.jww → " + a.string() + "\n")) << r.Out;
             ++converted;
         }

@@ -1,4 +1,4 @@
-// The parts of TVellimorProcess that are the same on every system.
+// What TVellimorProcess does the same way on every system.
 
 #include "cli/process.h"
 

@@ -1,4 +1,4 @@
-// TRecordArray across its first part and several large blocks: every record
+// TRecordArray across its small first block and several large blocks: every record
 // stays where it was put through growth, truncation, copies and moves, and
 // positions filled in place become records only when taken in.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace {
 
 using TTexts = TRecordArray<TEntJwwMoji>;
 
-// Past the first part and two full blocks.
+// Past the small block and two full blocks.
 constexpr std::size_t Many = TTexts::SmallCapacity + 2 * TTexts::BlockCapacity + 100;
 
 TEntJwwMoji Text(std::size_t i) {
@@ -56,7 +56,7 @@ TEST(RecordArray, KeepsRecordsInPlaceAcrossBlocks) {
     EXPECT_THROW((void)a.at(Many), std::out_of_range);
 }
 
-// Records made in place, across the first part and block ends, some between
+// Records made in place, across the small block and block ends, some between
 // ordinary appends; a record whose making fails is not kept (and, under the
 // sanitizers, its text does not leak).
 TEST(RecordArray, AppendsRecordsFilledInPlaceAndDropsAFailedOne) {
@@ -119,14 +119,14 @@ TEST(RecordArray, CopiesMovesAndShrinks) {
     small.shrink_to_fit();
     EXPECT_EQ(small.capacity(), 30u);
     ExpectTexts(small, 30);
-    small.push_back(Text(30)); // into the part the shrinking moved
+    small.push_back(Text(30)); // into the room the shrinking moved
     ExpectTexts(small, 31);
     small.clear();
     EXPECT_TRUE(small.empty());
 }
 
 TEST(RecordArray, TakesInPositionsFilledInAnyOrderFromSeveralThreads) {
-    // Records in the first part and the first block before the room is made.
+    // Records in the small block and the first large one before the room is made.
     constexpr std::size_t held = TTexts::SmallCapacity + 5;
     TTexts a;
     for (std::size_t i = 0; i < held; ++i)

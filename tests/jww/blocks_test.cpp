@@ -108,7 +108,7 @@ TEST(BlockDefs, RunningIndexCountsDefinitionsBeforeTheirEntities) {
     doc.AppendBlock(Insert(1, 0, 0));
     auto bytes = Save(doc);
     // From the end: the definition's second line (ref 01 80 + 47), its first
-    // line (01 80 + 47), its entity count 02 00, its name, fixed part and
+    // line (01 80 + 47), its entity count 02 00, its name, fixed fields and
     // head, then the new-class tag of "CDataList", which is class 5 here:
     // CDataSen 1, line 2, CDataBlock 3, insert 4.
     std::size_t second = bytes.size() - 49, first = second - 49;

@@ -108,8 +108,8 @@ class ExpectedHeader {
             Int(i <= 16 ? print : colour[i], print, "ColorsEx printer colours");
             Copy(12);
         }
-        // The line types' first part depends on the segment counts of the
-        // second part: read both, then write.
+        // The line types' first table depends on the segment counts of the
+        // second: read both, then write.
         struct LType {
             int32_t F[4];
             TJwwText Name;

@@ -52,9 +52,9 @@ bool SameHead(const TEntJwwBase& a, const TEntJwwBase& b) {
            a.Flags == b.Flags;
 }
 
-std::vector<unsigned char> Concat(std::initializer_list<std::vector<unsigned char>> parts) {
+std::vector<unsigned char> Concat(std::initializer_list<std::vector<unsigned char>> pieces) {
     std::vector<unsigned char> r;
-    for (const auto& p : parts)
+    for (const auto& p : pieces)
         r.insert(r.end(), p.begin(), p.end());
     return r;
 }
@@ -130,7 +130,7 @@ TEST(ObjectStream, EveryKindRoundTripsInEveryVersionBand) {
             EXPECT_EQ(d.AuxPoint2.Code, 12);
             EXPECT_EQ(d.Point1.Scale, 0);
         } else {
-            // Older files have no SXF part: its records carry the dimension's head.
+            // Older files have no SXF fields: its records carry the dimension's head.
             EXPECT_EQ(d.SxfMode, 0);
             EXPECT_TRUE(SameHead(d.AuxLine1.Base, d.Base));
             EXPECT_EQ(d.Point2.Base.PenStyle, 0);
@@ -183,11 +183,11 @@ TEST(ObjectStream, HeadCorrectionsOnWriting) {
     EXPECT_EQ(w.PenWidth, 0);
 }
 
-TEST(ObjectStream, ConditionalPartsFollowTheRecordsOwnValues) {
+TEST(ObjectStream, ConditionalFieldsFollowTheRecordsOwnValues) {
     TJwwData doc;
     MakeDrawing(doc, 600);
     TEntJwwTen plain = Point(1, 1);
-    plain.Base.PenStyle = 5; // written as 1, without the code part
+    plain.Base.PenStyle = 5; // written as 1, without the code fields
     plain.Code = 9;
     doc.AppendTen(plain);
     doc.AppendTen(Point(2, 2, true));

@@ -134,7 +134,7 @@ TEST(UnicodeDrawing, ACutOffStringFailsWhereItsUnitsBegin) {
     ASSERT_NE(at, bytes.end());
     const int64_t offset = at - bytes.begin();
     // Cut inside the code units, or inside the marker FF FE FF (whose 16-bit
-    // part starts 3 bytes before the units).
+    // word starts 3 bytes before the units).
     for (std::size_t keep : {std::size_t(offset) + 3, std::size_t(offset) - 2}) {
         SCOPED_TRACE(keep);
         TJwwData back;

@@ -14,7 +14,7 @@ TEST(DisplayConversion, JapaneseTextRoundTrips) {
     EXPECT_EQ(sjis.substr(0, 7), "C:\\\x90\x7D\x96\xCA");
     EXPECT_EQ(sjis.size(), 3u + 4 + 1 + 4 + 1 + 2 + 2 + 1 + 2 + 2);
     EXPECT_EQ(SjisToUtf8(sjis), utf8);
-    // A trail byte 0x5C is part of its character, not a path separator.
+    // A trail byte 0x5C belongs to its character, not a path separator.
     EXPECT_EQ(SjisToUtf8("\x95\x5C"), "表");
 }
 
