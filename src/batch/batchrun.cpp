@@ -427,7 +427,7 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
     if (!load)
         Report.Cause = load.Message;
     if (load.OutOfMemory) {
-        // Saving what fitted would pass part of the drawing off as all of it.
+        // Saving what fitted would pass a portion of the drawing off as all of it.
         ReleaseDrawingOf(Doc);
         FailNoMemory(line, load.Message, e);
         return;

@@ -15,14 +15,14 @@ enum TDestMode : int {
 
 // The destination paths of all entries under mode, in one pass over the
 // list, with destFolder ending in its separator. Mode 1 puts "~k" before the
-// extension of a name, k the number of earlier entries of the same name part
+// extension of a name, k the number of earlier entries of the same name
 // (letter case ignored) whatever became of them; mode 2 gives every name its
 // PrefixedName. Both keep the source name's own spelling, extension included.
 std::vector<std::string> DestinationPaths(int mode, const std::string& destFolder,
                                           const std::vector<std::string>& entries);
 
-// The name part of entries[index] behind its 1-based position, zero-padded
-// to the number of digits of the list's size, and "_".
+// The name of entries[index], without its folder, behind its 1-based
+// position, zero-padded to the number of digits of the list's size, and "_".
 std::string PrefixedName(const std::vector<std::string>& entries, std::size_t index);
 
 } // namespace vellimor

@@ -11,17 +11,17 @@
 
 namespace vellimor {
 
-// The separator, and the folder part (with its trailing separator) and name
-// part of a path, as the platform layer splits them.
+// The separator, and the folder (with its trailing separator) and the name
+// of a path, as the platform layer splits them.
 using platform::FolderPart;
 using platform::NamePart;
 using platform::PathSeparator;
-// The extension of the name part from its last "." ("" when there is none).
+// The extension of the name from its last "." ("" when there is none).
 std::string ExtensionPart(std::string_view path);
-// The path with the extension of its name part replaced by ext (which
+// The path with the extension of its name replaced by ext (which
 // includes its "."); a name without extension gets ext appended.
 std::string ChangeExtension(std::string_view path, std::string_view ext);
-// The path with "~" and k before the extension of its name part (at its
+// The path with "~" and k before the extension of its name (at its
 // end when the name has none): how a repeated name is told apart.
 std::string NumberedName(std::string_view path, std::size_t k);
 

@@ -33,7 +33,7 @@ constexpr bool Any(TOutCode c) {
 }
 
 // How a segment or shape lies against a frame. A segment is Inside when both
-// of its ends are, Crossing when part of it is inside and Outside when none
+// of its ends are, Crossing when some of it is inside and Outside when none
 // of it is; a point is Inside or Outside. The shape tests of the trimming
 // pass tell only Outside from the rest and answer Inside for a shape that is
 // not entirely outside.
@@ -53,7 +53,7 @@ TFrameTest ClipSegment(const TRect& r, TPoint& p1, TPoint& p2);
 // ClipSegment on copies of the end points.
 TFrameTest SegmentCode(const TRect& r, TPoint p1, TPoint p2);
 
-// Whether no part of the segment lies inside the rectangle.
+// Whether none of the segment lies inside the rectangle.
 inline bool SegmentOutside(const TRect& r, TPoint p1, TPoint p2) {
     return SegmentCode(r, p1, p2) == TFrameTest::Outside;
 }

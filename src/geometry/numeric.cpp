@@ -64,9 +64,9 @@ std::string PrintFixed(int n, double x) {
     return out;
 }
 
-// The number text with "," between every three digits of its whole part
-// (the digits after an optional "-"), counted from the whole part's right
-// end; "inf" and "nan" have no digits and stay as they are.
+// The number text with "," between every three of its integer digits (the
+// digits after an optional "-"), counted from their right end; "inf" and
+// "nan" have no digits and stay as they are.
 std::string GroupThousands(std::string text) {
     const std::size_t begin = (!text.empty() && text[0] == '-') ? 1 : 0;
     std::size_t end = begin;

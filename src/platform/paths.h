@@ -1,5 +1,5 @@
-// Paths: the separator the system writes them with, their folder and name
-// parts, and their absolute form. Paths are UTF-8 text.
+// Paths: the separator the system writes them with, the folder and the name
+// in them, and their absolute form. Paths are UTF-8 text.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +25,7 @@ constexpr bool IsPathSeparator(char c) {
 #endif
 }
 
-// Where the name part of path begins: just after its last separator, or 0.
+// Where the name in path begins: just after its last separator, or 0.
 inline std::size_t NameStart(std::string_view path) {
     for (std::size_t i = path.size(); i > 0; --i) {
         if (IsPathSeparator(path[i - 1]))
@@ -34,12 +34,12 @@ inline std::size_t NameStart(std::string_view path) {
     return 0;
 }
 
-// The folder part of path with its trailing separator ("" when there is none).
+// The folder of path with its trailing separator ("" when there is none).
 inline std::string FolderPart(std::string_view path) {
     return std::string(path.substr(0, NameStart(path)));
 }
 
-// The name part of path: everything after the last separator.
+// The name in path: everything after the last separator.
 inline std::string NamePart(std::string_view path) {
     return std::string(path.substr(NameStart(path)));
 }

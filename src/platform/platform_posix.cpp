@@ -667,7 +667,7 @@ void* MapLargeBlock() {
 // processor (drawings converted side by side each take blocks), so that the
 // next drawing of a batch fills pages it already has instead of clearing
 // fresh large pages and mapping them. They are not provided ahead of need: a
-// block filled only in part then holds only the pages it uses.
+// block filled only partly then holds only the pages it uses.
 class TBlockPool {
   public:
     // Room for every block it keeps, so that keeping one never allocates.

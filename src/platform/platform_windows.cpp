@@ -74,7 +74,7 @@ DWORD AttributesWithMode(DWORD attributes, TMode mode) {
     return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
 }
 
-// Letters for the random part of temporary names, drawn from a generator
+// Letters for the random portion of temporary names, drawn from a generator
 // seeded once per process with the clock, the process and the counter.
 std::string RandomLetters(std::size_t n) {
     static std::atomic<uint64_t> state{0};
@@ -816,7 +816,7 @@ void KeepFreedMemoryForReuse() {
 }
 
 void* AllocateLargeBlock() {
-    // One alignment more is reserved than needed and only the aligned part
+    // One alignment more is reserved than needed and only the aligned portion
     // committed: no other thread can take the spot in between, and the
     // reservation is found again from the block (its allocation base). The
     // committed pages take memory only when touched.

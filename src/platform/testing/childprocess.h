@@ -1,5 +1,5 @@
 // Starting a program as a child process with its output on pipes, for the
-// tests that run the real programs on Windows. Not part of the core.
+// tests that run the real programs on Windows. Not in the core.
 #pragma once
 
 #include <memory>
