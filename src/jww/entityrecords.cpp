@@ -8,7 +8,6 @@
 #include "jww/bytestream.h"
 #include "jww/jwwstring.h"
 #include "jww/jwwversion.h"
-#include "jww/objectstream.h"
 #include "text/textrules.h"
 
 namespace vellimor {

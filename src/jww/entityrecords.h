@@ -16,6 +16,10 @@ class ByteWriter;
 // out-of-range layers, layer groups and pen widths become 0.
 TEntJwwBase CorrectedHead(int32_t version, const TEntJwwBase& head, int kind);
 
+// Entity heads: 15 bytes, or 13 without PenWidth before version 351.
+TEntJwwBase ReadEntityHead(ByteReader& in, int32_t version);
+void WriteEntityHead(ByteWriter& out, int32_t version, const TEntJwwBase& head, int kind);
+
 void ReadSen(ByteReader& in, int32_t v, TEntJwwSen& e);
 void WriteSen(ByteWriter& out, int32_t v, const TEntJwwSen& e);
 void ReadEnko(ByteReader& in, int32_t v, TEntJwwEnko& e);

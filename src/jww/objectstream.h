@@ -1,6 +1,6 @@
 // Shared by the readers and writers of the object stream: the class tags and
-// the running index that classes and objects share, count fields, entity
-// heads and the entity records. Internal to the JWW code.
+// the running index that classes and objects share, count fields and
+// the entity lists. Internal to the JWW code.
 #pragma once
 
 #include <array>
@@ -34,10 +34,6 @@ void WriteClassRef(ByteWriter& out, int64_t classNumber);
 // Writes the tag of an object of a class: the new-class tag the first time,
 // a class reference afterwards. Advances the running index for a new class.
 void WriteClassTag(ByteWriter& out, TStreamState& st, int64_t& classNumber, const char* name);
-
-// Entity heads: 15 bytes, or 13 without PenWidth before version 351.
-TEntJwwBase ReadEntityHead(ByteReader& in, int32_t version);
-void WriteEntityHead(ByteWriter& out, int32_t version, const TEntJwwBase& head, int kind);
 
 // Reads count objects of an entity list into lists (appending records and
 // Orders entries); inDefinition selects the defaults of points without code.
