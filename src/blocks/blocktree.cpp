@@ -43,21 +43,59 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
     return (a >= Cap - b) ? Cap : a + b;
 }
 
+// The definitions as the tree reaches them: the first definition of each
+// block number, the live inserts of each definition and the bytes one copy
+// of each takes.
+struct TDefinitionIndex {
+    const std::vector<TEntJwwBlockDef>& Defs;
+    std::unordered_map<int32_t, int32_t> FirstDef;
+    std::vector<std::vector<const TEntJwwBlock*>> Live;
+    std::vector<int64_t> OwnBytes;
+
+    // The index of the definition an insert of blockNumber places, or -1.
+    int64_t Target(int32_t blockNumber) const {
+        auto it = FirstDef.find(blockNumber);
+        return it == FirstDef.end() ? -1 : it->second;
+    }
+};
+
+// The live inserts of a list in drawing order.
+std::vector<const TEntJwwBlock*> LiveInserts(const TEntityLists& lists) {
+    std::vector<const TEntJwwBlock*> out;
+    out.reserve(std::size_t(lists.InsertCount()));
+    for (const TEntJwwOrder& o : lists.Orders())
+        if (o.Kind == KindBlock)
+            out.push_back(&lists.Inserts()[std::size_t(o.Index)]);
+    return out;
+}
+
+// Indexing: the first definition of every number, and each definition's live
+// inserts and copy bytes.
+TDefinitionIndex IndexDefinitions(const std::vector<TEntJwwBlockDef>& defs) {
+    TDefinitionIndex index{defs, {}, {}, {}};
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        index.FirstDef.emplace(defs[i].Number, int32_t(i));
+    index.Live.resize(defs.size());
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        index.Live[i] = LiveInserts(defs[i]);
+    index.OwnBytes.resize(defs.size());
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        index.OwnBytes[i] = CopyBytes(defs[i]);
+    return index;
+}
+
 // Depth-first walk of the graph of definitions, where a definition points at
 // the definitions its inserts place. Answers false when the graph has a cycle;
 // otherwise fills the cost of every definition, so that an oversized tree is
 // refused before any of it is built.
-bool DefinitionCosts(const std::vector<TEntJwwBlockDef>& defs,
-                     const std::vector<std::vector<const TEntJwwBlock*>>& live,
-                     const std::unordered_map<int32_t, int32_t>& firstDef,
-                     const std::vector<int64_t>& ownBytes, std::vector<TDefCost>& cost) {
+bool DefinitionCosts(const TDefinitionIndex& index, std::vector<TDefCost>& cost) {
+    const std::vector<TEntJwwBlockDef>& defs = index.Defs;
     enum : uint8_t { White, Grey, Black };
     std::vector<uint8_t> colour(defs.size(), White);
     cost.assign(defs.size(), TDefCost());
-    auto insertsOf = [&](std::size_t d) { return live[d].size(); };
-    auto target = [&](std::size_t d, std::size_t l) -> int64_t {
-        auto it = firstDef.find(live[d][l]->BlockNumber);
-        return it == firstDef.end() ? -1 : it->second;
+    auto insertsOf = [&](std::size_t d) { return index.Live[d].size(); };
+    auto target = [&](std::size_t d, std::size_t l) {
+        return index.Target(index.Live[d][l]->BlockNumber);
     };
     std::vector<std::pair<std::size_t, std::size_t>> stack; // definition, next insert
     for (std::size_t root = 0; root < defs.size(); ++root) {
@@ -71,7 +109,7 @@ bool DefinitionCosts(const std::vector<TEntJwwBlockDef>& defs,
                 // All children are done: add up this definition's cost.
                 TDefCost c;
                 c.Copies = defs[d].EntityCount() - defs[d].InsertCount();
-                c.Bytes = ownBytes[d];
+                c.Bytes = index.OwnBytes[d];
                 for (std::size_t l = 0; l < insertsOf(d); ++l) {
                     int64_t t = target(d, l);
                     c.Nodes = SaturatingAdd(c.Nodes, 1);
@@ -118,91 +156,56 @@ std::string TooManyCopies() {
            std::to_string(MaxExplodedEntities) + " entities";
 }
 
-// The live inserts of a list in drawing order.
-std::vector<const TEntJwwBlock*> LiveInserts(const TEntityLists& lists) {
-    std::vector<const TEntJwwBlock*> out;
-    out.reserve(std::size_t(lists.InsertCount()));
-    for (const TEntJwwOrder& o : lists.Orders())
-        if (o.Kind == KindBlock)
-            out.push_back(&lists.Inserts()[std::size_t(o.Index)]);
-    return out;
-}
-
 TStatus Fail(const std::string& why) {
     return TStatus::Failure(why, TLoadStage::BlockTree);
 }
 
-// Builds the tree (keep) or only checks the ceilings (!keep, which for
-// definitions without cycles builds nothing).
-TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool keep,
-              int64_t memoryLimit) {
-    const std::vector<TEntJwwBlockDef>& defs = doc.BlockDefs;
-    const std::vector<const TEntJwwBlock*> roots = LiveInserts(doc);
-    if (roots.empty())
-        return TStatus::Success();
-
-    std::unordered_map<int32_t, int32_t> firstDef;
-    for (std::size_t i = 0; i < defs.size(); ++i)
-        firstDef.emplace(defs[i].Number, int32_t(i));
-    std::vector<std::vector<const TEntJwwBlock*>> live(defs.size());
-    for (std::size_t i = 0; i < defs.size(); ++i)
-        live[i] = LiveInserts(defs[i]);
-    // Ancestors are only searched when the definitions can reach themselves.
-    std::vector<int64_t> ownBytes(defs.size());
-    for (std::size_t i = 0; i < defs.size(); ++i)
-        ownBytes[i] = CopyBytes(defs[i]);
-    std::vector<TDefCost> cost;
-    const bool cyclic = !DefinitionCosts(defs, live, firstDef, ownBytes, cost);
-
-    auto place = [&](TEntJwwBlockTree& node, int32_t blockNumber) {
-        node.BlockNumber = blockNumber;
-        auto it = firstDef.find(blockNumber);
-        if (it == firstDef.end()) {
-            node.DefIndex = -1;
-            node.DefName = TJwwText();
-            return;
+// Cost check: what dissolving the roots takes, from the definitions' costs.
+TDefCost TotalCost(const std::vector<const TEntJwwBlock*>& roots, const TDefinitionIndex& index,
+                   const std::vector<TDefCost>& cost) {
+    TDefCost total;
+    for (const TEntJwwBlock* b : roots) {
+        total.Nodes = SaturatingAdd(total.Nodes, 1);
+        total.Bytes = SaturatingAdd(total.Bytes, NodeBytes);
+        const int64_t t = index.Target(b->BlockNumber);
+        if (t >= 0) {
+            const TDefCost& c = cost[std::size_t(t)];
+            total.Nodes = SaturatingAdd(total.Nodes, c.Nodes);
+            total.Copies = SaturatingAdd(total.Copies, c.Copies);
+            total.Bytes = SaturatingAdd(total.Bytes, c.Bytes);
         }
-        node.DefIndex = it->second;
-        node.DefName = defs[std::size_t(it->second)].Name;
-    };
-
-    if (!cyclic) {
-        TDefCost total;
-        for (const TEntJwwBlock* b : roots) {
-            total.Nodes = SaturatingAdd(total.Nodes, 1);
-            total.Bytes = SaturatingAdd(total.Bytes, NodeBytes);
-            auto it = firstDef.find(b->BlockNumber);
-            if (it != firstDef.end()) {
-                const TDefCost& c = cost[std::size_t(it->second)];
-                total.Nodes = SaturatingAdd(total.Nodes, c.Nodes);
-                total.Copies = SaturatingAdd(total.Copies, c.Copies);
-                total.Bytes = SaturatingAdd(total.Bytes, c.Bytes);
-            }
-        }
-        if (total.Nodes > MaxBlockTreeNodes)
-            return Fail(TooManyNodes());
-        if (total.Copies > MaxExplodedEntities)
-            return Fail(TooManyCopies());
-        if (total.Bytes > memoryLimit)
-            return Fail(TooMuchMemory(total.Bytes, memoryLimit));
-        if (!keep)
-            return TStatus::Success();
-        tree.reserve(std::size_t(total.Nodes));
-    } else {
-        tree.reserve(roots.size());
     }
-    // Without a cycle the totals were checked above; with one they are
-    // counted as the tree grows.
-    int64_t copies = 0;
-    int64_t bytes = 0;
-    auto countCopies = [&](const TEntJwwBlockTree& node) {
-        bytes += NodeBytes;
-        if (node.DefIndex >= 0) {
-            const auto& d = defs[std::size_t(node.DefIndex)];
-            copies += d.EntityCount() - d.InsertCount();
-            bytes += ownBytes[std::size_t(node.DefIndex)];
-        }
-    };
+    return total;
+}
+
+// Fails when total exceeds the tree's ceilings or memoryLimit.
+TStatus CheckTotal(const TDefCost& total, int64_t memoryLimit) {
+    if (total.Nodes > MaxBlockTreeNodes)
+        return Fail(TooManyNodes());
+    if (total.Copies > MaxExplodedEntities)
+        return Fail(TooManyCopies());
+    if (total.Bytes > memoryLimit)
+        return Fail(TooMuchMemory(total.Bytes, memoryLimit));
+    return TStatus::Success();
+}
+
+// Gives node the block number and the definition it places (none when no
+// definition has that number).
+void Place(TEntJwwBlockTree& node, int32_t blockNumber, const TDefinitionIndex& index) {
+    node.BlockNumber = blockNumber;
+    const int64_t t = index.Target(blockNumber);
+    if (t < 0) {
+        node.DefIndex = -1;
+        node.DefName = TJwwText();
+        return;
+    }
+    node.DefIndex = int32_t(t);
+    node.DefName = index.Defs[std::size_t(t)].Name;
+}
+
+// Roots: a node for each of the drawing's inserts, with the insert's own map.
+void PlaceRoots(const std::vector<const TEntJwwBlock*>& roots, const TDefinitionIndex& index,
+                std::vector<TEntJwwBlockTree>& tree) {
     for (const TEntJwwBlock* r : roots) {
         const TEntJwwBlock& b = *r;
         TEntJwwBlockTree node;
@@ -215,18 +218,36 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
         node.M12 = -b.ScaleY * std::sin(b.Angle);
         node.M21 = b.ScaleX * std::sin(b.Angle);
         node.M22 = b.ScaleY * std::cos(b.Angle);
-        place(node, b.BlockNumber);
-        countCopies(node);
+        Place(node, b.BlockNumber, index);
         tree.push_back(std::move(node));
     }
+}
 
+// Expansion: below every node, breadth first, a node for each live insert of
+// its definition, its map composed with the node's. With cyclic definitions
+// a node whose definition is among its own ancestors places nothing, and the
+// copies and bytes are checked as the tree grows.
+TStatus ExpandTree(const TDefinitionIndex& index, bool cyclic, int64_t memoryLimit,
+                   std::vector<TEntJwwBlockTree>& tree) {
+    int64_t copies = 0;
+    int64_t bytes = 0;
+    auto countCopies = [&](const TEntJwwBlockTree& node) {
+        bytes += NodeBytes;
+        if (node.DefIndex >= 0) {
+            const auto& d = index.Defs[std::size_t(node.DefIndex)];
+            copies += d.EntityCount() - d.InsertCount();
+            bytes += index.OwnBytes[std::size_t(node.DefIndex)];
+        }
+    };
+    for (const TEntJwwBlockTree& root : tree)
+        countCopies(root);
     int64_t ancestorSteps = 0;
     for (std::size_t k = 0; k < tree.size(); ++k) {
         int32_t di = tree[k].DefIndex;
         if (di < 0)
             continue;
-        const TEntJwwBlockDef& def = defs[std::size_t(di)];
-        const std::vector<const TEntJwwBlock*>& inserts = live[std::size_t(di)];
+        const TEntJwwBlockDef& def = index.Defs[std::size_t(di)];
+        const std::vector<const TEntJwwBlock*>& inserts = index.Live[std::size_t(di)];
         if (int64_t(tree.size() + inserts.size()) > MaxBlockTreeNodes)
             return Fail(TooManyNodes());
         const double tx = tree[k].Tx, ty = tree[k].Ty;
@@ -247,7 +268,7 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
             node.M12 = m11 * a12 + m12 * a22;
             node.M21 = m21 * a11 + m22 * a21;
             node.M22 = m21 * a12 + m22 * a22;
-            place(node, b.BlockNumber);
+            Place(node, b.BlockNumber, index);
             // An insert that places a definition already among its own
             // ancestors would nest without end: it gets a node that places
             // nothing.
@@ -271,6 +292,32 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
             return Fail(TooMuchMemory(bytes, memoryLimit));
     }
     return TStatus::Success();
+}
+
+// Builds the tree (keep) or only checks the ceilings (!keep, which for
+// definitions without cycles builds nothing). Without a cycle the totals are
+// checked before anything is built; with one they are counted as the tree
+// grows, and ancestors are searched.
+TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool keep,
+              int64_t memoryLimit) {
+    const std::vector<const TEntJwwBlock*> roots = LiveInserts(doc);
+    if (roots.empty())
+        return TStatus::Success();
+    const TDefinitionIndex index = IndexDefinitions(doc.BlockDefs);
+    std::vector<TDefCost> cost;
+    const bool cyclic = !DefinitionCosts(index, cost);
+    if (!cyclic) {
+        const TDefCost total = TotalCost(roots, index, cost);
+        if (TStatus checked = CheckTotal(total, memoryLimit); !checked)
+            return checked;
+        if (!keep)
+            return TStatus::Success();
+        tree.reserve(std::size_t(total.Nodes));
+    } else {
+        tree.reserve(roots.size());
+    }
+    PlaceRoots(roots, index, tree);
+    return ExpandTree(index, cyclic, memoryLimit, tree);
 }
 
 } // namespace
