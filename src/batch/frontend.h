@@ -5,7 +5,7 @@
 #include <string>
 
 #include "batch/entryreport.h"
-#include "trim/cutoutside.h"
+#include "document/statussink.h"
 
 namespace vellimor {
 

@@ -11,6 +11,7 @@
 #include "blocks/blocktree.h"
 #include "document/records.h"
 #include "document/status.h"
+#include "document/statussink.h"
 #include "geometry/clip.h"
 
 namespace vellimor {
@@ -22,14 +23,6 @@ class TJwwData;
 struct TDeletedEntry {
     int32_t Position = 0;
     TEntJwwOrder Entry;
-};
-
-// Receives the pass's status texts (UTF-8). The batch run passes its front
-// end's status line; a null sink shows nothing.
-class TStatusSink {
-  public:
-    virtual ~TStatusSink() = default;
-    virtual void SetStatus(const std::string& text) = 0;
 };
 
 // The figures of one entity kind in a pass: Before live in the drawing as
