@@ -1,6 +1,5 @@
 #include "jww/saveplan.h"
 
-#include "document/imagetext.h"
 #include "document/jwwdata.h"
 
 namespace vellimor {
@@ -36,42 +35,11 @@ void MarkPlacedDefinitions(const TJwwData& doc, TSavePlan& plan) {
     }
 }
 
-// Marks the first image whose name begins with the name a live text refers
-// to, for the texts of the drawing and of every definition.
-void MarkReferencedImages(const TJwwData& doc, TSavePlan& plan) {
-    // Without images no text refers to one: the entities need no walk.
-    if (doc.BoundImages.empty())
-        return;
-    TJwwText ref;
-    auto visit = [&](const TEntityLists& lists) {
-        for (const TEntJwwOrder& o : lists.Orders()) {
-            if (o.Kind != KindMoji)
-                continue;
-            if (!ImageReferenceName(lists.Texts()[std::size_t(o.Index)].Text, ref) || ref.IsEmpty())
-                continue;
-            for (std::size_t i = 0; i < doc.BoundImages.size(); ++i)
-                if (ImageNameMatches(doc.BoundImages[i].Name, ref)) {
-                    plan.ImageWritten[i] = true;
-                    break;
-                }
-        }
-    };
-    visit(doc);
-    for (const TEntJwwBlockDef& d : doc.BlockDefs)
-        visit(d);
-    // An image without bytes has nothing to write. One whose bytes were not
-    // kept stays marked, so that the writer fails instead of dropping it.
-    for (std::size_t i = 0; i < doc.BoundImages.size(); ++i)
-        if (doc.BoundImages[i].Size <= 0)
-            plan.ImageWritten[i] = false;
-}
-
 } // namespace
 
 TSavePlan PlanSave(const TJwwData& doc) {
     TSavePlan plan;
     plan.DefWritten.assign(doc.BlockDefs.size(), false);
-    plan.ImageWritten.assign(doc.BoundImages.size(), false);
     MarkPlacedDefinitions(doc, plan);
     int32_t next = 0;
     for (std::size_t i = 0; i < doc.BlockDefs.size(); ++i) {
@@ -79,7 +47,7 @@ TSavePlan PlanSave(const TJwwData& doc) {
         const int32_t written = plan.DefWritten[i] ? next++ : number;
         plan.BlockNumbers.emplace(number, written); // the first one wins
     }
-    MarkReferencedImages(doc, plan);
+    plan.ImageWritten = ReferencedImages(doc);
     return plan;
 }
 

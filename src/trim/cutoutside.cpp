@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "blocks/explode.h"
+#include "document/boundimages.h"
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
-#include "jww/saveplan.h"
 #include "parallel/parallelfor.h"
 
 namespace vellimor {
@@ -119,18 +119,13 @@ int64_t TCutFigures::Total(int64_t TKindFigures::*figure) const {
 
 namespace {
 
-// Bound images that a save of doc would write as it stands.
-int64_t ImagesWritten(const TJwwData& doc) {
-    const TSavePlan plan = PlanSave(doc);
-    return std::count(plan.ImageWritten.begin(), plan.ImageWritten.end(), true);
-}
-
 // Fills the kept figures and the totals from the document as it is now.
 void CloseFigures(const TJwwData& doc, TCutSummary& summary) {
     TCutFigures& f = summary.Figures;
     for (int kind = KindSen; kind <= KindSolid; ++kind)
         f.Kinds[std::size_t(kind)].Kept = doc.CountOf(kind);
-    f.ImagesKept = ImagesWritten(doc);
+    const std::vector<bool> images = ReferencedImages(doc);
+    f.ImagesKept = std::count(images.begin(), images.end(), true);
     summary.Kept = doc.EntityCount();
 }
 
