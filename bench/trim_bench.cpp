@@ -242,11 +242,13 @@ void BM_CutOutsidePaper(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         BuildDrawing(doc);
-        if (!ExplodeBlocks(doc)) // measured above; here only the trimming counts
+        // The explosion is measured above; here only the trimming counts.
+        const TExplosion explosion = ExplodeBlocks(doc);
+        if (!explosion)
             state.SkipWithError("the explosion failed");
         tested += doc.EntityCount();
         state.ResumeTiming();
-        const TCutSummary s = CutOutsidePaper(doc, nullptr);
+        const TCutSummary s = CutOutsidePaper(doc, explosion, nullptr);
         deleted += s.Deleted;
     }
     state.counters["entities/s"] = benchmark::Counter(double(tested), benchmark::Counter::kIsRate);
@@ -257,7 +259,7 @@ void BM_CutOutsidePaper(benchmark::State& state) {
 void BM_DrawTrimmedPicture(benchmark::State& state) {
     TJwwData doc;
     BuildDrawing(doc);
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     if (!s.Status)
         state.SkipWithError("the explosion failed");
     int64_t bytes = 0;

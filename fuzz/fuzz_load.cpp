@@ -29,7 +29,7 @@ void Check(TBindImageStore& store, const uint8_t* data, size_t size) {
     TJwwData back(store);
     if (!LoadFromBytes(back, out.data(), out.size()))
         std::abort(); // our own output must always read back
-    if (!CutOutsidePaper(back, nullptr).Status)
+    if (!CutOutsidePaper(back, ExplodeBlocks(back), nullptr).Status)
         return;
     std::vector<unsigned char> trimmed;
     if (!SaveToBytes(back, trimmed, back.Header.Version))

@@ -10,6 +10,7 @@
 #include "batch/entrycheck.h"
 #include "batch/parallelentries.h"
 #include "batch/pathname.h"
+#include "blocks/explode.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "jww/jwwversion.h"
@@ -57,7 +58,7 @@ bool VersionRefused(const TJwwData& doc) {
 
 } // namespace
 
-// One entry's conversion: its checks, load, trimming and save on doc,
+// One entry's conversion: its checks, load, explosion, trimming and save on doc,
 // reported to frontEnd, its outcome counted. Entries that run side by side
 // have a document and a front end each.
 class TEntryConversion {
@@ -460,17 +461,18 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
         return;
     }
 
-    TCutSummary cut = CutOutsidePaper(Doc, &FrontEnd, Settings.ExplodeMemoryLimit);
+    const TExplosion explosion = ExplodeBlocks(Doc, Settings.ExplodeMemoryLimit, &FrontEnd);
+    TCutSummary cut = CutOutsidePaper(Doc, explosion, &FrontEnd);
     Report.Figures = cut.Figures;
-    if (!cut.Status) {
-        Report.Cause = cut.Status.Message;
+    if (!explosion) {
+        Report.Cause = explosion.Status.Message;
         // Saving now would write a drawing whose inserts lost their content.
-        if (cut.Status.OutOfMemory)
-            FailNoMemory(line, cut.Status.Message, e);
+        if (explosion.Status.OutOfMemory)
+            FailNoMemory(line, explosion.Status.Message, e);
         else
             Fail(line, "[Error]ブロック分解のメモリ上限超過",
-                 "ブロック分解に必要なメモリが上限を超えるため変換しません(" + cut.Status.Message +
-                     ")：" + e);
+                 "ブロック分解に必要なメモリが上限を超えるため変換しません(" +
+                     explosion.Status.Message + ")：" + e);
         return;
     }
     Report.Trimmed = true;

@@ -1,6 +1,7 @@
 // The batch conversion run: checks the settings, asks for confirmation, then
-// loads, trims and saves every list entry in turn, reporting each one through
-// the front end as a coloured log line, status texts and counters.
+// checks, loads, dissolves, trims and saves every list entry in turn,
+// reporting each one through the front end as a coloured log line, status
+// texts and counters.
 #pragma once
 
 #include <string>

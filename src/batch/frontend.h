@@ -34,8 +34,8 @@ enum class TBatchField {
     MoveFolder, // the move-to folder
 };
 
-// The front end of a batch run. It is also the status sink of the trimming
-// pass, so SetStatus receives the pass's texts too.
+// The front end of a batch run. It is also the status sink of the block
+// explosion and the trimming pass, so SetStatus receives their texts too.
 class TBatchFrontEnd : public TStatusSink {
   public:
     // A run begins: the log is emptied and shown.

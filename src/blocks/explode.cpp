@@ -10,31 +10,32 @@
 
 namespace vellimor {
 
-TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit, int64_t* dissolved) {
-    if (dissolved)
-        *dissolved = 0;
+TExplosion ExplodeBlocks(TJwwData& doc, int64_t memoryLimit, TStatusSink* status) {
+    TExplosion explosion;
+    explosion.Before = doc.Mark();
+    if (status)
+        status->SetStatus("ブロック分解中です");
     std::vector<TEntJwwBlockTree> tree;
-    TStatus built = BuildBlockTree(doc, tree, memoryLimit);
-    if (!built || tree.empty())
-        return built;
+    explosion.Status = BuildBlockTree(doc, tree, memoryLimit);
+    if (!explosion.Status || tree.empty())
+        return explosion;
 
-    const TEntityLists::TMark before = doc.Mark();
     try {
         AppendNodeCopies(doc, tree);
     } catch (const std::bad_alloc&) {
-        doc.UndoAppends(before);
-        return TStatus::NoMemory();
+        doc.UndoAppends(explosion.Before);
+        explosion.Status = TStatus::NoMemory();
+        return explosion;
     }
-    if (dissolved)
-        *dissolved = std::count_if(tree.begin(), tree.end(),
-                                   [](const TEntJwwBlockTree& node) { return node.DefIndex >= 0; });
+    explosion.Dissolved = std::count_if(
+        tree.begin(), tree.end(), [](const TEntJwwBlockTree& node) { return node.DefIndex >= 0; });
     tree.clear();
     tree.shrink_to_fit();
     doc.ShrinkEntityArrays();
     doc.DropInserts();
     doc.BlockDefs.clear();
     doc.BlockDefs.shrink_to_fit();
-    return TStatus::Success();
+    return explosion;
 }
 
 } // namespace vellimor

@@ -5,22 +5,37 @@
 #include <cstdint>
 
 #include "blocks/blocktree.h"
+#include "document/entitylists.h"
 #include "document/status.h"
+#include "document/statussink.h"
 
 namespace vellimor {
 
 class TJwwData;
 
-// Builds the block tree, appends the copies of every node's definition to the
-// drawing (behind the records of their kind, in tree order), then drops the
-// inserts and the definitions. A drawing without inserts is left as it is.
-// The tree and the copies may take an estimated memoryLimit bytes; a drawing
-// that needs more fails before anything is built. On failure (the tree's
-// ceilings, the memory limit, or running out of memory) the drawing is
-// exactly as it was before. When dissolved is given it receives the number
-// of placements (tree nodes, nested ones included) whose definition was
-// copied, 0 on failure.
-TStatus ExplodeBlocks(TJwwData& doc, int64_t memoryLimit = DefaultExplodeMemoryLimit,
-                      int64_t* dissolved = nullptr);
+// What an explosion did to a drawing, for the trimming pass's figures.
+struct [[nodiscard]] TExplosion {
+    TStatus Status;
+    // Where the drawing's lists stood before: the live entities of every
+    // kind (the inserts under KindBlock) and the length of the drawing-order
+    // list.
+    TEntityLists::TMark Before;
+    // Placements (tree nodes, nested ones included) whose definition was
+    // copied; 0 on failure.
+    int64_t Dissolved = 0;
+
+    explicit operator bool() const { return bool(Status); }
+};
+
+// Shows that the blocks are being dissolved on status, builds the block
+// tree, appends the copies of every node's definition to the drawing (behind
+// the records of their kind, in tree order), then drops the inserts and the
+// definitions. A drawing without inserts is left as it is. The tree and the
+// copies may take an estimated memoryLimit bytes; a drawing that needs more
+// fails before anything is built. On failure (the tree's ceilings, the
+// memory limit, or running out of memory) the drawing is exactly as it was
+// before.
+TExplosion ExplodeBlocks(TJwwData& doc, int64_t memoryLimit = DefaultExplodeMemoryLimit,
+                         TStatusSink* status = nullptr);
 
 } // namespace vellimor

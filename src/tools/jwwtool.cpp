@@ -300,11 +300,12 @@ int Trim(const std::string& in, const std::string& out) {
     bool clean = false;
     if (!LoadForSave(doc, in, clean))
         return 1;
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
-    if (!s.Status) {
-        Complain(Message(TMessage::JwwtoolNotDissolved, {in, s.Status.Message}));
+    const TExplosion explosion = ExplodeBlocks(doc);
+    if (!explosion) {
+        Complain(Message(TMessage::JwwtoolNotDissolved, {in, explosion.Status.Message}));
         return 1;
     }
+    const TCutSummary s = CutOutsidePaper(doc, explosion, nullptr);
     if (!Save(doc, out, doc.Header.Version))
         return 1;
     platform::WriteLine(stdout,
@@ -324,13 +325,12 @@ int Render(const std::string& in, const std::string& out, bool trimmed) {
         Complain(
             Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message}));
     const TPictureLegend legend = CatalogueLegend(in);
+    const TExplosion explosion = ExplodeBlocks(doc);
+    if (!explosion)
+        Complain(Message(TMessage::JwwtoolNotDissolved, {in, explosion.Status.Message}));
     TCutSummary cut;
     if (trimmed)
-        cut = CutOutsidePaper(doc, nullptr);
-    else
-        cut.Status = ExplodeBlocks(doc);
-    if (!cut.Status)
-        Complain(Message(TMessage::JwwtoolNotDissolved, {in, cut.Status.Message}));
+        cut = CutOutsidePaper(doc, explosion, nullptr);
     const TStatus written =
         WritePictureFile(out, DrawSvgPicture(doc, trimmed ? &cut.DeletedEntries : nullptr, legend));
     if (!written) {

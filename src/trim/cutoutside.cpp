@@ -1,6 +1,7 @@
-// The trimming pass: block explosion, then every entity of the drawing-order
-// list is tested against the paper frame and deleted when it lies entirely
-// outside. Deleting keeps the record and turns its order entry into kind 0.
+// The trimming pass: after the block explosion, every entity of the
+// drawing-order list is tested against the paper frame and deleted when it
+// lies entirely outside. Deleting keeps the record and turns its order entry
+// into kind 0.
 #include "trim/cutoutside.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "blocks/explode.h"
 #include "document/boundimages.h"
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
@@ -131,22 +131,23 @@ void CloseFigures(const TJwwData& doc, TCutSummary& summary) {
 
 } // namespace
 
-TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status, int64_t explodeMemoryLimit) {
+TCutSummary CutOutsidePaper(TJwwData& doc, const TExplosion& explosion, TStatusSink* status) {
     TCutSummary summary;
     TCutFigures& figures = summary.Figures;
-    summary.EntitiesBefore = doc.EntityCount();
-    for (int kind = KindSen; kind <= KindBlock; ++kind)
-        figures.Kinds[std::size_t(kind)].Before = doc.CountOf(kind);
+    for (int kind = KindSen; kind <= KindBlock; ++kind) {
+        const int32_t before = explosion.Before.Counts[std::size_t(kind)];
+        figures.Kinds[std::size_t(kind)].Before = before;
+        summary.EntitiesBefore += before;
+    }
+    // The explosion leaves the bound images as they are.
     figures.ImagesBefore = int64_t(doc.BoundImages.size());
-    const int32_t ordersBefore = doc.ObjectCount();
-
-    Show(status, "ブロック分解中です");
-    summary.Status = ExplodeBlocks(doc, explodeMemoryLimit, &figures.InsertsDissolved);
+    figures.InsertsDissolved = explosion.Dissolved;
+    summary.Status = explosion.Status;
     if (!summary.Status) {
         CloseFigures(doc, summary);
         return summary;
     }
-    summary.Copies = int64_t(doc.ObjectCount()) - ordersBefore;
+    summary.Copies = int64_t(doc.ObjectCount()) - int64_t(explosion.Before.Sizes[0]);
     for (int kind = KindSen; kind <= KindSolid; ++kind) {
         TKindFigures& k = figures.Kinds[std::size_t(kind)];
         k.Copies = doc.CountOf(kind) - k.Before;

@@ -1,4 +1,4 @@
-// The trimming pass: dissolves block inserts, then deletes every entity that
+// The trimming pass: after the block explosion, deletes every entity that
 // lies entirely outside the paper frame of the drawing's paper size.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "blocks/blocktree.h"
+#include "blocks/explode.h"
 #include "document/records.h"
 #include "document/status.h"
 #include "document/statussink.h"
@@ -50,8 +50,9 @@ struct TCutFigures {
     int64_t ImagesDropped() const { return ImagesBefore - ImagesKept; }
 };
 
-// What the pass did, for summaries. When Status failed (the block explosion
-// could not be done) the drawing was left as it was and nothing was deleted.
+// What the explosion and the pass did, for summaries. When Status failed (the
+// block explosion could not be done) the drawing was left as it was and
+// nothing was deleted.
 struct [[nodiscard]] TCutSummary {
     TStatus Status;
     int64_t EntitiesBefore = 0; // live entities after loading (inserts included)
@@ -69,11 +70,11 @@ void PaperSizeMM(int32_t code, double& w, double& h);
 // The paper frame grown by 1e-8 on every side.
 TRect TestFrame(int32_t paperSize);
 
-// The whole pass on the document: the block explosion (whose tree and copies
-// may take an estimated explodeMemoryLimit bytes), then every live entity
-// lying entirely outside the paper frame is deleted.
-TCutSummary CutOutsidePaper(TJwwData& doc, TStatusSink* status,
-                            int64_t explodeMemoryLimit = DefaultExplodeMemoryLimit);
+// The pass on doc right after its blocks were dissolved (explosion is what
+// ExplodeBlocks answered): every live entity lying entirely outside the paper
+// frame is deleted, and the summary holds the explosion's figures beside the
+// pass's own. After a failed explosion nothing is tested or deleted.
+TCutSummary CutOutsidePaper(TJwwData& doc, const TExplosion& explosion, TStatusSink* status);
 
 // Shape tests: Outside when the shape lies entirely outside the frame, else
 // Inside (never Crossing).

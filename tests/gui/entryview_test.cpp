@@ -74,7 +74,7 @@ class TEntryViewTest : public TFormFixture {
             TBindImageStore images;
             TJwwData doc(images);
             (void)LoadFromFile(doc, source);
-            const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+            const TCutSummary cut = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
             images.RemoveWorkFolder();
             EXPECT_EQ(report.Figures.Total(&TKindFigures::Deleted), cut.Deleted);
             EXPECT_EQ(report.Figures.Total(&TKindFigures::Kept), cut.Kept);
@@ -188,7 +188,7 @@ TEST(ThreadFrontEndPictures, StayWithinTheirLimits) {
     TBindImageStore images;
     TJwwData doc(images);
     ASSERT_TRUE(LoadFromFile(doc, (SourceDir() / "examples" / "plan-a4.jww").string()));
-    const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+    const TCutSummary cut = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_GT(cut.Deleted, 0);
     const TTrimmedDrawing trimmed{doc, cut.DeletedEntries};
     // The picture draws the kept entities and the deleted ones.

@@ -79,7 +79,7 @@ class TFormFixture : public ::testing::Test {
         TBindImageStore images;
         TJwwData doc(images);
         (void)LoadFromFile(doc, path.string());
-        EXPECT_TRUE(CutOutsidePaper(doc, nullptr).Status);
+        EXPECT_TRUE(CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr).Status);
         std::vector<unsigned char> bytes;
         EXPECT_TRUE(SaveToBytes(doc, bytes, doc.Header.Version));
         images.RemoveWorkFolder();

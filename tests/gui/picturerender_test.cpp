@@ -41,7 +41,7 @@ std::string Picture() {
     doc.AppendSolid(solid);
     doc.AppendSen(TEntJwwSen{Pen(3), -140, 60, 140, 60});
     doc.AppendSen(TEntJwwSen{Pen(3), 160, 0, 400, 0});
-    const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+    const TCutSummary cut = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     EXPECT_TRUE(cut.Status);
     EXPECT_EQ(cut.Deleted, 1);
     return DrawSvgPicture(doc, &cut.DeletedEntries, {"t", "p", "d"});

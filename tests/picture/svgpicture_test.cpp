@@ -112,7 +112,7 @@ TEST(SvgPicture, EveryKindAppearsInItsColourAndDeletedOnesInTheDeletionColour) {
     dim.DimText.Text = "40";
     doc.AppendSunpou(dim);
 
-    const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+    const TCutSummary cut = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(cut.Status);
     ASSERT_EQ(cut.DeletedEntries.size(), 2u);
     const std::string svg = DrawSvgPicture(doc, &cut.DeletedEntries, {"title", "paper", "gone"});
@@ -216,7 +216,7 @@ TEST(SvgPicture, RendersWithARealSvgRenderer) {
     text.SizeY = 8;
     text.Text = "\x90\x7d\x96\xca"; // 図面
     doc.AppendMoji(text);
-    const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+    const TCutSummary cut = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(cut.Status);
     test::TempDir dir;
     const std::string svg = (dir / "picture.svg").string(), png = (dir / "picture.png").string();

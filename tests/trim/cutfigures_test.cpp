@@ -40,7 +40,7 @@ TEST(CutFigures, CountEveryKindInsideCrossingAndOutside) {
     AddOneOfEach(doc, 1000, 0);
     AddOneOfEach(doc, 0, -1000);
 
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(s.Status) << s.Status.Message;
     for (int kind = KindSen; kind <= KindSolid; ++kind) {
         const TKindFigures& k = s.Figures.Kinds[size_t(kind)];
@@ -84,7 +84,7 @@ TEST(CutFigures, CopiesOfNestedInsertsAreCountedPerPlacement) {
     doc.AppendBlock(Insert(1, 5000, 0));
     doc.AppendBlock(Insert(9, 0, 0));
 
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(s.Status) << s.Status.Message;
     const auto& k = s.Figures.Kinds;
     EXPECT_EQ(k[KindBlock].Before, 3);
@@ -116,7 +116,7 @@ TEST(CutFigures, ImagesWhoseOnlyTextGoesAreDropped) {
     doc.AppendMoji(Text("^@BM%temp%a.bmp,10,10", 0, 0, 10, 0));
     doc.AppendMoji(Text("^@BM%temp%b.bmp,10,10", 900, 0, 910, 0));
 
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(s.Status) << s.Status.Message;
     EXPECT_EQ(s.Figures.ImagesBefore, 3);
     EXPECT_EQ(s.Figures.ImagesKept, 1);
@@ -128,7 +128,7 @@ TEST(CutFigures, FailedExplosionReportsNothingDeleted) {
     StartDrawing(doc, 4);
     doc.AppendSen(Line(500, 0, 600, 0));
     AddTooDeepInserts(doc);
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_FALSE(s.Status);
     EXPECT_EQ(s.Figures.InsertsDissolved, 0);
     EXPECT_EQ(s.Figures.Kinds[KindSen].Before, 1);

@@ -145,7 +145,7 @@ TEST(CutOutsidePaper, DecidesEachShape) {
         TJwwData doc;
         StartDrawing(doc, 4);
         c.add(doc);
-        const TCutSummary s = CutOutsidePaper(doc, nullptr);
+        const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
         ASSERT_TRUE(s.Status) << s.Status.Message;
         EXPECT_EQ(doc.EntityCount(), c.kept ? 1 : 0);
         EXPECT_EQ(doc.Orders().at(0).Kind == KindNone, !c.kept);
@@ -161,7 +161,7 @@ TEST(CutOutsidePaper, DeletingKeepsTheRecordAndLowersTheCount) {
     doc.AppendSen(Line(500, 0, 600, 0));
     doc.AppendSen(Line(0, 0, 1, 1));
 
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(s.Status) << s.Status.Message;
     EXPECT_EQ(doc.LineCount(), 2);
     ASSERT_EQ(doc.Lines().size(), 3u);
@@ -180,7 +180,8 @@ TEST(CutOutsidePaper, ReportsProgressEveryHundredEntries) {
     for (int i = 0; i < 250; ++i)
         doc.AppendTen(Point(0, 0));
     TRecordingSink sink;
-    const TCutSummary s = CutOutsidePaper(doc, &sink);
+    const TCutSummary s =
+        CutOutsidePaper(doc, ExplodeBlocks(doc, DefaultExplodeMemoryLimit, &sink), &sink);
     EXPECT_TRUE(s.Status) << s.Status.Message;
     const std::vector<std::string> want = {"ブロック分解中です", "ファイル変換中です（1／250）",
                                            "ファイル変換中です（101／250）",
@@ -207,7 +208,7 @@ TEST(CutOutsidePaper, DeletesInDrawingOrderAcrossThreadsAndTheirPieces) {
             doc.AppendSen(Line(0, 0, 1, 1));
         }
     }
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(s.Status) << s.Status.Message;
     std::vector<int32_t> got;
     for (const TDeletedEntry& d : s.DeletedEntries) {
@@ -233,7 +234,7 @@ TEST(CutOutsidePaper, ExplodesInsertsAndJudgesTheirCopies) {
     doc.AppendBlock(Insert(1, 0, 0));
     doc.AppendBlock(Insert(1, -500, 0));
 
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(s.Status) << s.Status.Message;
     EXPECT_EQ(s.EntitiesBefore, 4);
     EXPECT_EQ(s.Copies, 4);
@@ -258,7 +259,7 @@ TEST(CutOutsidePaper, InsertsPlacingNoDefinitionGoUncounted) {
     StartDrawing(doc, 4);
     doc.AppendBlock(Insert(1, 0, 0));
     doc.AppendSen(Line(0, 0, 1, 0));
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(s.Status) << s.Status.Message;
     EXPECT_EQ(doc.Orders()[0].Kind, KindNone);
     EXPECT_EQ(doc.InsertCount(), 0);
@@ -276,7 +277,7 @@ TEST(CutOutsidePaper, FailedExplosionDeletesNothing) {
     AddTooDeepInserts(doc);
     const TEntityLists before = doc;
 
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     EXPECT_FALSE(s.Status);
     EXPECT_FALSE(s.Status.OutOfMemory);
     EXPECT_EQ(s.Status.Stage, TLoadStage::BlockTree);

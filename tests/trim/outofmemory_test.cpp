@@ -106,7 +106,7 @@ void BuildDrawing(TJwwData& doc) {
 // The explosion with allocation number budget failing.
 TStatus ExplodeWithBudget(TJwwData& doc, long budget) {
     FailAfter = budget;
-    TStatus status = ExplodeBlocks(doc);
+    TStatus status = ExplodeBlocks(doc).Status;
     FailAfter = -1;
     return status;
 }
@@ -132,7 +132,7 @@ TEST(ExplodeBlocksOutOfMemory, FailsCleanlyAtEveryPoint) {
             ++failures;
             EXPECT_TRUE(status.OutOfMemory) << status.Message;
             ExpectSameDrawing(doc, pristine);
-            const TStatus again = ExplodeBlocks(doc);
+            const TStatus again = ExplodeBlocks(doc).Status;
             ASSERT_TRUE(again) << again.Message;
         }
         ExpectSameDrawing(doc, exploded);

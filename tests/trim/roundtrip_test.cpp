@@ -58,7 +58,7 @@ TEST(TrimRoundTrip, BuiltDrawingWithNestedBlocks) {
     std::vector<TEntJwwBlockTree> tree;
     ASSERT_TRUE(BuildBlockTree(doc, tree));
     ASSERT_EQ(tree.size(), 2u);
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(s.Status) << s.Status.Message;
     EXPECT_EQ(s.EntitiesBefore, 5);
     EXPECT_EQ(s.Copies, 3);
@@ -108,7 +108,7 @@ TEST(TrimRoundTrip, CorpusDrawingsKeepWhatTheyKeepUnchanged) {
         const int64_t liveBefore = doc.EntityCount() - doc.InsertCount();
 
         const bool hasInserts = doc.InsertCount() > 0;
-        const TCutSummary s = CutOutsidePaper(doc, nullptr);
+        const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
         ASSERT_TRUE(s.Status) << s.Status.Message;
         EXPECT_EQ(hasInserts, s.Copies > 0);
         EXPECT_EQ(s.Kept, doc.EntityCount());
@@ -164,7 +164,7 @@ TEST(TrimRoundTrip, UnicodeBlockDrawingsDissolveTheirBlocks) {
         const TStatus loaded = LoadFromFile(doc, (CorpusDir() / c.File).string());
         ASSERT_TRUE(loaded) << loaded.Message;
         EXPECT_EQ(doc.TextForm(), TTextForm::Unicode);
-        const TCutSummary s = CutOutsidePaper(doc, nullptr);
+        const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
         ASSERT_TRUE(s.Status) << s.Status.Message;
         EXPECT_EQ(s.Copies, c.Copies);
         EXPECT_EQ(s.Deleted, 6);
@@ -184,7 +184,7 @@ TEST(TrimRoundTrip, DrawingWithManyOutsideLinesLosesThem) {
     TJwwData doc;
     const TStatus loaded = LoadFromFile(doc, (CorpusDir() / "fuji-kansai.jww").string());
     ASSERT_TRUE(loaded) << loaded.Message;
-    const TCutSummary s = CutOutsidePaper(doc, nullptr);
+    const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(s.Status) << s.Status.Message;
     EXPECT_EQ(doc.LineCount(), 618 - 556);
     EXPECT_EQ(s.Deleted, 556 + (6 - doc.TextCount()));

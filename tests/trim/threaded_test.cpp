@@ -71,7 +71,9 @@ TResult RunPass(unsigned threads, bool trim) {
     BuildDrawing(doc);
     TResult r;
     TStatusList statuses;
-    const TStatus done = trim ? CutOutsidePaper(doc, &statuses).Status : ExplodeBlocks(doc);
+    TStatusSink* sink = trim ? &statuses : nullptr;
+    const TExplosion explosion = ExplodeBlocks(doc, DefaultExplodeMemoryLimit, sink);
+    const TStatus done = trim ? CutOutsidePaper(doc, explosion, sink).Status : explosion.Status;
     SetWorkerThreads(0);
     EXPECT_TRUE(done) << done.Message;
     EXPECT_TRUE(SaveToBytes(doc, r.Bytes, 600));
