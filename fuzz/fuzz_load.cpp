@@ -27,9 +27,10 @@ void Check(TBindImageStore& store, const uint8_t* data, size_t size) {
     if (!SaveToBytes(doc, out, doc.Header.Version))
         return;
     TJwwData back(store);
-    if (!LoadFromBytes(back, out.data(), out.size()))
+    TBlockCosts blockCosts;
+    if (!LoadFromBytes(back, out.data(), out.size(), &blockCosts))
         std::abort(); // our own output must always read back
-    if (!CutOutsidePaper(back, ExplodeBlocks(back), nullptr).Status)
+    if (!CutOutsidePaper(back, ExplodeBlocks(back, blockCosts), nullptr).Status)
         return;
     std::vector<unsigned char> trimmed;
     if (!SaveToBytes(back, trimmed, back.Header.Version))

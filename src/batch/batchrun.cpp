@@ -422,7 +422,8 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
     ReleaseDrawingOf(Doc);
     if (auto st = platform::StatusOf(e))
         Report.BytesIn = st->Size;
-    const TStatus load = LoadFromFile(Doc, e);
+    TBlockCosts blockCosts;
+    const TStatus load = LoadFromFile(Doc, e, &blockCosts);
     Report.Loaded = true;
     Report.Load = load;
     if (!load)
@@ -461,7 +462,8 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
         return;
     }
 
-    const TExplosion explosion = ExplodeBlocks(Doc, Settings.ExplodeMemoryLimit, &FrontEnd);
+    const TExplosion explosion =
+        ExplodeBlocks(Doc, blockCosts, Settings.ExplodeMemoryLimit, &FrontEnd);
     TCutSummary cut = CutOutsidePaper(Doc, explosion, &FrontEnd);
     Report.Figures = cut.Figures;
     if (!explosion) {

@@ -44,8 +44,8 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 }
 
 // The definitions as the tree reaches them: the first definition of each
-// block number, the live inserts of each definition and the bytes one copy
-// of each takes.
+// block number, the live inserts of each definition and, where the costs are
+// estimated or counted, the bytes one copy of each takes.
 struct TDefinitionIndex {
     const std::vector<TEntJwwBlockDef>& Defs;
     std::unordered_map<int32_t, int32_t> FirstDef;
@@ -70,17 +70,19 @@ std::vector<const TEntJwwBlock*> LiveInserts(const TEntityLists& lists) {
 }
 
 // Indexing: the first definition of every number, and each definition's live
-// inserts and copy bytes.
-TDefinitionIndex IndexDefinitions(const std::vector<TEntJwwBlockDef>& defs) {
+// inserts and (withBytes) copy bytes.
+TDefinitionIndex IndexDefinitions(const std::vector<TEntJwwBlockDef>& defs, bool withBytes) {
     TDefinitionIndex index{defs, {}, {}, {}};
     for (std::size_t i = 0; i < defs.size(); ++i)
         index.FirstDef.emplace(defs[i].Number, int32_t(i));
     index.Live.resize(defs.size());
     for (std::size_t i = 0; i < defs.size(); ++i)
         index.Live[i] = LiveInserts(defs[i]);
-    index.OwnBytes.resize(defs.size());
-    for (std::size_t i = 0; i < defs.size(); ++i)
-        index.OwnBytes[i] = CopyBytes(defs[i]);
+    if (withBytes) {
+        index.OwnBytes.resize(defs.size());
+        for (std::size_t i = 0; i < defs.size(); ++i)
+            index.OwnBytes[i] = CopyBytes(defs[i]);
+    }
     return index;
 }
 
@@ -160,10 +162,17 @@ TStatus Fail(const std::string& why) {
     return TStatus::Failure(why, TLoadStage::BlockTree);
 }
 
-// Cost check: what dissolving the roots takes, from the definitions' costs.
-TDefCost TotalCost(const std::vector<const TEntJwwBlock*>& roots, const TDefinitionIndex& index,
-                   const std::vector<TDefCost>& cost) {
-    TDefCost total;
+// Cost check: what dissolving the roots takes, from the definitions' costs;
+// of definitions that reach themselves, only that they are cyclic.
+TBlockCosts EstimateCosts(const std::vector<const TEntJwwBlock*>& roots,
+                          const TDefinitionIndex& index) {
+    TBlockCosts total;
+    total.Known = true;
+    std::vector<TDefCost> cost;
+    if (!DefinitionCosts(index, cost)) {
+        total.Cyclic = true;
+        return total;
+    }
     for (const TEntJwwBlock* b : roots) {
         total.Nodes = SaturatingAdd(total.Nodes, 1);
         total.Bytes = SaturatingAdd(total.Bytes, NodeBytes);
@@ -178,8 +187,9 @@ TDefCost TotalCost(const std::vector<const TEntJwwBlock*>& roots, const TDefinit
     return total;
 }
 
-// Fails when total exceeds the tree's ceilings or memoryLimit.
-TStatus CheckTotal(const TDefCost& total, int64_t memoryLimit) {
+// Fails when the costs of a tree without cycles exceed its ceilings or
+// memoryLimit.
+TStatus CheckCosts(const TBlockCosts& total, int64_t memoryLimit) {
     if (total.Nodes > MaxBlockTreeNodes)
         return Fail(TooManyNodes());
     if (total.Copies > MaxExplodedEntities)
@@ -226,12 +236,14 @@ void PlaceRoots(const std::vector<const TEntJwwBlock*>& roots, const TDefinition
 // Expansion: below every node, breadth first, a node for each live insert of
 // its definition, its map composed with the node's. With cyclic definitions
 // a node whose definition is among its own ancestors places nothing, and the
-// copies and bytes are checked as the tree grows.
+// copies and bytes are counted and checked as the tree grows.
 TStatus ExpandTree(const TDefinitionIndex& index, bool cyclic, int64_t memoryLimit,
                    std::vector<TEntJwwBlockTree>& tree) {
     int64_t copies = 0;
     int64_t bytes = 0;
     auto countCopies = [&](const TEntJwwBlockTree& node) {
+        if (!cyclic)
+            return;
         bytes += NodeBytes;
         if (node.DefIndex >= 0) {
             const auto& d = index.Defs[std::size_t(node.DefIndex)];
@@ -295,29 +307,31 @@ TStatus ExpandTree(const TDefinitionIndex& index, bool cyclic, int64_t memoryLim
 }
 
 // Builds the tree (keep) or only checks the ceilings (!keep, which for
-// definitions without cycles builds nothing). Without a cycle the totals are
-// checked before anything is built; with one they are counted as the tree
-// grows, and ancestors are searched.
+// definitions without cycles builds nothing), estimating costs where they are
+// not known yet. Without a cycle the costs are checked before anything is
+// built; with one they are counted as the tree grows, and ancestors are
+// searched.
 TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool keep,
-              int64_t memoryLimit) {
+              int64_t memoryLimit, TBlockCosts& costs) {
     const std::vector<const TEntJwwBlock*> roots = LiveInserts(doc);
-    if (roots.empty())
+    if (roots.empty()) {
+        costs.Known = true; // nothing to dissolve costs nothing
         return TStatus::Success();
-    const TDefinitionIndex index = IndexDefinitions(doc.BlockDefs);
-    std::vector<TDefCost> cost;
-    const bool cyclic = !DefinitionCosts(index, cost);
-    if (!cyclic) {
-        const TDefCost total = TotalCost(roots, index, cost);
-        if (TStatus checked = CheckTotal(total, memoryLimit); !checked)
+    }
+    const TDefinitionIndex index = IndexDefinitions(doc.BlockDefs, !costs.Known || costs.Cyclic);
+    if (!costs.Known)
+        costs = EstimateCosts(roots, index);
+    if (!costs.Cyclic) {
+        if (TStatus checked = CheckCosts(costs, memoryLimit); !checked)
             return checked;
         if (!keep)
             return TStatus::Success();
-        tree.reserve(std::size_t(total.Nodes));
+        tree.reserve(std::size_t(costs.Nodes));
     } else {
         tree.reserve(roots.size());
     }
     PlaceRoots(roots, index, tree);
-    return ExpandTree(index, cyclic, memoryLimit, tree);
+    return ExpandTree(index, costs.Cyclic, memoryLimit, tree);
 }
 
 } // namespace
@@ -340,11 +354,12 @@ int64_t CopyBytes(const TEntityLists& lists) {
 }
 
 TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree,
-                       int64_t memoryLimit) {
+                       int64_t memoryLimit, const TBlockCosts& costs) {
     tree.clear();
+    TBlockCosts found = costs;
     TStatus status;
     try {
-        status = Build(doc, tree, true, memoryLimit);
+        status = Build(doc, tree, true, memoryLimit, found);
     } catch (const std::bad_alloc&) {
         status = TStatus::NoMemory(TLoadStage::BlockTree);
     }
@@ -355,10 +370,11 @@ TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree,
     return status;
 }
 
-TStatus CheckBlockTree(const TJwwData& doc) {
+TStatus CheckBlockTree(const TJwwData& doc, TBlockCosts& costs) {
+    costs = TBlockCosts();
     std::vector<TEntJwwBlockTree> tree;
     try {
-        return Build(doc, tree, false, NoExplodeMemoryLimit);
+        return Build(doc, tree, false, NoExplodeMemoryLimit, costs);
     } catch (const std::bad_alloc&) {
         return TStatus::NoMemory(TLoadStage::BlockTree);
     }

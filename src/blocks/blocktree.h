@@ -39,19 +39,37 @@ constexpr int64_t DefaultExplodeMemoryLimit = int64_t(1) << 30;
 // No limit on the explosion's memory beyond the ceilings above.
 constexpr int64_t NoExplodeMemoryLimit = INT64_MAX;
 
+// What dissolving every insert of a drawing takes, estimated from its
+// definitions before anything is built. CheckBlockTree finds it when the
+// drawing is loaded; the tree and the explosion of the same drawing take it
+// from there instead of estimating it again.
+struct TBlockCosts {
+    // Whether the costs were found; where not, the tree finds them itself.
+    bool Known = false;
+    // Some definition places itself through its inserts: the tree's nodes,
+    // copies and bytes are then counted as it grows, and the figures below
+    // stay 0.
+    bool Cyclic = false;
+    int64_t Nodes = 0;  // tree nodes
+    int64_t Copies = 0; // entities copied
+    int64_t Bytes = 0;  // estimated bytes of the nodes and the copies
+};
+
 // Builds the tree of doc's live inserts into tree. The roots are the
 // drawing's inserts in drawing order; a node whose definition is already
 // among its own ancestors places nothing. Fails (stage BlockTree, tree left
 // empty) when the tree would exceed MaxBlockTreeNodes, the copies
 // MaxExplodedEntities, or the estimated bytes of the tree and the copies
 // memoryLimit; without cycles among the definitions it fails before building
-// anything.
+// anything. costs, when known, are doc's as CheckBlockTree found them.
 TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree,
-                       int64_t memoryLimit = NoExplodeMemoryLimit);
+                       int64_t memoryLimit = NoExplodeMemoryLimit,
+                       const TBlockCosts& costs = TBlockCosts());
 
 // Fails as BuildBlockTree would without a memory limit; without cycles among
-// the definitions it does so without building anything.
-TStatus CheckBlockTree(const TJwwData& doc);
+// the definitions it does so without building anything. costs receives what
+// dissolving doc's inserts takes (not known when memory ran out first).
+TStatus CheckBlockTree(const TJwwData& doc, TBlockCosts& costs);
 
 // The estimated bytes one copy of every entity of lists takes in a drawing
 // (records, drawing-order entries and the text they hold); nested inserts

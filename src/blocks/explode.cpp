@@ -10,13 +10,14 @@
 
 namespace vellimor {
 
-TExplosion ExplodeBlocks(TJwwData& doc, int64_t memoryLimit, TStatusSink* status) {
+TExplosion ExplodeBlocks(TJwwData& doc, const TBlockCosts& costs, int64_t memoryLimit,
+                         TStatusSink* status) {
     TExplosion explosion;
     explosion.Before = doc.Mark();
     if (status)
         status->SetStatus("ブロック分解中です");
     std::vector<TEntJwwBlockTree> tree;
-    explosion.Status = BuildBlockTree(doc, tree, memoryLimit);
+    explosion.Status = BuildBlockTree(doc, tree, memoryLimit, costs);
     if (!explosion.Status || tree.empty())
         return explosion;
 

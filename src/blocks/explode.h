@@ -34,8 +34,17 @@ struct [[nodiscard]] TExplosion {
 // copies may take an estimated memoryLimit bytes; a drawing that needs more
 // fails before anything is built. On failure (the tree's ceilings, the
 // memory limit, or running out of memory) the drawing is exactly as it was
-// before.
-TExplosion ExplodeBlocks(TJwwData& doc, int64_t memoryLimit = DefaultExplodeMemoryLimit,
+// before. costs are doc's as its load found them (LoadFromFile), so that the
+// tree does not estimate them again.
+TExplosion ExplodeBlocks(TJwwData& doc, const TBlockCosts& costs,
+                         int64_t memoryLimit = DefaultExplodeMemoryLimit,
                          TStatusSink* status = nullptr);
+
+// The same for a drawing whose block costs were not found (one made in
+// memory): the tree estimates them first.
+inline TExplosion ExplodeBlocks(TJwwData& doc, int64_t memoryLimit = DefaultExplodeMemoryLimit,
+                                TStatusSink* status = nullptr) {
+    return ExplodeBlocks(doc, TBlockCosts(), memoryLimit, status);
+}
 
 } // namespace vellimor

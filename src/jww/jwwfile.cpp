@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "blocks/blocktree.h"
 #include "document/jwwdata.h"
 #include "jww/bytestream.h"
 #include "jww/headersection.h"
@@ -54,12 +55,14 @@ struct TReading {
     // How far into the input the reading came: where it failed, or where
     // the drawing ended.
     int64_t Reached = 0;
+    // What dissolving the block inserts read takes.
+    TBlockCosts Blocks;
 };
 
 TReading ReadOnce(ByteReader& in, TJwwData& doc, bool markerAsShiftJis) {
     in.Markers.AsShiftJis = markerAsShiftJis;
     TReading r;
-    r.Status = ReadJww(in, doc);
+    r.Status = ReadJww(in, doc, r.Blocks);
     r.Clean = r.Status && in.AtEnd();
     r.Ambiguous = in.Markers.Ambiguous > 0;
     r.Reached = r.Status || r.Status.Offset < 0 ? in.Offset() : r.Status.Offset;
@@ -75,10 +78,14 @@ TReading ReadOnce(ByteReader& in, TJwwData& doc, bool markerAsShiftJis) {
 // is taken when it ends cleanly, or, when neither does (a drawing cut off),
 // when it came further into the file: a misread prefix goes astray soon
 // after it. Otherwise the first reading stands, with its status; but when
-// the second ran out of memory, no reading can be trusted.
-template <class TRead> TStatus ReadDecidingMarkers(TJwwData& doc, TRead read) {
+// the second ran out of memory, no reading can be trusted. blockCosts, when
+// given, receives the block costs of the reading doc keeps.
+template <class TRead>
+TStatus ReadDecidingMarkers(TJwwData& doc, TBlockCosts* blockCosts, TRead read) {
     TReading first;
     read([&](ByteReader& in) { first = ReadOnce(in, doc, false); });
+    if (blockCosts)
+        *blockCosts = first.Blocks;
     if (first.Clean || !first.Ambiguous)
         return first.Status;
     try {
@@ -91,6 +98,8 @@ template <class TRead> TStatus ReadDecidingMarkers(TJwwData& doc, TRead read) {
         if (!again.Clean && again.Reached <= first.Reached)
             return first.Status;
         doc.TakeDrawing(std::move(*second));
+        if (blockCosts)
+            *blockCosts = again.Blocks;
         return again.Status;
     } catch (const std::bad_alloc&) {
         return TStatus::NoMemory(first.Status.Stage);
@@ -134,15 +143,17 @@ bool IsJwwFile(const std::string& path) {
     return got == sizeof sig && std::memcmp(sig, JwwSignature.data(), 8) == 0;
 }
 
-TStatus LoadFromFile(TJwwData& doc, const std::string& path) {
+TStatus LoadFromFile(TJwwData& doc, const std::string& path, TBlockCosts* blockCosts) {
     platform::TFile file;
     if (!file.OpenRead(path)) {
         doc.Clear();
+        if (blockCosts)
+            *blockCosts = TBlockCosts();
         return TStatus::Failure("cannot open the file: " + platform::LastErrorText(),
                                 TLoadStage::NotStarted);
     }
     bool started = false;
-    return ReadDecidingMarkers(doc, [&](auto use) {
+    return ReadDecidingMarkers(doc, blockCosts, [&](auto use) {
         if (started && !file.Rewind())
             return false;
         started = true;
@@ -152,8 +163,8 @@ TStatus LoadFromFile(TJwwData& doc, const std::string& path) {
     });
 }
 
-TStatus LoadFromBytes(TJwwData& doc, const void* data, std::size_t size) {
-    return ReadDecidingMarkers(doc, [&](auto use) {
+TStatus LoadFromBytes(TJwwData& doc, const void* data, std::size_t size, TBlockCosts* blockCosts) {
+    return ReadDecidingMarkers(doc, blockCosts, [&](auto use) {
         ByteReader in(data, size);
         use(in);
         return true;

@@ -12,6 +12,7 @@
 namespace vellimor {
 
 class TJwwData;
+struct TBlockCosts;
 namespace platform {
 class TAtomicFile;
 }
@@ -25,9 +26,12 @@ bool IsJwwFile(const std::string& path);
 // reading does not end cleanly at the file's last byte, the file is read once
 // more with such prefixes as that text's length, and the second reading is
 // kept when it ends cleanly there; otherwise the first one stands.
-TStatus LoadFromFile(TJwwData& doc, const std::string& path);
+// blockCosts, when given, receives what dissolving the block inserts of the
+// reading kept takes, for the explosion (ExplodeBlocks) of doc.
+TStatus LoadFromFile(TJwwData& doc, const std::string& path, TBlockCosts* blockCosts = nullptr);
 // The same from bytes in memory.
-TStatus LoadFromBytes(TJwwData& doc, const void* data, std::size_t size);
+TStatus LoadFromBytes(TJwwData& doc, const void* data, std::size_t size,
+                      TBlockCosts* blockCosts = nullptr);
 
 // Writes doc as a JWW file of the given version (see WriteJww). The file is
 // written to a temporary file beside path and renamed over it only when

@@ -36,8 +36,9 @@ void ReadObjectStream(ByteReader& in, TJwwData& doc, TLoadStage& stage) {
 
 } // namespace
 
-TStatus ReadJww(ByteReader& in, TJwwData& doc) {
+TStatus ReadJww(ByteReader& in, TJwwData& doc, TBlockCosts& blockCosts) {
     doc.Clear();
+    blockCosts = TBlockCosts();
     TStatus status;
     TLoadStage stage = TLoadStage::Header;
     try {
@@ -56,7 +57,7 @@ TStatus ReadJww(ByteReader& in, TJwwData& doc) {
     }
     // The inserts of whatever was read must be dissolvable; a drawing whose
     // inserts nest beyond that fails here even when everything was read.
-    TStatus tree = CheckBlockTree(doc);
+    TStatus tree = CheckBlockTree(doc, blockCosts);
     if (!tree)
         return tree;
     return status;

@@ -131,7 +131,8 @@ std::string StringForm(const TJwwData& doc) {
 int Info(const std::string& path) {
     TBindImageStore store;
     TJwwData doc(store);
-    const TStatus load = LoadFromFile(doc, path);
+    TBlockCosts blockCosts;
+    const TStatus load = LoadFromFile(doc, path, &blockCosts);
     const bool ok = bool(load);
     TJson o;
     o["file"] = path;
@@ -170,7 +171,7 @@ int Info(const std::string& path) {
         defEntities += d.EntityCount();
     o["blockDefinitionEntities"] = defEntities;
     std::vector<TEntJwwBlockTree> tree;
-    const bool treeBuilt = bool(BuildBlockTree(doc, tree));
+    const bool treeBuilt = bool(BuildBlockTree(doc, tree, NoExplodeMemoryLimit, blockCosts));
     o["blockTreeNodes"] = treeBuilt ? int64_t(tree.size()) : 0;
     o["boundImages"] = int64_t(doc.BoundImages.size());
     platform::WriteLine(stdout, JsonLine(o));
@@ -260,11 +261,13 @@ int Dump(const std::string& path) {
     return ok ? 0 : 1;
 }
 
-// Loads in; answers false (with a message) when nothing sensible can be saved:
-// the file could not be opened, its header is damaged or refused, or its
-// block inserts nest beyond what can be dissolved.
-bool LoadForSave(TJwwData& doc, const std::string& in, bool& clean) {
-    const TStatus load = LoadFromFile(doc, in);
+// Loads in (with what dissolving its blocks takes into blockCosts, when given);
+// answers false (with a message) when nothing sensible can be saved: the file
+// could not be opened, its header is damaged or refused, or its block
+// inserts nest beyond what can be dissolved.
+bool LoadForSave(TJwwData& doc, const std::string& in, bool& clean,
+                 TBlockCosts* blockCosts = nullptr) {
+    const TStatus load = LoadFromFile(doc, in, blockCosts);
     clean = bool(load);
     if (load)
         return true;
@@ -298,9 +301,10 @@ int Trim(const std::string& in, const std::string& out) {
     store.CreateWorkFolder();
     TJwwData doc(store);
     bool clean = false;
-    if (!LoadForSave(doc, in, clean))
+    TBlockCosts blockCosts;
+    if (!LoadForSave(doc, in, clean, &blockCosts))
         return 1;
-    const TExplosion explosion = ExplodeBlocks(doc);
+    const TExplosion explosion = ExplodeBlocks(doc, blockCosts);
     if (!explosion) {
         Complain(Message(TMessage::JwwtoolNotDissolved, {in, explosion.Status.Message}));
         return 1;
@@ -320,12 +324,13 @@ int Trim(const std::string& in, const std::string& out) {
 int Render(const std::string& in, const std::string& out, bool trimmed) {
     TBindImageStore store;
     TJwwData doc(store);
-    const TStatus load = LoadFromFile(doc, in);
+    TBlockCosts blockCosts;
+    const TStatus load = LoadFromFile(doc, in, &blockCosts);
     if (!load)
         Complain(
             Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message}));
     const TPictureLegend legend = CatalogueLegend(in);
-    const TExplosion explosion = ExplodeBlocks(doc);
+    const TExplosion explosion = ExplodeBlocks(doc, blockCosts);
     if (!explosion)
         Complain(Message(TMessage::JwwtoolNotDissolved, {in, explosion.Status.Message}));
     TCutSummary cut;
