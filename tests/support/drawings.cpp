@@ -299,6 +299,13 @@ void DefAddInsert(TEntJwwBlockDef& def, const TEntJwwBlock& e) {
     def.AppendBlock(e);
 }
 
+std::vector<TEntJwwBlockTree> Tree(const TJwwData& doc) {
+    std::vector<TEntJwwBlockTree> tree;
+    const TStatus built = BuildBlockTree(doc, tree);
+    EXPECT_TRUE(built) << built.Message;
+    return tree;
+}
+
 std::vector<unsigned char> Saved(const TJwwData& doc) {
     std::vector<unsigned char> out;
     EXPECT_TRUE(Ok(SaveToBytes(doc, out, doc.Header.Version)));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/blocktree.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 
@@ -45,6 +46,10 @@ std::size_t AddBlockDef(TJwwData& doc, int32_t number, const std::string& name);
 void DefAddLine(TEntJwwBlockDef& def, const TEntJwwSen& e);
 void DefAddText(TEntJwwBlockDef& def, const TEntJwwMoji& e);
 void DefAddInsert(TEntJwwBlockDef& def, const TEntJwwBlock& e);
+
+// The block tree of doc (BuildBlockTree without a memory limit); a failure
+// is a test failure.
+std::vector<TEntJwwBlockTree> Tree(const TJwwData& doc);
 
 // doc saved under its own version; a failure is a test failure.
 std::vector<unsigned char> Saved(const TJwwData& doc);

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "document/jwwdata.h"
-#include "fixtures.h"
+#include "support/entityfixtures.h"
 #include "support/testsupport.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
 namespace {
 
-using namespace vellimor::trimtest;
+using namespace vellimor::fixture;
 
 TEntJwwSunpou Dimension(double x, double y) {
     TEntJwwSunpou d;

@@ -9,15 +9,15 @@
 
 #include "blocks/blocktree.h"
 #include "document/jwwdata.h"
-#include "fixtures.h"
 #include "geometry/numeric.h"
-#include "records.h"
+#include "support/entitycompare.h"
+#include "support/entityfixtures.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
 namespace {
 
-using namespace vellimor::trimtest;
+using namespace vellimor::fixture;
 constexpr double Pi = std::numbers::pi;
 
 class TRecordingSink : public TStatusSink {

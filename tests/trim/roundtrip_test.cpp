@@ -4,16 +4,16 @@
 #include <numbers>
 
 #include "blocks/blocktree.h"
-#include "fixtures.h"
 #include "jww/jwwfile.h"
-#include "records.h"
+#include "support/entitycompare.h"
+#include "support/entityfixtures.h"
 #include "support/testsupport.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
 namespace {
 
-using namespace vellimor::trimtest;
+using namespace vellimor::fixture;
 using test::CorpusDir;
 using test::CorpusFiles;
 using test::TempDir;

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "blocks/explode.h"
-#include "parallel/parallelfor.h"
-#include "fixtures.h"
 #include "jww/jwwfile.h"
+#include "parallel/parallelfor.h"
+#include "support/entityfixtures.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
 namespace {
 
-using namespace vellimor::trimtest;
+using namespace vellimor::fixture;
 
 // One definition of every kind of entity, a second one that nests the first,
 // and 400 inserts of both at changing scales and turns: some 20,000 copies,

@@ -6,15 +6,15 @@
 #include "blocks/blocktree.h"
 #include "blocks/explode.h"
 #include "document/jwwdata.h"
-#include "fixtures.h"
 #include "geometry/numeric.h"
+#include "support/entityfixtures.h"
 #include "support/testsupport.h"
 #include "text/drawnwidth.h"
 
 namespace vellimor {
 namespace {
 
-using namespace vellimor::trimtest;
+using namespace vellimor::fixture;
 constexpr double Pi = std::numbers::pi;
 
 TEST(ExplodeBlocks, DrawingWithoutInsertsKeepsEverything) {

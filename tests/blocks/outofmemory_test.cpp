@@ -9,8 +9,8 @@
 
 #include "blocks/explode.h"
 #include "parallel/parallelfor.h"
-#include "fixtures.h"
-#include "records.h"
+#include "support/entitycompare.h"
+#include "support/entityfixtures.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace vellimor {
 namespace {
 
-using namespace vellimor::trimtest;
+using namespace vellimor::fixture;
 
 // The same entries, counts and stored records, kept and deleted ones alike.
 void ExpectSameLists(const TEntityLists& a, const TEntityLists& b) {

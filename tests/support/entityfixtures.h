@@ -8,7 +8,7 @@
 
 #include "document/jwwdata.h"
 
-namespace vellimor::trimtest {
+namespace vellimor::fixture {
 
 // An empty drawing on paper code paper.
 inline void StartDrawing(TJwwData& doc, int32_t paper = 4) {
@@ -147,4 +147,4 @@ inline void AddTooDeepInserts(TJwwData& doc) {
     doc.AppendBlock(Insert(0, 0, 0));
 }
 
-} // namespace vellimor::trimtest
+} // namespace vellimor::fixture

@@ -11,7 +11,7 @@
 #include "document/entitylists.h"
 #include "document/records.h"
 
-namespace vellimor::trimtest {
+namespace vellimor::fixture {
 
 inline uint64_t Bits(double x) {
     return std::bit_cast<uint64_t>(x);
@@ -92,4 +92,4 @@ inline bool SameEntity(const TEntityRef& a, const TEntityRef& b) {
     return false;
 }
 
-} // namespace vellimor::trimtest
+} // namespace vellimor::fixture

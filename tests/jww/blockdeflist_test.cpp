@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
-#include "blocks/blocktree.h"
 #include "document/jwwdata.h"
 #include "jww/bytestream.h"
 #include "jww/jwwfile.h"
@@ -25,13 +23,6 @@ std::vector<unsigned char> Save(const TJwwData& doc, int32_t v = 600) {
 
 TStatus Load(TJwwData& doc, const std::vector<unsigned char>& bytes) {
     return LoadFromBytes(doc, bytes.data(), bytes.size());
-}
-
-std::vector<TEntJwwBlockTree> Tree(const TJwwData& doc) {
-    std::vector<TEntJwwBlockTree> tree;
-    const TStatus built = BuildBlockTree(doc, tree);
-    EXPECT_TRUE(built) << built.Message;
-    return tree;
 }
 
 } // namespace
@@ -151,76 +142,6 @@ TEST(BlockDefs, NegativeStampDropsItsExtension) {
     EXPECT_EQ(back.BlockDefs[2].Stamp, 3);
     EXPECT_EQ(back.BlockDefs[2].Name, "D3");
     EXPECT_EQ(Save(back).size(), bytes.size() - 8);
-}
-
-TEST(BlockTree, NestedPlacementIsComposed) {
-    TJwwData doc;
-    MakeDrawing(doc, 600);
-    auto a = AddBlockDef(doc, 1, "A");
-    AddBlockDef(doc, 2, "B");
-    DefAddInsert(doc.BlockDefs[a], Insert(2, 10, 0, 2, 2, 0));
-    doc.BlockDefs[a].Base.Layer = 9;
-    doc.AppendBlock(Insert(1, 100, 100, 1, 1, std::numbers::pi / 2));
-    doc.AppendBlock(Insert(1, 0, 0));
-    const auto tree = Tree(doc);
-    ASSERT_EQ(tree.size(), 4u);
-    // Breadth first: the two inserts of the drawing, then one node below each.
-    const auto& b = tree[2];
-    EXPECT_EQ(b.Depth, 1);
-    EXPECT_EQ(b.Parent, 0);
-    EXPECT_EQ(b.DefName, "B");
-    EXPECT_EQ(b.Base.Layer, 9); // the head of the definition holding the insert
-    EXPECT_NEAR(b.Tx, 100, 1e-12);
-    EXPECT_NEAR(b.Ty, 110, 1e-12);
-    EXPECT_NEAR(b.M11, 0, 1e-12);
-    EXPECT_NEAR(b.M12, -2, 1e-12);
-    EXPECT_NEAR(b.M21, 2, 1e-12);
-    EXPECT_NEAR(b.M22, 0, 1e-12);
-    EXPECT_EQ(tree[3].Parent, 1);
-    EXPECT_EQ(PlanSave(doc).DefWritten, (std::vector<bool>{true, true}));
-}
-
-TEST(BlockTree, CyclesAreCut) {
-    TJwwData doc;
-    MakeDrawing(doc, 600);
-    auto a = AddBlockDef(doc, 1, "A");
-    auto b = AddBlockDef(doc, 2, "B");
-    DefAddInsert(doc.BlockDefs[a], Insert(2, 0, 0));
-    DefAddInsert(doc.BlockDefs[b], Insert(1, 0, 0)); // B places A again
-    DefAddInsert(doc.BlockDefs[b], Insert(2, 0, 0)); // and itself
-    doc.AppendBlock(Insert(1, 0, 0));
-    const auto tree = Tree(doc);
-    ASSERT_EQ(tree.size(), 4u);
-    EXPECT_EQ(tree[1].DefIndex, int32_t(b));
-    EXPECT_EQ(tree[2].DefIndex, -1);
-    EXPECT_EQ(tree[3].DefIndex, -1);
-}
-
-TEST(BlockTree, ExplosiveNestingFailsTheLoad) {
-    // Ten levels of definitions, each placing the next one forty times:
-    // 40^10 placements.
-    TJwwData doc;
-    MakeDrawing(doc, 600);
-    for (int n = 0; n < 10; ++n) {
-        auto i = AddBlockDef(doc, n, "L" + std::to_string(n));
-        DefAddLine(doc.BlockDefs[i], Line(0, 0, 1, 1));
-        for (int k = 0; k < 40 && n < 9; ++k)
-            DefAddInsert(doc.BlockDefs[i], Insert(n + 1, k, 0));
-    }
-    doc.AppendBlock(Insert(0, 0, 0));
-    std::vector<TEntJwwBlockTree> tree;
-    const TStatus built = BuildBlockTree(doc, tree);
-    EXPECT_FALSE(built);
-    EXPECT_EQ(built.Stage, TLoadStage::BlockTree);
-    EXPECT_TRUE(tree.empty());
-    // The writer does not need the tree: it writes every definition placed.
-    auto bytes = Save(doc);
-    TJwwData back;
-    const TStatus loaded = Load(back, bytes);
-    EXPECT_FALSE(loaded);
-    EXPECT_EQ(loaded.Stage, TLoadStage::BlockTree);
-    EXPECT_EQ(back.BlockDefCount(), 10);
-    EXPECT_EQ(back.InsertCount(), 1);
 }
 
 TEST(BlockDefs, CutOffDefinitionKeepsEarlierOnes) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "geometry/numeric.h"
 #include "blocks/entitytransforms.h"
+#include "geometry/numeric.h"
 #include "geometry/transform.h"
 #include "text/sjis.h"
 
