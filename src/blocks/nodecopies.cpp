@@ -84,7 +84,7 @@ std::vector<TRun> SplitIntoRuns(const TJwwData& doc, const std::vector<TEntJwwBl
     return runs;
 }
 
-// Builds the copies of one run; on running out of memory destroys the part
+// Builds the copies of one run; on running out of memory destroys the portion
 // built.
 void BuildRun(TJwwData& doc, const std::vector<TEntJwwBlockTree>& tree, TRun& run) {
     TPositions at = run.Start;

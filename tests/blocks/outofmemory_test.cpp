@@ -1,4 +1,4 @@
-// The block explosion running out of memory part way: every failure point
+// The block explosion running out of memory midway: every failure point
 // leaves the drawing exactly as it was, and a later explosion of it gives
 // what an explosion of a fresh copy gives.
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@ using namespace vellimor::fixture;
 // and 400 inserts of both at changing scales and turns: some 20,000 copies,
 // enough for about ten runs of nodes.
 void BuildDrawing(TJwwData& doc) {
-    StartDrawing(doc, 4); // A4: part of the copies fall outside
+    StartDrawing(doc, 4); // A4: some of the copies fall outside
     for (auto& g : doc.LayerGroups)
         g.Scale = 2;
     TEntJwwBlockDef& a = AddDefinition(doc, 1, "A");
