@@ -12,9 +12,13 @@ namespace vellimor {
 
 namespace {
 
-constexpr int SettingsLineCount = 7;
+constexpr int SettingsLineCount = 9;
 // A settings file is a few hundred bytes; anything past this is not read.
 constexpr std::size_t MaxSettingsBytes = 1 << 20;
+// The least client size the window takes, and a bound no screen reaches.
+constexpr int MinimumWidth = 463;
+constexpr int MinimumHeight = 364;
+constexpr int MaximumSize = 32767;
 
 // The next line of text from pos (which moves past its line break).
 std::string_view NextLine(std::string_view text, std::size_t& pos) {
@@ -49,6 +53,13 @@ void ReadSettingsText(std::string_view text, TWindowSettings& s) {
     s.DestFolder = std::string(lines[4]);
     s.CollisionMode = ToInt(lines[5]);
     s.MoveFolder = std::string(lines[6]);
+    // The size came later: a file without its lines keeps the default size.
+    const int width = lines[7].empty() ? 0 : ToInt(lines[7]);
+    const int height = lines[8].empty() ? 0 : ToInt(lines[8]);
+    if (width >= MinimumWidth && width <= MaximumSize)
+        s.Width = width;
+    if (height >= MinimumHeight && height <= MaximumSize)
+        s.Height = height;
     if (s.DestMode < 0 || s.DestMode > 2)
         s.DestMode = 0;
     if (s.CollisionMode < 0 || s.CollisionMode > 3)
@@ -64,6 +75,8 @@ std::string SettingsText(const TWindowSettings& s) {
         NormaliseFolder(FolderLine(s.DestFolder)),
         std::to_string(s.CollisionMode),
         NormaliseFolder(FolderLine(s.MoveFolder)),
+        std::to_string(s.Width),
+        std::to_string(s.Height),
     };
     std::string text;
     for (const std::string& line : lines)

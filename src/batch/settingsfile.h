@@ -1,7 +1,9 @@
 // The settings file of the window: seven text lines ended by CR LF (window
 // left and top, the open-dialog folder, the destination mode and folder, the
-// same-name policy and the move-to folder), UTF-8. Reading never fails: what
-// cannot be read keeps its default.
+// same-name policy and the move-to folder), then the window's width and
+// height, UTF-8. Reading never fails: what cannot be read keeps its default,
+// and a file of only the first seven lines (as older versions wrote) keeps
+// the default size.
 #pragma once
 
 #include <string>
@@ -18,16 +20,21 @@ struct TWindowSettings {
     std::string DestFolder; // ends in the separator when not empty
     int CollisionMode = 1;  // 0..3
     std::string MoveFolder; // ends in the separator when not empty
+    // The client area's size in device-independent pixels; a size below the
+    // least the window takes (or a missing line) gives the default.
+    int Width = 463;
+    int Height = 364;
 };
 
 // Reads the lines of text over settings, which holds the defaults: numbers
 // through ToInt (0 when not a number), a line missing at the end as an empty
 // text. A destination mode outside 0..2 becomes 0, a same-name policy outside
-// 0..3 becomes 1. Lines end in CR LF, LF or CR; lines after the seventh are
-// ignored.
+// 0..3 becomes 1; a width below 463 or a height below 364 (or one above
+// 32767) keeps its default. Lines end in CR LF, LF or CR; lines after the
+// ninth are ignored.
 void ReadSettingsText(std::string_view text, TWindowSettings& settings);
 
-// The seven lines of settings, each ended by CR LF. Folders get a trailing
+// The nine lines of settings, each ended by CR LF. Folders get a trailing
 // separator when not empty; a folder whose name holds a line break would
 // shift every later line, so it is written as an empty line instead.
 std::string SettingsText(const TWindowSettings& settings);

@@ -33,8 +33,10 @@ bool SameEntryName(const std::string& a, const std::string& b) {
 }
 
 bool TSourceList::Offer(const std::string& path) {
-    if (!IsJwwName(path) || !platform::FileExists(path))
-        return false;
+    return IsJwwName(path) && platform::FileExists(path) && Keep(path);
+}
+
+bool TSourceList::Keep(const std::string& path) {
     for (const std::string& e : List) {
         if (SameEntryName(e, path))
             return false;

@@ -30,6 +30,9 @@ class TSourceList {
     // exists there, and the list does not hold it yet (SameEntryName);
     // answers whether it was taken. The list stays sorted.
     bool Offer(const std::string& path);
+    // Takes path whatever it names (the run then reports what is wrong with
+    // it) unless the list holds it already; answers whether it was taken.
+    bool Keep(const std::string& path);
     // A folder offers the ".jww" files directly inside it; anything else is
     // offered as it is. Answers how many entries were taken.
     int OfferPath(const std::string& path);

@@ -1,0 +1,389 @@
+#include "window/windowmodel.h"
+
+#include <algorithm>
+
+#include "batch/detailtext.h"
+#include "batch/pathname.h"
+#include "document/jwwdata.h"
+#include "messages/language.h"
+#include "platform/platform.h"
+
+namespace vellimor {
+
+namespace {
+
+constexpr const char* ClearListQuestion = "変換元ファイル一覧を全て解除します。よろしいですか？";
+constexpr const char* CloseDuringRunQuestion =
+    "変換中です。変換中のファイルを保存してから中断し、終了します。よろしいですか？";
+constexpr const char* OpenDialogTitle = "変換ファイル選択";
+constexpr const char* OpenDialogFilter = "Jw_cad図面ファイル(*.jww)";
+constexpr const char* DestFolderTitle = "変換先フォルダの指定";
+constexpr const char* MoveFolderTitle = "移動先フォルダの指定";
+// The list's font height, from which its scroll width is reckoned.
+constexpr int ListFontHeight = 13;
+// The entry view breaks its detail into lines of at most this many columns.
+constexpr int EntryViewColumns = 64;
+// At least this much of a window on some screen lets the user grab it by
+// its caption.
+constexpr int GrabWidth = 64;
+constexpr int GrabHeight = 24;
+
+TWindowPage PageOf(TBatchTab tab) {
+    switch (tab) {
+    case TBatchTab::Sources:
+        return TWindowPage::Sources;
+    case TBatchTab::Destination:
+        return TWindowPage::Destination;
+    case TBatchTab::Log:
+        return TWindowPage::Log;
+    }
+    return TWindowPage::Sources;
+}
+
+TWindowControl ControlOf(TBatchField field) {
+    switch (field) {
+    case TBatchField::SourceList:
+        return TWindowControl::SourceList;
+    case TBatchField::DestFolder:
+        return TWindowControl::DestFolder;
+    case TBatchField::MoveFolder:
+        return TWindowControl::MoveFolder;
+    }
+    return TWindowControl::SourceList;
+}
+
+// Makes folder and every missing folder above it.
+void MakeFolderPath(std::string folder) {
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == PathSeparator))
+        folder.pop_back();
+    if (folder.empty() || platform::FolderExists(folder))
+        return;
+    MakeFolderPath(FolderPart(folder));
+    platform::MakeFolder(folder);
+}
+
+bool Overlaps(const TScreenArea& screen, const TWindowPlace& place) {
+    const int left = std::max(screen.Left, place.Left);
+    const int top = std::max(screen.Top, place.Top);
+    const int right = std::min(screen.Left + screen.Width, place.Left + place.Width);
+    const int bottom = std::min(screen.Top + screen.Height, place.Top + place.Height);
+    return right - left >= GrabWidth && bottom - top >= GrabHeight;
+}
+
+} // namespace
+
+TWindowModel::TWindowModel(TWindowView& view, TWindowSetup setup)
+    : View(view), Setup(std::move(setup)) {
+    // The catalogue's texts (an entry's figures, the captions of its picture)
+    // in the language the environment asks for, as on the command line.
+    SetLanguage(UserLanguage());
+}
+
+TWindowModel::~TWindowModel() {
+    if (Worker.joinable()) {
+        AbortFlag = true;
+        Bridge->Detach();
+        Worker.join();
+    }
+    if (Started && !Closed) {
+        TBatchRun(*Doc, *this).ReleaseDrawing();
+        Doc.reset();
+        Images.RemoveWorkFolder();
+    }
+}
+
+// ---- Start-up and shut-down -------------------------------------------------
+
+void TWindowModel::FormShow() {
+    if (Started)
+        return;
+    Started = true;
+    // The bound images of the drawing in hand go into a private work folder
+    // of this process, not into a folder beside the program.
+    Images.CreateWorkFolder();
+    Doc = std::make_unique<TJwwData>(Images);
+
+    Settings = TWindowSettings();
+    Settings.OpenFolder = NormaliseFolder(Setup.HomeFolder);
+    LoadSettings(Setup.SettingsPath, Settings);
+    PlaceWindow();
+    View.ShowDestination({Settings.DestMode, Settings.CollisionMode, Settings.DestFolder,
+                          Settings.MoveFolder});
+
+    // Names that are not drawings stay in the list, so that the run reports
+    // them, as the command line does; folders bring the drawings inside.
+    SourceList.Clear();
+    for (const std::string& path : Setup.Arguments) {
+        if (path.empty())
+            continue;
+        if (platform::FolderExists(path))
+            SourceList.OfferPath(path);
+        else
+            SourceList.Keep(path);
+    }
+    ShowSourceList();
+}
+
+void TWindowModel::PlaceWindow() {
+    TWindowPlace wanted{Settings.Left, Settings.Top, Settings.Width, Settings.Height};
+    const std::vector<TScreenArea> screens = View.Screens();
+    const bool seen = std::any_of(screens.begin(), screens.end(),
+                                  [&](const TScreenArea& s) { return Overlaps(s, wanted); });
+    if (!seen && !screens.empty()) {
+        // Where the window opens by default, on the first screen, or its
+        // corner when even that does not fit.
+        const TWindowSettings defaults;
+        const TScreenArea& primary = screens.front();
+        wanted.Left = primary.Left + defaults.Left;
+        wanted.Top = primary.Top + defaults.Top;
+        if (wanted.Left + wanted.Width > primary.Left + primary.Width ||
+            wanted.Top + wanted.Height > primary.Top + primary.Height) {
+            wanted.Left = primary.Left;
+            wanted.Top = primary.Top;
+        }
+    }
+    View.SetPlace(wanted);
+}
+
+void TWindowModel::ReadControls() {
+    const TWindowPlace place = View.Place();
+    Settings.Left = place.Left;
+    Settings.Top = place.Top;
+    Settings.Width = std::max(place.Width, MinimumClientWidth);
+    Settings.Height = std::max(place.Height, MinimumClientHeight);
+    const TDestinationControls c = View.ReadDestination();
+    Settings.DestMode = c.DestMode < 0 ? 0 : c.DestMode;
+    Settings.CollisionMode = c.CollisionMode < 0 ? 1 : c.CollisionMode;
+    Settings.DestFolder = NormaliseFolder(c.DestFolder);
+    Settings.MoveFolder = NormaliseFolder(c.MoveFolder);
+}
+
+bool TWindowModel::CloseRequested() {
+    if (Running()) {
+        // The run stops between two files, so no file is left half-written.
+        if (!CloseAfterRun &&
+            View.Ask(CloseDuringRunQuestion, TAskKind::Question, TAskDefault::Yes)) {
+            CloseAfterRun = true;
+            AbortFlag = true;
+        }
+        return false;
+    }
+    if (Started && !Closed)
+        FormClose();
+    return true;
+}
+
+void TWindowModel::FormClose() {
+    Closed = true;
+    ReadControls();
+    MakeFolderPath(FolderPart(Setup.SettingsPath));
+    SaveSettings(Setup.SettingsPath, Settings);
+    TBatchRun(*Doc, *this).ReleaseDrawing();
+    Doc.reset();
+    Images.RemoveWorkFolder();
+}
+
+// ---- The source list ---------------------------------------------------------
+
+void TWindowModel::ShowSourceList() {
+    View.ShowSources(SourceList.Entries(), std::to_string(SourceList.Count()) + " Files",
+                     SourceList.ScrollWidth(ListFontHeight));
+}
+
+void TWindowModel::AddPaths(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (!path.empty())
+            SourceList.OfferPath(path);
+    }
+    ShowSourceList();
+}
+
+void TWindowModel::Drop(const std::vector<std::string>& paths) {
+    if (!Running())
+        AddPaths(paths);
+}
+
+void TWindowModel::ButtonAClick() {
+    if (Running())
+        return;
+    const std::vector<std::string> files =
+        View.ChooseFiles(OpenDialogTitle, Settings.OpenFolder, OpenDialogFilter, ".jww");
+    if (files.empty())
+        return;
+    for (const std::string& file : files)
+        SourceList.Offer(file);
+    ShowSourceList();
+    Settings.OpenFolder = FolderPart(files.front());
+}
+
+void TWindowModel::ButtonRClick() {
+    if (Running())
+        return;
+    const std::vector<int> rows = View.SelectedSources();
+    if (rows.empty())
+        return;
+    SourceList.RemoveAt(rows);
+    ShowSourceList();
+}
+
+void TWindowModel::ButtonCClick() {
+    if (Running() || !View.Ask(ClearListQuestion, TAskKind::Question, TAskDefault::Yes))
+        return;
+    SourceList.Clear();
+    ShowSourceList();
+}
+
+void TWindowModel::PickFolder(bool destination) {
+    if (Running())
+        return;
+    TDestinationControls c = View.ReadDestination();
+    std::string& field = destination ? c.DestFolder : c.MoveFolder;
+    const std::string folder =
+        View.ChooseFolder(destination ? DestFolderTitle : MoveFolderTitle, field);
+    if (folder.empty())
+        return;
+    field = NormaliseFolder(folder);
+    View.ShowDestination(c);
+}
+
+void TWindowModel::Button1Click() {
+    PickFolder(true);
+}
+
+void TWindowModel::Button2Click() {
+    PickFolder(false);
+}
+
+// ---- The batch run -----------------------------------------------------------
+
+void TWindowModel::Button3Click() {
+    if (Running() || !Doc)
+        return;
+    const TDestinationControls c = View.ReadDestination();
+    TBatchSettings settings;
+    settings.DestMode = c.DestMode;
+    settings.CollisionMode = c.CollisionMode;
+    settings.DestFolder = c.DestFolder;
+    settings.MoveFolder = c.MoveFolder;
+    settings.Jobs = 0; // one drawing per processor at a time, as the command line
+    const std::vector<std::string> entries = SourceList.Entries();
+
+    AbortFlag = false;
+    Reports.clear();
+    EntryLines.clear();
+    Pictures.clear();
+    Bridge = std::make_unique<TRunBridge>(
+        static_cast<TBatchFrontEnd&>(*this), [view = &View] { view->Wake(); },
+        [this](std::size_t position, const std::string& svg) { Pictures[position] = svg; },
+        Setup.PictureLimits);
+    View.SetBusy(true);
+    Worker = std::thread([this, settings, entries] {
+        TBatchRun run(*Doc, *Bridge);
+        run.Settings = settings;
+        run.Entries = entries;
+        LastOutcome = run.Run();
+        Bridge->Post([this] { RunEnded(); });
+    });
+}
+
+void TWindowModel::RunEnded() {
+    Worker.join();
+    // The bridge is still delivering this call: it goes once it returns.
+    std::unique_ptr<TRunBridge> done = std::move(Bridge);
+    Finished.push_back(std::move(done));
+    View.SetBusy(false);
+    if (CloseAfterRun)
+        View.Close();
+}
+
+void TWindowModel::Deliver() {
+    if (Bridge)
+        Bridge->Deliver();
+    Finished.clear();
+}
+
+void TWindowModel::Escape() {
+    if (Running())
+        AbortFlag = true;
+}
+
+void TWindowModel::SetStatus(const std::string& text) {
+    View.SetStatus(text);
+}
+
+void TWindowModel::ClearLog() {
+    View.ShowPage(TWindowPage::Log);
+    View.ClearLog();
+}
+
+void TWindowModel::AddLogLine(const std::string& text, TLogColour colour) {
+    EntryLine = text;
+    EntryColour = colour;
+    View.AddLogLine(text, colour);
+}
+
+void TWindowModel::ReplaceEntryLine(const std::string& text, TLogColour colour) {
+    EntryLine = text;
+    EntryColour = colour;
+    View.ReplaceLastLogLine(text, colour);
+}
+
+bool TWindowModel::Confirm(const std::string& text) {
+    return View.Ask(text, TAskKind::Question, TAskDefault::Yes);
+}
+
+bool TWindowModel::ConfirmWarning(const std::string& text) {
+    // Yes replaces sources without keeping them: Enter must not choose it.
+    return View.Ask(text, TAskKind::Warning, TAskDefault::No);
+}
+
+void TWindowModel::ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) {
+    View.Tell(text);
+    View.ShowPage(PageOf(tab));
+    View.Focus(ControlOf(focus));
+}
+
+bool TWindowModel::AbortRequested() {
+    return AbortFlag;
+}
+
+void TWindowModel::EntryDone(const TEntryReport& report, const TTrimmedDrawing*) {
+    Reports.push_back(report);
+    EntryLines[report.Position] = {EntryLine, EntryColour};
+    // The same detail line the command line prints under the entry's line.
+    const std::string detail = DetailLine(report);
+    if (!detail.empty())
+        View.AddLogLine(detail, TLogColour::Black);
+}
+
+// ---- The view of an entry ------------------------------------------------------
+
+std::optional<TEntryContent> TWindowModel::EntryContent(int row) const {
+    if (Running() || row < 0 || std::size_t(row) >= SourceList.Entries().size())
+        return std::nullopt;
+    const std::string& source = SourceList.Entries()[std::size_t(row)];
+    for (const TEntryReport& report : Reports) {
+        if (report.Source != source)
+            continue;
+        TEntryContent content;
+        content.Title = report.Source;
+        const auto line = EntryLines.find(report.Position);
+        if (line != EntryLines.end()) {
+            content.Outcome = line->second.first;
+            content.OutcomeColour = line->second.second;
+        }
+        content.Lines = DetailLines(report, EntryViewColumns);
+        const auto picture = Pictures.find(report.Position);
+        if (picture != Pictures.end())
+            content.PictureSvg = picture->second;
+        return content;
+    }
+    return std::nullopt;
+}
+
+void TWindowModel::EntryActivated(int row) {
+    if (const std::optional<TEntryContent> content = EntryContent(row))
+        View.ShowEntry(*content);
+}
+
+} // namespace vellimor

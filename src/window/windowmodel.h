@@ -1,0 +1,134 @@
+// The window's rules, whatever toolkit shows it: start-up and shut-down with
+// the settings file, the source list and the three ways of filling it, the
+// folder pickers, the batch run on a worker thread with its questions, Esc
+// and closing during a run, the log with a detail line under every entry,
+// and the view of an entry of the last run. A view (TWindowView) forwards
+// its controls' events to the handlers below and shows what the model tells
+// it; every handler runs on the window's thread.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/batchrun.h"
+#include "document/boundimages.h"
+#include "batch/settingsfile.h"
+#include "batch/sourcelist.h"
+#include "window/runbridge.h"
+#include "window/windowview.h"
+
+namespace vellimor {
+
+class TJwwData;
+
+// What the window is started with.
+struct TWindowSetup {
+    std::string SettingsPath;           // read when shown, written when closed
+    std::vector<std::string> Arguments; // command-line files and folders, absolute
+    std::string HomeFolder;             // where the open dialog starts by default
+    TPictureLimits PictureLimits;       // what the pictures of one run may cost
+};
+
+class TWindowModel : private TBatchFrontEnd {
+  public:
+    TWindowModel(TWindowView& view, TWindowSetup setup);
+    // Stops a run still going (its questions answer No) and waits for it.
+    ~TWindowModel() override;
+    TWindowModel(const TWindowModel&) = delete;
+    TWindowModel& operator=(const TWindowModel&) = delete;
+
+    // The window is shown the first time: makes the image work folder,
+    // reads the settings file into the controls and the window's place,
+    // and lists the command-line arguments.
+    void FormShow();
+    // The user asks to close the window. Answers true when it may close now
+    // (the settings file is then written and the work folder removed);
+    // during a run, asks whether to stop after the file in hand, and closes
+    // the window through the view once the run has ended.
+    bool CloseRequested();
+
+    // Paths dropped on the window (files and folders).
+    void Drop(const std::vector<std::string>& paths);
+    // ButtonA: files chosen in the open dialog.
+    void ButtonAClick();
+    // ButtonR: removes the selected entries.
+    void ButtonRClick();
+    // ButtonC: removes every entry when the user confirms.
+    void ButtonCClick();
+    // Button1, Button2: the destination and the move-to folder pickers.
+    void Button1Click();
+    void Button2Click();
+    // Button3: checks the settings, asks, and starts the run on a worker thread.
+    void Button3Click();
+    // Esc: during a run, stops it before the next file.
+    void Escape();
+    // The entry at row was double-clicked: opens its view when the last run
+    // took it up.
+    void EntryActivated(int row);
+    // Runs what the worker thread queued for the window's thread (after the
+    // view's Wake).
+    void Deliver();
+
+    // True while a run is going on.
+    bool Running() const { return Worker.joinable(); }
+    const TSourceList& Sources() const { return SourceList; }
+    const TWindowSettings& Stored() const { return Settings; }
+    // The private work folder of the bound images, with its trailing
+    // separator: made when the window is shown, removed when it closes.
+    const std::string& ImageFolder() const { return Images.WorkFolder(); }
+    // The reports of the entries the last run took up, in list order.
+    const std::vector<TEntryReport>& EntryReports() const { return Reports; }
+    // The content of the view of the entry at row, as EntryActivated shows it.
+    std::optional<TEntryContent> EntryContent(int row) const;
+
+  private:
+    void AddPaths(const std::vector<std::string>& paths);
+    void ShowSourceList();
+    void PlaceWindow();
+    void ReadControls();
+    void FormClose();
+    void PickFolder(bool destination);
+    void RunEnded();
+
+    // The window's side of the run, on the window's thread (through Bridge).
+    void SetStatus(const std::string& text) override;
+    void ClearLog() override;
+    void AddLogLine(const std::string& text, TLogColour colour) override;
+    void ReplaceEntryLine(const std::string& text, TLogColour colour) override;
+    bool Confirm(const std::string& text) override;
+    bool ConfirmWarning(const std::string& text) override;
+    void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override;
+    bool AbortRequested() override;
+    void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) override;
+
+    TWindowView& View;
+    TWindowSetup Setup;
+    TBindImageStore Images;
+    std::unique_ptr<TJwwData> Doc;
+    TSourceList SourceList;
+    TWindowSettings Settings;
+    bool Started = false;
+    bool Closed = false;
+    bool CloseAfterRun = false;
+    bool AbortFlag = false;
+    std::unique_ptr<TRunBridge> Bridge;
+    // The bridge of a run that has just ended, kept until its last call returns.
+    std::vector<std::unique_ptr<TRunBridge>> Finished;
+    std::thread Worker;
+    TBatchOutcome LastOutcome = TBatchOutcome::Invalid;
+    // The log line of the entry in hand, kept with its report when it is done.
+    std::string EntryLine;
+    TLogColour EntryColour = TLogColour::Black;
+    // What the last run told of its entries, with their log lines and
+    // pictures by list position.
+    std::vector<TEntryReport> Reports;
+    std::map<std::size_t, std::pair<std::string, TLogColour>> EntryLines;
+    std::map<std::size_t, std::string> Pictures;
+};
+
+} // namespace vellimor
