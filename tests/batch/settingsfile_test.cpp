@@ -31,6 +31,7 @@ TEST(SettingsFile, ReadsOddFilesByTheReadRules) {
         const char* DestFolder;
         int CollisionMode;
         const char* MoveFolder;
+        int Width = 463, Height = 364;
     };
     const Case cases[] = {
         {"all seven, modes out of range", "100\r\n50\r\n/in/\r\n7\r\n/out/\r\n-2\r\n/old/\r\n", 100,
@@ -45,6 +46,14 @@ TEST(SettingsFile, ReadsOddFilesByTheReadRules) {
         {"empty file", "", 0, 0, "", 0, "", 0, ""},
         {"UTF-8 folders", "0\r\n0\r\n/図面/\r\n1\r\n/出力 先/\r\n3\r\n/旧/\r\n", 0, 0, "/図面/", 1,
          "/出力 先/", 3, "/旧/"},
+        {"the window's size", "1\r\n2\r\n\r\n0\r\n\r\n1\r\n\r\n1024\r\n768\r\nmore\r\n", 1, 2, "",
+         0, "", 1, "", 1024, 768},
+        {"a size below the least, a width only", "1\r\n2\r\n\r\n0\r\n\r\n1\r\n\r\n462\r\n", 1, 2,
+         "", 0, "", 1, "", 463, 364},
+        {"a width not a number, a height beyond any screen",
+         "1\r\n2\r\n\r\n0\r\n\r\n1\r\n\r\nx\r\n40000", 1, 2, "", 0, "", 1, "", 463, 364},
+        {"the least size", "1\r\n2\r\n\r\n0\r\n\r\n1\r\n\r\n463\r\n364\r\n", 1, 2, "", 0, "", 1, "",
+         463, 364},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -57,10 +66,13 @@ TEST(SettingsFile, ReadsOddFilesByTheReadRules) {
         EXPECT_EQ(s.DestFolder, c.DestFolder);
         EXPECT_EQ(s.CollisionMode, c.CollisionMode);
         EXPECT_EQ(s.MoveFolder, c.MoveFolder);
+        // Seven lines, as older versions wrote: the default size.
+        EXPECT_EQ(s.Width, c.Width);
+        EXPECT_EQ(s.Height, c.Height);
     }
 }
 
-TEST(SettingsFile, WritesSevenCrLfLinesWithTrailingSeparators) {
+TEST(SettingsFile, WritesNineCrLfLinesWithTrailingSeparators) {
     TWindowSettings s;
     s.Left = -300;
     s.Top = 20;
@@ -69,8 +81,10 @@ TEST(SettingsFile, WritesSevenCrLfLinesWithTrailingSeparators) {
     s.DestFolder = "/out";
     s.CollisionMode = 3;
     s.MoveFolder = "";
+    s.Width = 1280;
     const std::string sep(1, platform::PathSeparator);
-    EXPECT_EQ(SettingsText(s), "-300\r\n20\r\n/in/\r\n2\r\n/out" + sep + "\r\n3\r\n\r\n");
+    EXPECT_EQ(SettingsText(s),
+              "-300\r\n20\r\n/in/\r\n2\r\n/out" + sep + "\r\n3\r\n\r\n1280\r\n364\r\n");
 
     // A line break inside a folder name would move every later line.
     s.DestFolder = "/a\nb/";
@@ -96,6 +110,7 @@ TEST(SettingsFile, RoundTripsThroughAFileAndKeepsDefaultsWithoutOne) {
     s.DestMode = 1;
     s.DestFolder = "/出力/";
     s.MoveFolder = "/old";
+    s.Height = 900;
     ASSERT_TRUE(SaveSettings(path, s));
     TWindowSettings back = Defaults();
     ASSERT_TRUE(LoadSettings(path, back));
@@ -105,6 +120,8 @@ TEST(SettingsFile, RoundTripsThroughAFileAndKeepsDefaultsWithoutOne) {
     EXPECT_EQ(back.DestMode, 1);
     EXPECT_EQ(back.DestFolder, "/出力/");
     EXPECT_EQ(back.MoveFolder, "/old" + std::string(1, platform::PathSeparator));
+    EXPECT_EQ(back.Width, 463);
+    EXPECT_EQ(back.Height, 900);
     EXPECT_EQ(test::Names(dir.Path()), std::vector<std::string>{"vellimor.dat"});
 }
 
