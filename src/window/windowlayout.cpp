@@ -14,7 +14,7 @@ std::vector<TControlSpec> MakeControls() {
     const TWindowPage s = TWindowPage::Sources;
     const TWindowPage d = TWindowPage::Destination;
     return {
-        {C::Label1, K::Label, s, "変換元ファイル一覧：", {}, {8, 4, 150, 17}},
+        {C::Label1, K::Label, s, "変換元ファイル一覧：", {}, {8, 4, 150, 16}},
         {C::LabelA1, K::CountLabel, s, "", {}, {200, 8, 250, 13}, StickRight},
         {C::ListBox1, K::List, s, "", {}, {8, 24, 441, 249}, Grow},
         {C::ButtonA, K::Button, s, "追加(&A)", {}, {8, 280, 65, 33}, StickBottom},
@@ -22,7 +22,7 @@ std::vector<TControlSpec> MakeControls() {
         {C::ButtonC, K::Button, s, "全解除(&C)", {}, {152, 280, 73, 33}, StickBottom},
         {C::Button3, K::Button, s, "変換開始(&G)", {}, {232, 280, 121, 33}, StickBottom, 16},
         {C::Button4, K::Button, s, "終了(&X)", {}, {360, 280, 89, 33}, StickBottom, 16},
-        {C::Label2, K::Label, d, "変換先：", {}, {8, 4, 150, 17}},
+        {C::Label2, K::Label, d, "変換先：", {}, {8, 4, 150, 16}},
         {C::RadioGroup1,
          K::RadioGroup,
          d,
@@ -32,7 +32,7 @@ std::vector<TControlSpec> MakeControls() {
          {8, 20, 433, 85},
          AnchorRight,
          12},
-        {C::Label3, K::Label, d, "指定フォルダ：", {}, {8, 112, 150, 17}},
+        {C::Label3, K::Label, d, "指定フォルダ：", {}, {8, 112, 150, 16}},
         {C::Edit1, K::Edit, d, "", {}, {8, 128, 385, 21}, AnchorRight},
         {C::Button1, K::Button, d, "参照", {}, {400, 126, 41, 25}, StickRight},
         {C::RadioGroup2,
@@ -43,7 +43,7 @@ std::vector<TControlSpec> MakeControls() {
           "以前のファイルを移動先フォルダへ上書きコピー"},
          {8, 160, 433, 105},
          AnchorRight},
-        {C::Label4, K::Label, d, "移動先フォルダ：", {}, {8, 268, 150, 17}},
+        {C::Label4, K::Label, d, "移動先フォルダ：", {}, {8, 268, 150, 16}},
         {C::Edit2, K::Edit, d, "", {}, {8, 284, 385, 21}, AnchorRight},
         {C::Button2, K::Button, d, "参照", {}, {400, 283, 41, 25}, StickRight},
         {C::RichEdit1, K::Log, TWindowPage::Log, "", {}, {0, 0, BasePageWidth, BasePageHeight}, Grow},

@@ -297,9 +297,13 @@ void TWindowModel::RunEnded() {
 }
 
 void TWindowModel::Deliver() {
+    // A call may show a dialog whose message loop delivers again; the
+    // bridge of an ended run goes only once no call of it is on the stack.
+    ++Delivering;
     if (Bridge)
         Bridge->Deliver();
-    Finished.clear();
+    if (--Delivering == 0)
+        Finished.clear();
 }
 
 void TWindowModel::Escape() {

@@ -119,6 +119,7 @@ class TWindowModel : private TBatchFrontEnd {
     std::unique_ptr<TRunBridge> Bridge;
     // The bridge of a run that has just ended, kept until its last call returns.
     std::vector<std::unique_ptr<TRunBridge>> Finished;
+    int Delivering = 0; // Deliver calls on the stack
     std::thread Worker;
     TBatchOutcome LastOutcome = TBatchOutcome::Invalid;
     // The log line of the entry in hand, kept with its report when it is done.
