@@ -93,7 +93,7 @@ TEST(Install, TheInstalledTreeHoldsProgramsManualsAndCompletionsAndRuns) {
         "share/bash-completion/completions/jwwtool",
         "share/zsh/vendor-completions/_vellimor",
     };
-    if (fs::exists(BinaryDir() / "src/gui/vellimor-gui"))
+    if (fs::exists(BinaryDir() / "src/gui/qt/vellimor-gui"))
         for (const char* f : {"bin/vellimor-gui", "share/man/man1/vellimor-gui.1",
                               "share/applications/vellimor-gui.desktop",
                               "share/icons/hicolor/scalable/apps/vellimor.svg"})

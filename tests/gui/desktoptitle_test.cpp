@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testsupport.h"
+#include "window/windowlayout.h"
 
 namespace vellimor::test {
 namespace {
@@ -74,8 +75,8 @@ TEST(DesktopTitle, IsExactlyTheCaptionAndTheClassTheApplicationName) {
             QThread::msleep(50);
     }
     EXPECT_EQ(className.toStdString(), "Vellimor");
-    EXPECT_EQ(properties.toStdString(), "_NET_WM_NAME(UTF8_STRING) = \"Vellimor Ver.1.04\"\n"
-                                        "WM_NAME(STRING) = \"Vellimor Ver.1.04\"\n");
+    EXPECT_EQ(properties.toStdString(), "_NET_WM_NAME(UTF8_STRING) = \"" + WindowCaption() +
+                                            "\"\nWM_NAME(STRING) = \"" + WindowCaption() + "\"\n");
     gui.kill();
     gui.waitForFinished();
     server.terminate();

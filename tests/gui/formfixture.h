@@ -2,7 +2,7 @@
 // fresh temporary folder and its dialogs answered by the test.
 #pragma once
 
-#include <QSignalSpy>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <clocale>
@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "document/jwwdata.h"
-#include "gui/mainwindow.h"
+#include "gui/qt/layoutpage.h"
+#include "gui/qt/mainwindow.h"
+#include "gui/qt/qttext.h"
 #include "gui/scripteddialogs.h"
 #include "jww/jwwfile.h"
 #include "support/testsupport.h"
@@ -27,19 +29,19 @@ class TFormFixture : public ::testing::Test {
   protected:
     // Shows a new window started with the given command-line arguments.
     TForm1& Open(const QStringList& arguments = {}) {
-        TFormSetup setup;
-        setup.SettingsPath = SettingsPath();
-        setup.Arguments = arguments;
-        setup.Dialogs = &Dialogs;
-        Form = std::make_unique<TForm1>(setup);
+        Form.reset();
+        TWindowSetup setup;
+        setup.SettingsPath = SettingsPath().toStdString();
+        for (const QString& argument : arguments)
+            setup.Arguments.push_back(CorePath(argument));
+        setup.HomeFolder = CorePath(Path("home"));
+        Form = std::make_unique<TForm1>(std::move(setup), &Dialogs);
         Form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
         return *Form;
     }
     // Where the window keeps its settings: a folder that does not exist yet.
-    QString SettingsPath() const {
-        return QString::fromStdString((Dir / "config" / "vellimor.dat").string());
-    }
+    QString SettingsPath() const { return Path("config/vellimor.dat"); }
     // An empty file of the given name in the temporary folder.
     QString Touch(const std::string& name) const {
         WriteText(Dir / name, "");
@@ -59,18 +61,12 @@ class TFormFixture : public ::testing::Test {
         }
         return paths;
     }
-    // Starts the run and waits for its end; answers how it ended.
-    TBatchOutcome RunBatch() {
-        QSignalSpy finished(Form.get(), &TForm1::RunFinished);
-        Form->Button3Click();
-        EXPECT_TRUE(finished.wait(60000));
-        EXPECT_FALSE(Form->Running());
-        return finished.isEmpty() ? TBatchOutcome::Invalid
-                                  : finished.first().first().value<TBatchOutcome>();
+    // Clicks the start button and waits for the run's end.
+    void RunBatch() {
+        QTest::mouseClick(Form->Button3, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Form->Model().Running(); }, 60000));
     }
 
-    TempDir Dir;
-    TScriptedDialogs Dialogs;
     // What the core makes of the drawing at path (loaded, trimmed, saved)
     // under the C locale: the bytes the window's run must have written.
     static std::vector<unsigned char> ConvertedInCLocale(const std::filesystem::path& path) {
@@ -86,6 +82,9 @@ class TFormFixture : public ::testing::Test {
         std::setlocale(LC_ALL, previous.c_str());
         return bytes;
     }
+
+    TempDir Dir;
+    TScriptedDialogs Dialogs;
     std::unique_ptr<TForm1> Form;
 };
 

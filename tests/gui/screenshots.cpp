@@ -1,25 +1,35 @@
 // gui_screenshots OUTDIR [FILE|FOLDER...]: shows the window with the given
-// drawings, takes a picture of each tab, runs the batch into a destination
-// folder inside OUTDIR with every question answered yes, and takes a
-// picture of the log and of the view of the list's entry whose name has
-// "平面図" in it (else the first entry). Started by scripts/screenshot under Xvfb.
+// drawings and takes pictures of what a user sees: each tab before a run,
+// the in-place overwrite warning (answered no), the start question, each tab
+// after a run into a destination folder inside OUTDIR, the view of the
+// list's entry whose name has "平面図" in it (else the first entry) and of
+// one that failed, and the log of a larger window. Started by
+// scripts/screenshot under Xvfb.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
-#include "gui/entryview.h"
-#include "gui/mainwindow.h"
-#include "gui/radiogroup.h"
-#include "gui/scripteddialogs.h"
+#include "gui/qt/dialogs.h"
+#include "gui/qt/entryview.h"
+#include "gui/qt/mainwindow.h"
+#include "gui/qt/qttext.h"
+#include "gui/qt/qttranslations.h"
+#include "gui/qt/radiogroup.h"
 
 using namespace vellimor;
 
 namespace {
+
+QString Suffix;
+bool Ok = true;
 
 void Settle(int ms) {
     QEventLoop loop;
@@ -27,7 +37,7 @@ void Settle(int ms) {
     loop.exec();
 }
 
-bool Shoot(QWidget& window, const QString& path) {
+void Shoot(QWidget& window, const QString& path) {
     Settle(300);
     // The screen as the X server shows it; the widget itself where there is
     // no real screen.
@@ -36,12 +46,71 @@ bool Shoot(QWidget& window, const QString& path) {
         window.frameGeometry().height());
     if (picture.isNull())
         picture = window.grab();
-    if (qEnvironmentVariableIsSet("SHOT_SCREEN"))
-        window.screen()->grabWindow(0).save(path + ".screen.png");
-    const bool saved = picture.save(path);
-    std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path),
+    const QString file = path + Suffix + ".png";
+    const bool saved = picture.save(file);
+    std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(file),
                 picture.width(), picture.height());
-    return saved;
+    Ok &= saved;
+}
+
+// Qt's own message boxes; those whose text starts with one of Shots are
+// pictured before they are answered as the user would.
+class TShootingDialogs : public TQtDialogs {
+  public:
+    struct TShot {
+        QString Start, Name;
+        bool Answer;
+    };
+    std::vector<TShot> Shots;
+
+    bool Ask(QWidget* parent, const QString& text, TAskKind kind,
+             TAskDefault defaultButton) override {
+        for (const TShot& shot : Shots) {
+            if (!text.startsWith(shot.Start))
+                continue;
+            QTimer::singleShot(0, [shot] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) {
+                    Ok = false;
+                    return;
+                }
+                Shoot(*box, shot.Name);
+                box->button(shot.Answer ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            return TQtDialogs::Ask(parent, text, kind, defaultButton);
+        }
+        return true;
+    }
+    void Message(QWidget*, const QString& text) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        Ok = false;
+    }
+};
+
+void ShootTabs(TForm1& form, const QString& out, const QString& when) {
+    const char* names[] = {"sources", "destination", "log"};
+    for (int i = 0; i < 3; ++i) {
+        form.PageControl1->setCurrentIndex(i);
+        Shoot(form, out + "/" + when + "-" + QString::number(i + 1) + "-" + names[i]);
+    }
+}
+
+void RunToEnd(TForm1& form) {
+    form.Button3->click();
+    while (form.Model().Running())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void ShootEntry(TForm1& form, int row, const QString& path) {
+    form.ListBox1->setCurrentRow(row);
+    form.Model().EntryActivated(row);
+    const auto views = form.findChildren<TEntryView*>();
+    if (views.isEmpty()) {
+        Ok = false;
+        return;
+    }
+    Shoot(*views.back(), path);
+    views.back()->close();
 }
 
 } // namespace
@@ -49,44 +118,58 @@ bool Shoot(QWidget& window, const QString& path) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vellimor");
+    InstallQtTranslations(UserLanguage());
     QStringList args = QApplication::arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr, "usage: gui_screenshots OUTDIR [FILE|FOLDER...]\n");
         return 2;
     }
     const QString out = args.takeFirst();
-    const QString suffix = qEnvironmentVariable("SHOT_SUFFIX");
+    Suffix = qEnvironmentVariable("SHOT_SUFFIX");
     QDir().mkpath(out + "/converted");
 
-    test::TScriptedDialogs dialogs;
-    TFormSetup setup;
-    setup.SettingsPath = out + "/vellimor.dat";
-    setup.Arguments = args;
-    setup.Dialogs = &dialogs;
-    TForm1 form(setup);
+    TShootingDialogs dialogs;
+    dialogs.Shots = {{"変換元と変換先が同じで上書き指定", out + "/b-warning", false},
+                     {"変換開始します。", out + "/b-question", true}};
+    TWindowSetup setup;
+    setup.SettingsPath = CorePath(out + "/vellimor.dat");
+    for (const QString& arg : args)
+        setup.Arguments.push_back(CorePath(arg));
+    setup.HomeFolder = CorePath(QDir::homePath());
+    TForm1 form(std::move(setup), &dialogs);
     form.show();
-    form.RadioGroup1->SetItemIndex(2);
-    form.Edit1->setText(QDir(out + "/converted").absolutePath());
-    bool ok = true;
-    form.PageControl1->setCurrentIndex(0);
-    ok &= Shoot(form, out + "/1-sources" + suffix + ".png");
-    form.PageControl1->setCurrentIndex(1);
-    ok &= Shoot(form, out + "/2-destination" + suffix + ".png");
+    ShootTabs(form, out, "a");
 
-    QEventLoop loop;
-    QObject::connect(&form, &TForm1::RunFinished, &loop, &QEventLoop::quit);
-    form.Button3Click();
-    loop.exec();
-    ok &= Shoot(form, out + "/3-log" + suffix + ".png");
-    const std::vector<std::string>& entries = form.Sources().Entries();
-    int row = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (QString::fromStdString(entries[i]).contains("平面図"))
-            row = int(i);
-    if (TEntryView* view = form.ShowEntry(row))
-        ok &= Shoot(*view, out + "/4-entry" + suffix + ".png");
-    else
-        ok = false;
+    // The in-place overwrite warning, answered no: nothing runs.
+    form.RadioGroup2->SetItemIndex(0);
+    RunToEnd(form);
+    // The run into the destination folder.
+    dialogs.Shots.erase(dialogs.Shots.begin());
+    form.RadioGroup1->SetItemIndex(2);
+    form.RadioGroup2->SetItemIndex(1);
+    form.Edit1->setText(QDir(out + "/converted").absolutePath());
+    RunToEnd(form);
+    ShootTabs(form, out, "c");
+
+    const std::vector<std::string>& entries = form.Model().Sources().Entries();
+    int plan = 0, failed = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (Q(entries[i]).contains("平面図"))
+            plan = int(i);
+        if (failed < 0 && form.Model().EntryReports().size() > i &&
+            form.Model().EntryReports()[i].Outcome == TEntryOutcome::Failed)
+            failed = int(i);
+    }
+    ShootEntry(form, plan, out + "/d-entry");
+    if (failed >= 0)
+        ShootEntry(form, failed, out + "/d-entry-failed");
+
+    // A larger window: the list and the log grow.
+    form.resize(900, 600);
+    form.PageControl1->setCurrentIndex(0);
+    Shoot(form, out + "/e-large-sources");
+    form.PageControl1->setCurrentIndex(2);
+    Shoot(form, out + "/e-large-log");
     form.close();
-    return ok ? 0 : 1;
+    return Ok ? 0 : 1;
 }

@@ -4,22 +4,20 @@
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
-#include "gui/dialogs.h"
+#include "gui/qt/dialogs.h"
 
 namespace vellimor::test {
 
 class TScriptedDialogs : public TDialogs {
   public:
-    bool Question(QWidget*, const QString& text) override {
-        Questions << text;
+    bool Ask(QWidget*, const QString& text, TAskKind kind, TAskDefault defaultButton) override {
+        (kind == TAskKind::Warning ? Warnings : Questions) << text;
+        Defaults.push_back(defaultButton);
         if (OnQuestion)
             OnQuestion(text);
-        return AnswerQuestions;
-    }
-    bool Warning(QWidget*, const QString& text) override {
-        Warnings << text;
-        return AnswerWarnings;
+        return kind == TAskKind::Warning ? AnswerWarnings : AnswerQuestions;
     }
     void Message(QWidget*, const QString& text) override { Messages << text; }
     QStringList OpenFiles(QWidget*, const QString& title, const QString& folder,
@@ -42,6 +40,7 @@ class TScriptedDialogs : public TDialogs {
     std::function<void(const QString&)> OnQuestion;
 
     QStringList Questions, Warnings, Messages, Titles, Folders, Filters;
+    std::vector<TAskDefault> Defaults; // of every question and warning, in turn
 };
 
 } // namespace vellimor::test

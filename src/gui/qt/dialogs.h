@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "window/windowview.h"
+
 class QWidget;
 
 namespace vellimor {
@@ -12,14 +14,15 @@ namespace vellimor {
 class TDialogs {
   public:
     virtual ~TDialogs() = default;
-    // A confirmation with the question icon and the buttons Yes and No; true for Yes.
-    virtual bool Question(QWidget* parent, const QString& text) = 0;
-    // A warning with the buttons Yes and No; true unless the answer is No.
-    virtual bool Warning(QWidget* parent, const QString& text) = 0;
+    // A yes/no question with the icon of kind, Enter pressing defaultButton
+    // and Esc No; true for Yes.
+    virtual bool Ask(QWidget* parent, const QString& text, TAskKind kind,
+                     TAskDefault defaultButton) = 0;
     // A plain message with an OK button.
     virtual void Message(QWidget* parent, const QString& text) = 0;
-    // An open dialog for several existing files, starting in folder; the
-    // chosen paths in the dialog's order, none when cancelled.
+    // An open dialog for several existing files, starting in folder, showing
+    // the files filter names ("Name(*.jww)") in any letter case; the chosen
+    // paths in the dialog's order, none when cancelled.
     virtual QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder,
                                   const QString& filter) = 0;
     // A folder dialog starting in folder; the chosen folder, empty when cancelled.
@@ -29,8 +32,8 @@ class TDialogs {
 // The dialogs of Qt: message boxes, and Qt's own file and folder dialogs.
 class TQtDialogs : public TDialogs {
   public:
-    bool Question(QWidget* parent, const QString& text) override;
-    bool Warning(QWidget* parent, const QString& text) override;
+    bool Ask(QWidget* parent, const QString& text, TAskKind kind,
+             TAskDefault defaultButton) override;
     void Message(QWidget* parent, const QString& text) override;
     QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder,
                           const QString& filter) override;

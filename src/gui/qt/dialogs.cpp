@@ -1,4 +1,4 @@
-#include "gui/dialogs.h"
+#include "gui/qt/dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -6,29 +6,19 @@
 
 namespace vellimor {
 
-namespace {
-
-QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                QMessageBox::StandardButtons buttons) {
+bool TQtDialogs::Ask(QWidget* parent, const QString& text, TAskKind kind,
+                     TAskDefault defaultButton) {
     // An empty caption: the platform shows the application's name.
-    QMessageBox box(icon, QString(), text, buttons, parent);
-    return QMessageBox::StandardButton(box.exec());
-}
-
-} // namespace
-
-bool TQtDialogs::Question(QWidget* parent, const QString& text) {
-    return Ask(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
-}
-
-bool TQtDialogs::Warning(QWidget* parent, const QString& text) {
-    return Ask(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) !=
-           QMessageBox::No;
+    QMessageBox box(kind == TAskKind::Warning ? QMessageBox::Warning : QMessageBox::Question,
+                    QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(defaultButton == TAskDefault::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void TQtDialogs::Message(QWidget* parent, const QString& text) {
-    Ask(parent, QMessageBox::NoIcon, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+    box.exec();
 }
 
 QStringList TQtDialogs::OpenFiles(QWidget* parent, const QString& title, const QString& folder,

@@ -1,4 +1,4 @@
-#include "gui/logview.h"
+#include "gui/qt/logview.h"
 
 #include <QScrollBar>
 #include <QTextBlock>

@@ -1,4 +1,4 @@
-#include "gui/pagecontrol.h"
+#include "gui/qt/pagecontrol.h"
 
 #include <QTabBar>
 

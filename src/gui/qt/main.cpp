@@ -5,24 +5,31 @@
 #include <QStandardPaths>
 
 #include "batch/settingsfile.h"
-#include "gui/mainwindow.h"
+#include "gui/qt/mainwindow.h"
+#include "gui/qt/qttext.h"
+#include "gui/qt/qttranslations.h"
+#include "messages/language.h"
 
 int main(int argc, char** argv) {
+    using namespace vellimor;
     QApplication app(argc, argv);
     // No display name of its own: Qt would append it to every window title,
     // and window managers would show more than the caption.
     QApplication::setApplicationName("Vellimor");
     QApplication::setWindowIcon(QIcon(":/vellimor.png"));
+    // Qt's own dialogs speak the language the program's messages do.
+    InstallQtTranslations(UserLanguage());
 
-    vellimor::TFormSetup setup;
+    TWindowSetup setup;
     // Beside the program on Windows when its folder is writable; otherwise
     // in the user's configuration folder of the application.
     const QString userFile =
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/vellimor.dat";
-    setup.SettingsPath = QString::fromStdString(
-        vellimor::SettingsFileLocation(QDir::toNativeSeparators(userFile).toStdString()));
-    setup.Arguments = QApplication::arguments().mid(1);
-    vellimor::TForm1 form(setup);
+    setup.SettingsPath = SettingsFileLocation(CorePath(userFile));
+    for (const QString& argument : QApplication::arguments().mid(1))
+        setup.Arguments.push_back(CorePath(argument));
+    setup.HomeFolder = CorePath(QDir::homePath());
+    TForm1 form(std::move(setup));
     form.show();
     return app.exec();
 }

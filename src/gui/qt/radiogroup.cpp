@@ -1,4 +1,4 @@
-#include "gui/radiogroup.h"
+#include "gui/qt/radiogroup.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>
