@@ -17,7 +17,6 @@ TEST(RunBridge, CallsArriveInOrderAndQuestionsWaitForTheWindowsAnswer) {
     target.AnswerWarning = false;
     TWakeSignal window;
     TRunBridge bridge(target, [&window] { window.Wake(); });
-    std::atomic<bool> done{false};
     bool confirmed = false, warned = true, aborted = true;
     std::thread worker([&] {
         bridge.ClearLog();
@@ -28,12 +27,12 @@ TEST(RunBridge, CallsArriveInOrderAndQuestionsWaitForTheWindowsAnswer) {
         warned = bridge.ConfirmWarning("overwrite?");
         aborted = bridge.AbortRequested();
         bridge.AddLogLine("two", TLogColour::Navy);
-        done = true;
     });
-    // Nothing reaches the target but on the window's thread.
-    ASSERT_TRUE(window.DeliverUntil([&] { bridge.Deliver(); }, [&] { return done.load(); }));
+    // Everything reaches the target on this thread, the window's.
+    const bool delivered =
+        window.DeliverUntil([&] { bridge.Deliver(); }, [&] { return target.Log.size() == 2; });
     worker.join();
-    bridge.Deliver();
+    ASSERT_TRUE(delivered);
     EXPECT_TRUE(confirmed);
     EXPECT_FALSE(warned);
     EXPECT_FALSE(aborted);
