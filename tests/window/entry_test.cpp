@@ -253,9 +253,7 @@ TEST_F(TWindowEntryView, ShowsTheRunsLineFiguresAndPictureOfTheEntry) {
 
 TEST_F(TWindowEntryView, RealDrawingsShowTheirFiguresAndPicture) {
     VELLIMOR_REQUIRE_CORPUS();
-    std::filesystem::create_directories(Dir / "src");
-    for (const auto& p : CorpusFiles())
-        std::filesystem::copy_file(p, Dir / "src" / p.filename());
+    CopyCorpus("src");
     TWindowModel& m = Open({Path("src")});
     WriteInto(2);
     RunBatch();

@@ -310,12 +310,7 @@ TEST_F(TWindowRun, AWindowDestroyedDuringARunAnswersItsQuestionsNoAndStopsIt) {
 
 TEST_F(TWindowRun, RealDrawingsAreConvertedInPlaceKeepingBakFiles) {
     VELLIMOR_REQUIRE_CORPUS();
-    std::filesystem::create_directories(Dir / "src");
-    std::vector<std::string> sources;
-    for (const auto& p : CorpusFiles()) {
-        std::filesystem::copy_file(p, Dir / "src" / p.filename());
-        sources.push_back(Utf8(Dir.Path() / "src" / p.filename()));
-    }
+    const std::vector<std::string> sources = CopyCorpus("src");
     TWindowModel& m = Open(sources);
     ASSERT_EQ(m.Sources().Count(), int(sources.size()));
     RunBatch();

@@ -67,20 +67,17 @@ TEST_F(TWindowSources, DropsTakeNewDrawingsAndTheDrawingsInsideAFolder) {
 }
 
 TEST_F(TWindowSources, ScrollWidthFollowsTheLongestEntry) {
-    const std::size_t folder = Path("").size();
-    ASSERT_LT(folder, 30u);
-    const std::string path = Touch(std::string(40 - folder - 4, 'n') + ".jww");
-    ASSERT_EQ(path.size(), 40u);
-    Open({path});
-    // (13 div 2 + 1) × (40 + 1)
-    EXPECT_EQ(View->ScrollWidth, 287);
+    // (13 div 2 + 1) × (m + 1) pixels for an entry of m columns: 287 for 40.
+    const std::string path = Touch("name-of-a-drawing.jww");
+    Open({path, Touch("a.jww")});
+    EXPECT_EQ(View->ScrollWidth, 7 * (int(path.size()) + 1));
     // A wide character takes two columns, as it takes two bytes in Shift-JIS.
     std::string wide;
     for (int i = 0; i < 30; ++i)
         wide += "図";
     Model->Drop({Touch(wide + ".jww")});
-    EXPECT_EQ(View->ScrollWidth, 7 * (int(folder) + 30 * 2 + 4 + 1));
-    View->Selected = {0, 1};
+    EXPECT_EQ(View->ScrollWidth, 7 * (int(Path("").size()) + 30 * 2 + 4 + 1));
+    View->Selected = {0, 1, 2};
     Model->ButtonRClick();
     EXPECT_EQ(View->ScrollWidth, 7);
 }

@@ -76,6 +76,20 @@ class TWindowFixture : public ::testing::Test {
         }
         return paths;
     }
+    // Copies the real drawings into folder (made if needed), writable as a
+    // user's own copies are; their paths, sorted.
+    std::vector<std::string> CopyCorpus(const std::string& folder) const {
+        std::filesystem::create_directories(Dir / folder);
+        std::vector<std::string> paths;
+        for (const auto& p : CorpusFiles()) {
+            std::filesystem::path copy = Dir / folder / p.filename();
+            std::filesystem::copy_file(p, copy);
+            std::filesystem::permissions(copy, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+            paths.push_back(Utf8(copy.make_preferred()));
+        }
+        return paths;
+    }
     // The destination page set to write into the folder "out" (made here)
     // in destination mode destMode.
     void WriteInto(int destMode) {
