@@ -237,7 +237,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::Wake() {
     // From any thread: the model's Deliver runs on the window's thread.
     QMetaObject::invokeMethod(
-        this, [this] { WindowModel->Deliver(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (WindowModel)
+                WindowModel->Deliver();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::ShowSources(const std::vector<std::string>& entries, const std::string& countText,
