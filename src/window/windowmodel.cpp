@@ -6,7 +6,8 @@
 #include "batch/pathname.h"
 #include "document/jwwdata.h"
 #include "messages/language.h"
-#include "platform/platform.h"
+#include "platform/filestatus.h"
+#include "platform/folder.h"
 
 namespace vellimor {
 
@@ -107,8 +108,8 @@ void TWindowModel::FormShow() {
     Settings.OpenFolder = NormaliseFolder(Setup.HomeFolder);
     LoadSettings(Setup.SettingsPath, Settings);
     PlaceWindow();
-    View.ShowDestination({Settings.DestMode, Settings.CollisionMode, Settings.DestFolder,
-                          Settings.MoveFolder});
+    View.ShowDestination(
+        {Settings.DestMode, Settings.CollisionMode, Settings.DestFolder, Settings.MoveFolder});
 
     // Names that are not drawings stay in the list, so that the run reports
     // them, as the command line does; folders bring the drawings inside.

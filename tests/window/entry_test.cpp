@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "batch/detailtext.h"
+#include "blocks/explode.h"
 #include "messages/language.h"
 #include "picture/svgpicture.h"
 #include "window/entrycontent.h"
@@ -205,7 +206,7 @@ class TWindowEntryView : public TWindowFixture {
             TBindImageStore images;
             TJwwData doc(images);
             (void)LoadFromFile(doc, source);
-            const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+            const TCutSummary cut = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
             EXPECT_EQ(report.Figures.Total(&TKindFigures::Deleted), cut.Deleted);
             EXPECT_EQ(report.Figures.Total(&TKindFigures::Kept), cut.Kept);
             const std::string picture =

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "batch/recordingfrontend.h"
+#include "blocks/explode.h"
 #include "window/runbridge.h"
 #include "window/windowfixture.h"
 
@@ -82,7 +83,7 @@ TEST(RunBridge, PicturesStayWithinTheirLimits) {
     TBindImageStore images;
     TJwwData doc(images);
     ASSERT_TRUE(LoadFromFile(doc, Utf8(SourceDir() / "examples" / "plan-a4.jww")));
-    const TCutSummary cut = CutOutsidePaper(doc, nullptr);
+    const TCutSummary cut = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_GT(cut.Deleted, 0);
     const TTrimmedDrawing trimmed{doc, cut.DeletedEntries};
     // The picture draws the kept entities and the deleted ones.

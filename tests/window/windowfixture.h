@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/pathname.h"
+#include "blocks/explode.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "support/testsupport.h"
@@ -104,7 +105,7 @@ class TWindowFixture : public ::testing::Test {
         TBindImageStore images;
         TJwwData doc(images);
         (void)LoadFromFile(doc, Utf8(path));
-        EXPECT_TRUE(CutOutsidePaper(doc, nullptr).Status);
+        EXPECT_TRUE(CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr).Status);
         std::vector<unsigned char> bytes;
         EXPECT_TRUE(SaveToBytes(doc, bytes, doc.Header.Version));
         images.RemoveWorkFolder();
