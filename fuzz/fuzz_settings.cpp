@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "batch/pathname.h"
-#include "batch/settingsfile.h"
+#include "window/settingsfile.h"
 
 using namespace vellimor;
 

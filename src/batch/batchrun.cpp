@@ -29,8 +29,7 @@ const std::string Arrow = " → ";
 
 struct TSettingsCheck {
     const char* Message;
-    TBatchTab Tab;
-    TBatchField Focus;
+    TSettingField Field;
 };
 
 const std::string InPlaceWarning = "変換元と変換先が同じで上書き指定となっており、\r\n"
@@ -148,28 +147,27 @@ bool TBatchRun::Validate() {
         bool Fails;
         TSettingsCheck Report;
     };
-    const TBatchTab dest = TBatchTab::Destination;
     TCheck checks[] = {
         {Entries.empty(),
-         {"変換元ファイル名の指定を行って下さい。", TBatchTab::Sources, TBatchField::SourceList}},
+         {"変換元ファイル名の指定を行って下さい。", TSettingField::Sources}},
         {toFolder && s.DestFolder.empty(),
-         {"変換先フォルダの入力・指定を行って下さい。", dest, TBatchField::DestFolder}},
+         {"変換先フォルダの入力・指定を行って下さい。", TSettingField::DestFolder}},
         {toFolder && !FolderExists(s.DestFolder),
-         {"変換先フォルダが存在しません。確認を行って下さい。", dest, TBatchField::DestFolder}},
+         {"変換先フォルダが存在しません。確認を行って下さい。", TSettingField::DestFolder}},
         {move && s.MoveFolder.empty(),
-         {"移動先フォルダの入力・指定を行って下さい。", dest, TBatchField::MoveFolder}},
+         {"移動先フォルダの入力・指定を行って下さい。", TSettingField::MoveFolder}},
         {move && !FolderExists(s.MoveFolder),
-         {"移動先フォルダが存在しません。確認を行って下さい。", dest, TBatchField::MoveFolder}},
+         {"移動先フォルダが存在しません。確認を行って下さい。", TSettingField::MoveFolder}},
         {move && sourceInMoveFolder(),
          {"変換元ファイルの中に移動先フォルダと同じフォルダのファイルがあります。確認して下さい。",
-          dest, TBatchField::MoveFolder}},
+          TSettingField::MoveFolder}},
         {toFolder && move &&
              (SameName(s.DestFolder, s.MoveFolder) || SameFolder(s.DestFolder, s.MoveFolder)),
-         {"変換先フォルダと移動先フォルダを同じにしないで下さい。", dest, TBatchField::MoveFolder}},
+         {"変換先フォルダと移動先フォルダを同じにしないで下さい。", TSettingField::MoveFolder}},
     };
     for (const TCheck& c : checks) {
         if (c.Fails) {
-            FrontEnd.ShowMessage(c.Report.Message, c.Report.Tab, c.Report.Focus);
+            FrontEnd.ShowMessage(c.Report.Message, c.Report.Field);
             return false;
         }
     }
@@ -177,11 +175,11 @@ bool TBatchRun::Validate() {
     // over a file that another entry has still to read or has read.
     Plan = TRunPlan(Settings, Entries);
     if (std::optional<TSourceOverwrite> o = Plan.SourceOverwrite()) {
-        TBatchField focus =
-            o->ByKeptFile && move ? TBatchField::MoveFolder : TBatchField::DestFolder;
+        TSettingField field =
+            o->ByKeptFile && move ? TSettingField::MoveFolder : TSettingField::DestFolder;
         FrontEnd.ShowMessage(
             SourceOverwriteMessage(Plan.Entries[o->Writer].Source, Plan.Entries[o->Victim].Source),
-            dest, focus);
+            field);
         return false;
     }
     return true;

@@ -20,16 +20,9 @@ enum class TLogColour {
     Maroon, // the line of a run the user stopped ("変換中断：")
 };
 
-// The page a settings message belongs to.
-enum class TBatchTab {
-    Sources,     // the source list and the start button
-    Destination, // the destination settings
-    Log,         // the run's log
-};
-
-// The control a settings message asks the user to fix.
-enum class TBatchField {
-    SourceList, // the list of source files
+// The setting a settings message asks the user to fix.
+enum class TSettingField {
+    Sources,    // the list of source files
     DestFolder, // the destination folder
     MoveFolder, // the move-to folder
 };
@@ -53,8 +46,8 @@ class TBatchFrontEnd : public TStatusSink {
     virtual bool Confirm(const std::string& text) = 0;
     // Asks a yes/no question shown as a warning; true for yes.
     virtual bool ConfirmWarning(const std::string& text) = 0;
-    // Reports a settings problem, naming the page and the field to fix.
-    virtual void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) = 0;
+    // Reports a settings problem, naming the setting to fix.
+    virtual void ShowMessage(const std::string& text, TSettingField field) = 0;
     // Polled before every file: true when the user asked to stop.
     virtual bool AbortRequested() = 0;
     // An entry is done, whatever became of it; its log line is final. When

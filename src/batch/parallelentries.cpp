@@ -41,7 +41,7 @@ class TRecordedFrontEnd : public TBatchFrontEnd {
     // A conversion asks nothing and is not stopped from within.
     bool Confirm(const std::string&) override { return false; }
     bool ConfirmWarning(const std::string&) override { return false; }
-    void ShowMessage(const std::string&, TBatchTab, TBatchField) override {}
+    void ShowMessage(const std::string&, TSettingField) override {}
     bool AbortRequested() override { return false; }
     // The entry's drawing is gone by the time it is told again.
     void EntryDone(const TEntryReport& report, const TTrimmedDrawing*) override {

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "batch/pathname.h"
-#include "batch/sourcelist.h"
+#include "batch/sourcefiles.h"
 #include "parallel/parallelfor.h"
 #include "platform/filestatus.h"
 #include "platform/paths.h"

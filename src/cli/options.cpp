@@ -8,7 +8,6 @@
 #include "batch/destname.h"
 #include "batch/parallelentries.h"
 #include "batch/pathname.h"
-#include "batch/sourcelist.h"
 #include "cli/usageerror.h"
 #include "messages/messages.h"
 #include "platform/paths.h"

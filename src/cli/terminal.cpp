@@ -253,9 +253,9 @@ bool TTerminalFrontEnd::ConfirmWarning(const std::string& text) {
     return false;
 }
 
-void TTerminalFrontEnd::ShowMessage(const std::string& text, TBatchTab, TBatchField focus) {
-    const char* field = focus == TBatchField::DestFolder   ? "--dest-folder"
-                        : focus == TBatchField::MoveFolder ? "--move-folder"
+void TTerminalFrontEnd::ShowMessage(const std::string& text, TSettingField setting) {
+    const char* field = setting == TSettingField::DestFolder   ? "--dest-folder"
+                        : setting == TSettingField::MoveFolder ? "--move-folder"
                                                            : "FILE|FOLDER";
     ClearProgress();
     platform::WriteText(Setup.Err, "vellimor: " + text + " [" + field + "]\n");

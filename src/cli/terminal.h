@@ -48,7 +48,7 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     void SetProgress(int position, int total) override;
     bool Confirm(const std::string& text) override;
     bool ConfirmWarning(const std::string& text) override;
-    void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override;
+    void ShowMessage(const std::string& text, TSettingField field) override;
     bool AbortRequested() override;
     // Shows the entry's detail line, then calls OnEntryDone.
     void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) override;

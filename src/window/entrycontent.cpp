@@ -1,7 +1,7 @@
 #include "window/entrycontent.h"
 
 #include "batch/detailtext.h"
-#include "batch/sourcelist.h"
+#include "window/sourcelist.h"
 
 namespace vellimor {
 

@@ -98,10 +98,10 @@ bool TRunBridge::ConfirmWarning(const std::string& text) {
     return Wait([target = &Target, text] { return target->ConfirmWarning(text); }, false);
 }
 
-void TRunBridge::ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) {
+void TRunBridge::ShowMessage(const std::string& text, TSettingField field) {
     Wait(
-        [target = &Target, text, tab, focus] {
-            target->ShowMessage(text, tab, focus);
+        [target = &Target, text, field] {
+            target->ShowMessage(text, field);
             return true;
         },
         true);

@@ -57,7 +57,7 @@ class TRunBridge : public TBatchFrontEnd {
     void SetProgress(int position, int total) override;
     bool Confirm(const std::string& text) override;
     bool ConfirmWarning(const std::string& text) override;
-    void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override;
+    void ShowMessage(const std::string& text, TSettingField field) override;
     // Waits for the window's thread, so that a key pressed before the poll
     // is seen by it.
     bool AbortRequested() override;

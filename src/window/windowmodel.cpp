@@ -29,25 +29,18 @@ constexpr int EntryViewColumns = 64;
 constexpr int GrabWidth = 64;
 constexpr int GrabHeight = 24;
 
-TWindowPage PageOf(TBatchTab tab) {
-    switch (tab) {
-    case TBatchTab::Sources:
-        return TWindowPage::Sources;
-    case TBatchTab::Destination:
-        return TWindowPage::Destination;
-    case TBatchTab::Log:
-        return TWindowPage::Log;
-    }
-    return TWindowPage::Sources;
+// The page and the control a settings message sends the user to.
+TWindowPage PageOf(TSettingField field) {
+    return field == TSettingField::Sources ? TWindowPage::Sources : TWindowPage::Destination;
 }
 
-TWindowControl ControlOf(TBatchField field) {
+TWindowControl ControlOf(TSettingField field) {
     switch (field) {
-    case TBatchField::SourceList:
+    case TSettingField::Sources:
         return TWindowControl::SourceList;
-    case TBatchField::DestFolder:
+    case TSettingField::DestFolder:
         return TWindowControl::DestFolder;
-    case TBatchField::MoveFolder:
+    case TSettingField::MoveFolder:
         return TWindowControl::MoveFolder;
     }
     return TWindowControl::SourceList;
@@ -342,10 +335,10 @@ bool TWindowModel::ConfirmWarning(const std::string& text) {
     return View.Ask(text, TAskKind::Warning, TAskDefault::No);
 }
 
-void TWindowModel::ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) {
+void TWindowModel::ShowMessage(const std::string& text, TSettingField field) {
     View.Tell(text);
-    View.ShowPage(PageOf(tab));
-    View.Focus(ControlOf(focus));
+    View.ShowPage(PageOf(field));
+    View.Focus(ControlOf(field));
 }
 
 bool TWindowModel::AbortRequested() {

@@ -17,9 +17,9 @@
 
 #include "batch/batchrun.h"
 #include "document/boundimages.h"
-#include "batch/settingsfile.h"
-#include "batch/sourcelist.h"
 #include "window/runbridge.h"
+#include "window/settingsfile.h"
+#include "window/sourcelist.h"
 #include "window/windowview.h"
 
 namespace vellimor {
@@ -102,7 +102,7 @@ class TWindowModel : private TBatchFrontEnd {
     void ReplaceEntryLine(const std::string& text, TLogColour colour) override;
     bool Confirm(const std::string& text) override;
     bool ConfirmWarning(const std::string& text) override;
-    void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override;
+    void ShowMessage(const std::string& text, TSettingField field) override;
     bool AbortRequested() override;
     void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) override;
 

@@ -28,57 +28,46 @@ TEST_F(TRunFixture, SettingsChecksComeInOrderAndTouchNothing) {
         std::vector<std::string> Entries;
         TBatchSettings Settings;
         const char* Message;
-        TBatchTab Tab;
-        TBatchField Focus;
+        TSettingField Field;
     };
-    const TBatchTab dest = TBatchTab::Destination;
     const Case cases[] = {
         {{},
          {1, 3, "", ""},
          "変換元ファイル名の指定を行って下さい。",
-         TBatchTab::Sources,
-         TBatchField::SourceList},
+         TSettingField::Sources},
         {{in},
          {1, 3, "", ""},
          "変換先フォルダの入力・指定を行って下さい。",
-         dest,
-         TBatchField::DestFolder},
+         TSettingField::DestFolder},
         {{in},
          {2, 3, missing, ""},
          "変換先フォルダが存在しません。確認を行って下さい。",
-         dest,
-         TBatchField::DestFolder},
+         TSettingField::DestFolder},
         {{in},
          {0, 3, missing, ""},
          "移動先フォルダの入力・指定を行って下さい。",
-         dest,
-         TBatchField::MoveFolder},
+         TSettingField::MoveFolder},
         {{in},
          {0, 3, "", missing},
          "移動先フォルダが存在しません。確認を行って下さい。",
-         dest,
-         TBatchField::MoveFolder},
+         TSettingField::MoveFolder},
         {{S(Dir / "x.jww"), in},
          {0, 3, "", S(Dir / "in")},
          "変換元ファイルの中に移動先フォルダと同じフォルダのファイルがあります。確認して下さい。",
-         dest,
-         TBatchField::MoveFolder},
+         TSettingField::MoveFolder},
         // The same folder spelled another way is still the same folder.
         {{in},
          {0, 3, "", S(Dir / "out" / ".." / "in")},
          "変換元ファイルの中に移動先フォルダと同じフォルダのファイルがあります。確認して下さい。",
-         dest,
-         TBatchField::MoveFolder},
+         TSettingField::MoveFolder},
         {{in},
          {1, 3, S(Dir / "out"), out},
          "変換先フォルダと移動先フォルダを同じにしないで下さい。",
-         dest,
-         TBatchField::MoveFolder},
+         TSettingField::MoveFolder},
         {{in},
          {2, 3, out, S(Dir / "old" / ".." / "out")},
          "変換先フォルダと移動先フォルダを同じにしないで下さい。",
-         dest,
-         TBatchField::MoveFolder},
+         TSettingField::MoveFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message);
@@ -87,8 +76,7 @@ TEST_F(TRunFixture, SettingsChecksComeInOrderAndTouchNothing) {
         Run.Settings = c.Settings;
         EXPECT_EQ(Run.Run(), TBatchOutcome::Invalid);
         EXPECT_EQ(FrontEnd.Messages, std::vector<std::string>{c.Message});
-        EXPECT_EQ(FrontEnd.MessageTab, c.Tab);
-        EXPECT_EQ(FrontEnd.MessageFocus, c.Focus);
+        EXPECT_EQ(FrontEnd.MessageField, c.Field);
         EXPECT_TRUE(FrontEnd.Questions.empty());
         EXPECT_EQ(FrontEnd.Clears, 0);
     }

@@ -40,10 +40,9 @@ class TRecordingFrontEnd : public TBatchFrontEnd {
         Warnings.push_back(text);
         return AnswerWarning;
     }
-    void ShowMessage(const std::string& text, TBatchTab tab, TBatchField focus) override {
+    void ShowMessage(const std::string& text, TSettingField field) override {
         Messages.push_back(text);
-        MessageTab = tab;
-        MessageFocus = focus;
+        MessageField = field;
     }
     bool AbortRequested() override { return Polls++ >= AbortAfterPolls; }
     void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) override {
@@ -63,8 +62,7 @@ class TRecordingFrontEnd : public TBatchFrontEnd {
     std::vector<TRecordedLine> Log;
     std::vector<std::string> Statuses;
     std::vector<std::string> Questions, Warnings, Messages;
-    TBatchTab MessageTab = TBatchTab::Log;
-    TBatchField MessageFocus = TBatchField::SourceList;
+    TSettingField MessageField = TSettingField::Sources;
     std::vector<TEntryReport> Done;
     std::vector<int> DeletedShown; // entries deleted in the drawing shown, -1 when none was
     // By list position: 1 + the entries deleted in the drawing in hand.

@@ -178,7 +178,7 @@ TEST_F(TRunFixture, AnEntryThatWouldWriteOverAnotherEntrysSourceStopsTheRun) {
                   std::vector<std::string>{"変換元ファイル「" + Run.Entries[1] + "」が「" +
                                            Run.Entries[0] +
                                            "」の変換で上書きされます。変換先を確認して下さい。"});
-        EXPECT_EQ(FrontEnd.MessageFocus, TBatchField::DestFolder);
+        EXPECT_EQ(FrontEnd.MessageField, TSettingField::DestFolder);
         EXPECT_TRUE(FrontEnd.Questions.empty());
         EXPECT_EQ(FileCount(Dir / "b"), 1u);
         EXPECT_EQ(ReadFileBytes(Dir / c.Sources[1]), ReadFileBytes(Drawing(0)));

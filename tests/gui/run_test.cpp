@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "batch/settingsfile.h"
+#include "window/settingsfile.h"
 #include "gui/formfixture.h"
 #include "gui/qt/logview.h"
 #include "gui/qt/radiogroup.h"

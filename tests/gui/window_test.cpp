@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "batch/settingsfile.h"
+#include "window/settingsfile.h"
 #include "gui/formfixture.h"
 #include "gui/qt/layoutpage.h"
 #include "gui/qt/logview.h"

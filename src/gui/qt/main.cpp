@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QStandardPaths>
 
-#include "batch/settingsfile.h"
+#include "window/settingsfile.h"
 #include "gui/qt/mainwindow.h"
 #include "gui/qt/qttext.h"
 #include "gui/qt/qttranslations.h"

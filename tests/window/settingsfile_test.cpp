@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "batch/pathname.h"
-#include "batch/settingsfile.h"
+#include "window/settingsfile.h"
 #include "platform/folder.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -149,7 +149,7 @@ TEST(SettingsFile, AFailedWriteLeavesThePreviousFile) {
 TEST(SettingsFile, SitsBesideTheProgramOnWindowsWhenItsFolderIsWritable) {
     const std::string program = platform::ProgramFile();
     ASSERT_FALSE(program.empty());
-    EXPECT_EQ(NamePart(program).rfind("batch_tests", 0), 0u) << program;
+    EXPECT_EQ(NamePart(program).rfind("window_tests", 0), 0u) << program;
     TempDir dir;
     EXPECT_TRUE(platform::FolderIsWritable(dir.Path().string()));
     EXPECT_FALSE(platform::FolderIsWritable((dir / "missing").string()));

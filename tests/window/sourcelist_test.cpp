@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "batch/sourcelist.h"
+#include "batch/sourcefiles.h"
+#include "window/sourcelist.h"
 #include "support/testsupport.h"
 
 namespace vellimor {

@@ -1,4 +1,4 @@
-#include "batch/settingsfile.h"
+#include "window/settingsfile.h"
 
 #include "batch/pathname.h"
 #include "platform/atomicfile.h"

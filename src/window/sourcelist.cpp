@@ -1,36 +1,11 @@
-#include "batch/sourcelist.h"
+#include "window/sourcelist.h"
 
 #include <algorithm>
 
-#include "batch/pathname.h"
+#include "batch/sourcefiles.h"
 #include "platform/filestatus.h"
-#include "platform/folder.h"
-#include "platform/names.h"
 
 namespace vellimor {
-
-namespace {
-
-bool IsJwwName(const std::string& path) {
-    return UpperAscii(ExtensionPart(path)) == ".JWW";
-}
-
-} // namespace
-
-bool SourceOrder(const std::string& a, const std::string& b) {
-    int c = CompareNames(a, b);
-    return c != 0 ? c < 0 : a < b;
-}
-
-std::vector<std::string> JwwFilesInFolder(const std::string& folder, bool recursive) {
-    std::vector<std::string> files = platform::FilesInFolder(folder, recursive, IsJwwName);
-    std::sort(files.begin(), files.end(), SourceOrder);
-    return files;
-}
-
-bool SameEntryName(const std::string& a, const std::string& b) {
-    return platform::FileNamesIgnoreCase ? SameName(a, b) : a == b;
-}
 
 bool TSourceList::Offer(const std::string& path) {
     return IsJwwName(path) && platform::FileExists(path) && Keep(path);
