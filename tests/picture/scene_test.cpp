@@ -17,12 +17,7 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-TEntJwwBase Pen(uint16_t colour, uint8_t style = 1) {
-    TEntJwwBase b;
-    b.PenStyle = style;
-    b.PenColor = colour;
-    return b;
-}
+using test::Pen;
 
 const TSceneGroup* FindGroup(const TPictureScene& scene, TSceneKind kind, TSceneColour colour) {
     for (const TSceneGroup& g : scene.Groups)

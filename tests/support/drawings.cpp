@@ -140,6 +140,13 @@ TEntJwwBase Head(int kind, uint16_t layer, uint16_t group) {
     return b;
 }
 
+TEntJwwBase Pen(uint16_t colour, uint8_t style) {
+    TEntJwwBase b;
+    b.PenStyle = style;
+    b.PenColor = colour;
+    return b;
+}
+
 TEntJwwSen Line(double x1, double y1, double x2, double y2) {
     TEntJwwSen e;
     e.Base = Head(KindSen);

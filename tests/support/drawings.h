@@ -19,6 +19,8 @@ void MakeDrawing(TJwwData& doc, int32_t version, int32_t paperSize = 3);
 
 // A head with plausible values for an entity of the given kind.
 TEntJwwBase Head(int kind, uint16_t layer = 1, uint16_t group = 2);
+// A head of the given pen colour and style and nothing else.
+TEntJwwBase Pen(uint16_t colour, uint8_t style = 1);
 
 TEntJwwSen Line(double x1, double y1, double x2, double y2);
 TEntJwwEnko Arc(double cx, double cy, double r, double start = 0, double sweep = 0,
