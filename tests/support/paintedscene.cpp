@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "blocks/explode.h"
 #include "document/jwwdata.h"
@@ -37,7 +38,11 @@ bool HueNear(TSceneColour c, TSceneColour of) {
     return Saturation(c) > 60 && std::min(d, 360 - d) < 6;
 }
 bool Dark(TSceneColour c) {
-    return std::max({c >> 16, (c >> 8) & 0xff, c & 0xff}) < 110;
+    return std::max({c >> 16, (c >> 8) & 0xff, c & 0xff}) < 150;
+}
+// Ink of any grey: small texts are antialiased to light greys.
+bool Ink(TSceneColour c) {
+    return std::max({c >> 16, (c >> 8) & 0xff, c & 0xff}) < 200 && Saturation(c) < 60;
 }
 // The frame's grey, or the grey it makes blended with white.
 bool FrameGrey(TSceneColour c) {
@@ -54,6 +59,25 @@ struct TPlace {
     int X(double x) const { return int(std::floor(Left + (x - Scene->View.XMin) * Scale)); }
     int Y(double y) const { return int(std::floor(Top + (Scene->View.YMax - y) * Scale)); }
 };
+
+// The dark pixels of the character cell x0, y0 to x1, y1 (excluded), from
+// the top left corner of their own box, row by row in a square of the
+// cell's width: two glyphs compare alike wherever the cell starts.
+std::vector<bool> Glyph(const TPixelAt& pixel, int x0, int y0, int x1, int y1) {
+    int left = x1, top = y1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (Dark(pixel(x, y))) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    const int side = x1 - x0;
+    std::vector<bool> mask(std::size_t(side * side), false);
+    for (int y = top; y < std::min(y1, top + side); ++y)
+        for (int x = left; x < std::min(x1, left + side); ++x)
+            mask[std::size_t((y - top) * side + (x - left))] = Dark(pixel(x, y));
+    return mask;
+}
 
 } // namespace
 
@@ -142,12 +166,21 @@ void CheckPaintedScene(int width, int height, const TPixelAt& pixel) {
     const int area = (at.X(18) - at.X(-18) + 1) * (at.Y(-18) - at.Y(18) + 1);
     EXPECT_GT(inside, area * 9 / 10) << "the solid is not filled";
 
-    // The text and the legend's title drawn in dark ink.
+    // The text and the legend's title drawn in black, the text's two
+    // characters in glyphs of their own: a font without them shows the
+    // same box twice.
     EXPECT_GT(count(at.X(-100), at.Y(36), at.X(-68), at.Y(20), Dark), 20) << "the text is missing";
+    const std::vector<bool> first = Glyph(pixel, at.X(-100), at.Y(36), at.X(-84), at.Y(20));
+    const std::vector<bool> second = Glyph(pixel, at.X(-84), at.Y(36), at.X(-68), at.Y(20));
+    std::size_t differing = 0;
+    for (std::size_t k = 0; k < std::min(first.size(), second.size()); ++k)
+        differing += first[k] != second[k];
+    EXPECT_GT(differing, std::size_t(std::count(first.begin(), first.end(), true) / 4))
+        << "the text's characters look alike: no font with Japanese glyphs";
     EXPECT_EQ(count(at.X(-100), at.Y(-20), at.X(-68), at.Y(-36), Dark), 0);
     const int legendTop = at.Y(scene.View.YMax), legendBottom = at.Y(scene.Legend[0].Position.Y);
     EXPECT_GT(count(at.X(scene.View.XMin), legendTop, at.X(scene.View.XMin) + width / 3,
-                    legendBottom + 2, Dark),
+                    legendBottom + 2, Ink),
               8)
         << "the legend's title is missing";
 }
