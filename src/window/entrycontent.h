@@ -8,7 +8,7 @@
 
 #include "batch/entryreport.h"
 #include "batch/frontend.h"
-#include "picture/svgpicture.h"
+#include "picture/scene.h"
 
 namespace vellimor {
 
@@ -17,7 +17,8 @@ struct TEntryContent {
     std::string Outcome;            // the entry's log line text, e.g. "…→ plan.jww" or its reason
     TLogColour OutcomeColour = TLogColour::Black;
     std::vector<std::string> Lines; // the detail, broken between phrases, never inside one
-    std::string PictureSvg;         // the picture, empty when none was drawn
+    // The picture, as a scene any painter draws; null when none was drawn.
+    std::shared_ptr<const TPictureScene> Picture;
 };
 
 // The detail line of report, without its indent, broken into lines of at

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "document/jwwdata.h"
-#include "picture/svgpicture.h"
+#include "picture/scene.h"
 
 namespace vellimor {
 
@@ -119,10 +119,11 @@ void TRunBridge::DrawingInHand(const TEntryReport& report, const TTrimmedDrawing
     if (!Pictures || PictureEntityCount(trimmed.Doc, &trimmed.Deleted) > Limits.MaxEntities ||
         PictureBytes.load() >= Limits.MaxTotalBytes)
         return;
-    std::string svg = DrawSvgPicture(trimmed.Doc, &trimmed.Deleted, CatalogueLegend(report.Source));
-    PictureBytes += svg.size();
-    Post([pictures = Pictures, position = report.Position, svg = std::move(svg)] {
-        pictures(position, svg);
+    auto scene = std::make_shared<const TPictureScene>(
+        MakePictureScene(trimmed.Doc, &trimmed.Deleted, CatalogueLegend(report.Source)));
+    PictureBytes += PictureSceneBytes(*scene);
+    Post([pictures = Pictures, position = report.Position, scene = std::move(scene)] {
+        pictures(position, scene);
     });
 }
 

@@ -13,23 +13,26 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "batch/frontend.h"
+#include "picture/scene.h"
 
 namespace vellimor {
 
 // Receives, on the window's thread, the picture of the entry at 0-based
-// position as SVG text: the trimmed drawing with its deleted entities in
-// the deletion colour.
-using TPictureSink = std::function<void(std::size_t position, const std::string& svg)>;
+// position as a scene: the trimmed drawing with its deleted entities in the
+// deletion colour.
+using TPictureSink =
+    std::function<void(std::size_t position, std::shared_ptr<const TPictureScene> scene)>;
 
 // What the pictures of one run may cost: a drawing of more entities, kept
 // and deleted together as the picture draws both, is not drawn (its picture
 // takes seconds and tens of megabytes), and once the pictures handed over
-// hold this many bytes of SVG text, no further one is drawn, so that a long
-// list of large drawings cannot fill the memory.
+// hold this many bytes, no further one is made, so that a long list of
+// large drawings cannot fill the memory.
 struct TPictureLimits {
     int64_t MaxEntities = 200'000;
     std::size_t MaxTotalBytes = std::size_t(256) << 20;

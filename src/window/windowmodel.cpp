@@ -268,7 +268,9 @@ void TWindowModel::Button3Click() {
     Pictures.clear();
     Bridge = std::make_unique<TRunBridge>(
         static_cast<TBatchFrontEnd&>(*this), [view = &View] { view->Wake(); },
-        [this](std::size_t position, const std::string& svg) { Pictures[position] = svg; },
+        [this](std::size_t position, std::shared_ptr<const TPictureScene> scene) {
+            Pictures[position] = std::move(scene);
+        },
         Setup.PictureLimits);
     View.SetBusy(true);
     Worker = std::thread([this, settings, entries] {
@@ -373,7 +375,7 @@ std::optional<TEntryContent> TWindowModel::EntryContent(int row) const {
         content.Lines = DetailLines(report, EntryViewColumns);
         const auto picture = Pictures.find(report.Position);
         if (picture != Pictures.end())
-            content.PictureSvg = picture->second;
+            content.Picture = picture->second;
         return content;
     }
     return std::nullopt;

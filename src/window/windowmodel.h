@@ -129,7 +129,7 @@ class TWindowModel : private TBatchFrontEnd {
     // pictures by list position.
     std::vector<TEntryReport> Reports;
     std::map<std::size_t, std::pair<std::string, TLogColour>> EntryLines;
-    std::map<std::size_t, std::string> Pictures;
+    std::map<std::size_t, std::shared_ptr<const TPictureScene>> Pictures;
 };
 
 } // namespace vellimor

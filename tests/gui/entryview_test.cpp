@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSvgWidget>
+
 #include <QTest>
 
 #include "gui/formfixture.h"
@@ -80,24 +80,28 @@ class TQtEntryView : public TFormFixture {
             EXPECT_FALSE(view->Figures->wordWrap());
             EXPECT_GE(view->width(), view->Figures->sizeHint().width());
             EXPECT_GE(view->width(), view->Outcome->sizeHint().width());
-            if (content->PictureSvg.empty()) {
+            if (!content->Picture) {
                 EXPECT_FALSE(view->Picture->isVisible());
                 view->close();
                 continue;
             }
-            // The picture shows the deleted entities in their colour, and
-            // only then.
             EXPECT_TRUE(view->Picture->isVisible());
-            const TEntryReport& report = Form->Model().EntryReports()[std::size_t(row)];
-            const bool deleted = report.Figures.Total(&TKindFigures::Deleted) > 0;
-            const int pixels = DeletionPixels(view->Picture->grab().toImage());
-            EXPECT_EQ(pixels > 0, deleted) << pixels << " pixels";
-            withDeletions += pixels > 0;
             // It grows with its window.
             const QSize size = view->Picture->size();
             view->resize(view->size() + QSize(100, 80));
             QCoreApplication::processEvents();
             EXPECT_EQ(view->Picture->size(), size + QSize(100, 80));
+            // The picture shows the deleted entities in their colour, and
+            // only then: at its own size, where a text of a few millimetres
+            // is some pixels high (in a small window it may be less than one).
+            view->Picture->setFixedSize(content->Picture->PixelsWide, content->Picture->PixelsHigh);
+            QCoreApplication::processEvents();
+            const TEntryReport& report = Form->Model().EntryReports()[std::size_t(row)];
+            const bool deleted = report.Figures.Total(&TKindFigures::Deleted) > 0;
+            // A few pixels of another pen may blend to nearly that hue.
+            const int pixels = DeletionPixels(view->Picture->grab().toImage());
+            EXPECT_EQ(pixels > 10, deleted) << pixels << " pixels";
+            withDeletions += pixels > 10;
             view->close();
         }
         return withDeletions;

@@ -196,7 +196,7 @@ class TWindowEntryView : public TWindowFixture {
             ExpectBrokenBetweenPhrases(view.Lines, DetailLine(report), 64);
             if (!report.Trimmed) {
                 EXPECT_EQ(report.Outcome, TEntryOutcome::Failed);
-                EXPECT_TRUE(view.PictureSvg.empty());
+                EXPECT_EQ(view.Picture, nullptr);
                 EXPECT_EQ(view.OutcomeColour, TLogColour::Red);
                 EXPECT_NE(view.Outcome.find("[Error]"), std::string::npos);
                 continue;
@@ -212,7 +212,12 @@ class TWindowEntryView : public TWindowFixture {
             const std::string picture =
                 DrawSvgPicture(doc, &cut.DeletedEntries, CatalogueLegend(source));
             images.RemoveWorkFolder();
-            EXPECT_TRUE(view.PictureSvg == picture) << "not the picture of the trimmed drawing";
+            if (view.Picture == nullptr) {
+                ADD_FAILURE() << "no picture";
+                continue;
+            }
+            EXPECT_TRUE(DrawSvgPicture(*view.Picture) == picture)
+                << "not the picture of the trimmed drawing";
             withDeletions += cut.Deleted > 0;
         }
         return withDeletions;

@@ -101,8 +101,9 @@ TEST(RunBridge, PicturesStayWithinTheirLimits) {
         std::vector<std::size_t> drawn;
         TRunBridge bridge(
             target, [] {},
-            [&](std::size_t position, const std::string& svg) {
-                EXPECT_NE(svg.find("<svg"), std::string::npos);
+            [&](std::size_t position, std::shared_ptr<const TPictureScene> scene) {
+                ASSERT_NE(scene, nullptr);
+                EXPECT_FALSE(scene->Groups.empty());
                 drawn.push_back(position);
             },
             c.Limits);

@@ -3,13 +3,29 @@
 #include <algorithm>
 
 #include <QLabel>
-#include <QSvgRenderer>
-#include <QSvgWidget>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "gui/qt/logview.h"
+#include "gui/qt/scenepainter.h"
 
 namespace vellimor {
+
+TScenePicture::TScenePicture(std::shared_ptr<const TPictureScene> scene, QWidget* parent)
+    : QWidget(parent), Scene(std::move(scene)) {}
+
+QSize TScenePicture::sizeHint() const {
+    if (!Scene || Scene->PixelsWide <= 0 || Scene->PixelsHigh <= 0)
+        return QSize(0, 0);
+    return QSize(Scene->PixelsWide, Scene->PixelsHigh).scaled(640, 480, Qt::KeepAspectRatio);
+}
+
+void TScenePicture::paintEvent(QPaintEvent*) {
+    if (!Scene)
+        return;
+    QPainter painter(this);
+    PaintScene(painter, QRectF(rect()), *Scene);
+}
 
 TEntryView::TEntryView(const TEntryContent& content, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromStdString(content.Title));
@@ -32,8 +48,8 @@ TEntryView::TEntryView(const TEntryContent& content, QWidget* parent) : QDialog(
     Figures->setVisible(!lines.isEmpty());
     layout->addWidget(Figures);
 
-    Picture = new QSvgWidget(this);
-    const bool drawn = !content.PictureSvg.empty();
+    Picture = new TScenePicture(content.Picture, this);
+    const bool drawn = content.Picture != nullptr;
     Picture->setVisible(drawn);
     if (!drawn) {
         // Only the texts: the window is as large as they are.
@@ -41,13 +57,11 @@ TEntryView::TEntryView(const TEntryContent& content, QWidget* parent) : QDialog(
         adjustSize();
         return;
     }
-    Picture->load(QByteArray::fromStdString(content.PictureSvg));
-    Picture->renderer()->setAspectRatioMode(Qt::KeepAspectRatio);
     layout->addWidget(Picture, 1);
     // The picture opens at up to 640 by 480 in its own proportions, so that
     // no band of the window's background surrounds it, and never narrower
     // than the texts above it.
-    const QSize size = Picture->renderer()->defaultSize().scaled(640, 480, Qt::KeepAspectRatio);
+    const QSize size = Picture->sizeHint();
     Picture->setMinimumSize(size / 2);
     const QMargins m = layout->contentsMargins();
     const int texts = Outcome->sizeHint().height() + layout->spacing() +

@@ -5,13 +5,28 @@
 #pragma once
 
 #include <QDialog>
+#include <QWidget>
+#include <memory>
 
 #include "window/entrycontent.h"
 
 class QLabel;
-class QSvgWidget;
 
 namespace vellimor {
+
+// The picture of a scene, painted at the widget's size with its shape kept.
+class TScenePicture : public QWidget {
+  public:
+    TScenePicture(std::shared_ptr<const TPictureScene> scene, QWidget* parent);
+    // The scene's own size within 640 by 480, its shape kept.
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::shared_ptr<const TPictureScene> Scene;
+};
 
 class TEntryView : public QDialog {
     Q_OBJECT
@@ -21,7 +36,7 @@ class TEntryView : public QDialog {
 
     QLabel* Outcome;     // the entry's log line
     QLabel* Figures;     // the detail, one line of the content a line
-    QSvgWidget* Picture; // the picture, hidden when there is none
+    TScenePicture* Picture; // the picture, hidden when there is none
 };
 
 } // namespace vellimor
