@@ -1,6 +1,6 @@
 // The Windows system header as the platform layer includes it, and the
 // conversions between the program's UTF-8 and the system's UTF-16. For the
-// Windows implementation files of src/platform only.
+// Windows implementation files of src/platform and the Win32 window only.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
