@@ -1,0 +1,15 @@
+// The message loop of the window's thread.
+#pragma once
+
+#include "gui/win32/mainwindow.h"
+
+namespace vellimor::win32 {
+
+// Dispatches a message taken from the thread's queue, unless window
+// handles it first (TMainWindow::PreTranslate).
+void DispatchFor(TMainWindow& window, MSG& message);
+
+// Runs the thread's messages until WM_QUIT; answers its exit code.
+int RunMessageLoop(TMainWindow& window);
+
+} // namespace vellimor::win32
