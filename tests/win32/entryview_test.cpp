@@ -1,0 +1,71 @@
+// Double-clicking an entry of the last run opens its view: the entry's log
+// line in its colour, its detail lines and the picture's pane; a failed
+// entry's view shows its reason and no picture.
+#include "platform/platform.h"
+#include "win32/windowfixture.h"
+
+namespace vellimor::test {
+namespace {
+
+using namespace vellimor::win32;
+namespace fs = std::filesystem;
+
+// The colour a read-only edit box of view is drawn in.
+COLORREF TextColour(HWND view, HWND edit) {
+    const TWindowDc dc(edit);
+    ::SendMessageW(view, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
+                   reinterpret_cast<LPARAM>(edit));
+    return ::GetTextColor(dc.Get());
+}
+
+using TWin32EntryView = TWin32WindowTest;
+
+TEST_F(TWin32EntryView, DoubleClickOpensTheViewOfAConvertedAndOfAFailedEntry) {
+    std::vector<fs::path> sources = CopyExamples("src");
+    WriteText(Dir / "src" / "zz-broken.jww", "not a drawing");
+    fs::create_directories(Dir / "out");
+    sources.push_back(Dir / "src" / "zz-broken.jww");
+    TMainWindow& w = Open(sources);
+    const HWND list = w.Control(TControlId::ListBox1);
+    // Before a run no entry has a view.
+    DoubleClick(list, RowCentre(list, 3));
+    EXPECT_TRUE(w.EntryViews().empty());
+
+    ::SendMessageW(w.RadioItem(TControlId::RadioGroup1, 1), BM_CLICK, 0, 0);
+    ::SetWindowTextW(w.Control(TControlId::Edit1), (Dir / "out").wstring().c_str());
+    Press(TControlId::Button3);
+    ASSERT_TRUE(PumpUntil([&] { return !w.Model().Running(); }));
+
+    struct Case {
+        int Row;
+        COLORREF Colour;
+        bool Picture;
+    };
+    for (const Case& c : {Case{3, RGB(0, 0, 0), true}, Case{4, RGB(255, 0, 0), false}}) {
+        SCOPED_TRACE(c.Row);
+        DoubleClick(list, RowCentre(list, c.Row));
+        ASSERT_EQ(w.EntryViews().size(), 1u);
+        const TEntryWindow& view = *w.EntryViews().front();
+        const std::optional<TEntryContent> content = w.Model().EntryContent(c.Row);
+        ASSERT_TRUE(content);
+        EXPECT_EQ(TextOf(view.Handle()), ListEntries(list)[std::size_t(c.Row)]);
+        EXPECT_EQ(TextOf(view.OutcomeLine()), content->Outcome);
+        EXPECT_EQ(TextColour(view.Handle(), view.OutcomeLine()), c.Colour);
+        std::string lines;
+        for (const std::string& line : content->Lines)
+            lines += (lines.empty() ? "" : "\r\n") + line;
+        EXPECT_FALSE(lines.empty());
+        EXPECT_EQ(TextOf(view.DetailLines()), lines);
+        EXPECT_EQ(view.PicturePane() != nullptr, c.Picture);
+        // Every line shows whole at the size the view opens with.
+        RECT client, details;
+        ::GetClientRect(view.Handle(), &client);
+        ::GetWindowRect(view.DetailLines(), &details);
+        EXPECT_LE(details.right - details.left, client.right);
+        ::DestroyWindow(view.Handle());
+        EXPECT_TRUE(w.EntryViews().empty());
+    }
+}
+
+} // namespace
+} // namespace vellimor::test
