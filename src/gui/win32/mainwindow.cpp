@@ -9,8 +9,6 @@ namespace vellimor::win32 {
 namespace {
 
 constexpr const wchar_t* WindowClass = L"VellimorWindow";
-constexpr int TabsId = 10;
-constexpr int StatusBarId = 11;
 // The window's own font height, in device-independent pixels: tabs and the
 // status bar.
 constexpr int WindowFontHeight = 13;

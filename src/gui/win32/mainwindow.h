@@ -21,6 +21,9 @@ namespace vellimor::win32 {
 
 // The message the run's wake posts to the window.
 constexpr UINT WakeMessage = WM_APP + 1;
+// The command ids of the tab control and the status bar.
+constexpr int TabsId = 10;
+constexpr int StatusBarId = 11;
 
 class TMainWindow final : public TWindowView {
   public:
