@@ -66,6 +66,8 @@ void TMainWindow::Show(int showCommand) {
     Model().FormShow();
     ::ShowWindow(Handle(), showCommand);
     ::UpdateWindow(Handle());
+    // The keys start in the source list, as Tab would take them there.
+    ::SetFocus(Control(TControlId::ListBox1));
 }
 
 std::vector<const TEntryWindow*> TMainWindow::EntryViews() const {
