@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gui/win32/mainwindow.h"
-#include "platform/platform.h"
+#include "platform/process.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Double-clicking an entry of the last run opens its view: the entry's log
 // line in its colour, its detail lines and the picture's pane; a failed
 // entry's view shows its reason and no picture.
-#include "platform/platform.h"
+#include "win32/screencapture.h"
 #include "win32/windowfixture.h"
 
 namespace vellimor::test {
@@ -16,6 +16,17 @@ COLORREF TextColour(HWND view, HWND edit) {
     ::SendMessageW(view, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
                    reinterpret_cast<LPARAM>(edit));
     return ::GetTextColor(dc.Get());
+}
+
+// The pixels of picture in the colour the trimming's deletions are drawn in
+// (0xff0060), give or take the blending of their edges.
+int DeletionPixels(const TPicture& picture) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < picture.Bgrx.size(); i += 4) {
+        const int b = picture.Bgrx[i], g = picture.Bgrx[i + 1], r = picture.Bgrx[i + 2];
+        n += r > 200 && g < 80 && b > 40 && b < 150;
+    }
+    return n;
 }
 
 using TWin32EntryView = TWin32WindowTest;
@@ -57,6 +68,13 @@ TEST_F(TWin32EntryView, DoubleClickOpensTheViewOfAConvertedAndOfAFailedEntry) {
         EXPECT_FALSE(lines.empty());
         EXPECT_EQ(TextOf(view.DetailLines()), lines);
         EXPECT_EQ(view.PicturePane() != nullptr, c.Picture);
+        if (view.PicturePane()) {
+            // The picture is painted: the drawing (plan-a4, which loses
+            // entities outside its paper) with its deletions in their colour.
+            Pump(200);
+            const TPicture shown = CaptureWindow(view.PicturePane());
+            EXPECT_GT(DeletionPixels(shown), 10);
+        }
         // Every line shows whole at the size the view opens with.
         RECT client, details;
         ::GetClientRect(view.Handle(), &client);

@@ -14,6 +14,7 @@
 #include "gui/win32/dialogs.h"
 #include "gui/win32/handles.h"
 #include "gui/win32/mainwindow.h"
+#include "platform/process.h"
 #include "platform/utf8path.h"
 #include "win32/screencapture.h"
 #include "win32/windowfixture.h"

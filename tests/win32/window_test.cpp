@@ -4,7 +4,7 @@
 // the settings file fills the controls and takes them back.
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/utf8path.h"
 #include "win32/windowfixture.h"
 
 namespace vellimor::test {

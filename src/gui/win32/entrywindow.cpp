@@ -93,8 +93,8 @@ void TEntryWindow::OnCreate(HWND window) {
     Details = ::CreateWindowExW(0, WC_EDITW, JoinedLines(Content.Lines).c_str(),
                                 WS_CHILD | WS_VISIBLE | ES_READONLY | ES_MULTILINE | ES_AUTOHSCROLL,
                                 0, 0, 0, 0, window, nullptr, instance, nullptr);
-    if (!Content.PictureSvg.empty())
-        Picture.Create(window, Content.PictureSvg);
+    if (Content.Picture)
+        Picture.Create(window, Content.Picture);
     ApplyFonts();
 }
 

@@ -1,9 +1,9 @@
 // vellimor-gui.exe: the batch run in a native Windows window.
-#include "batch/settingsfile.h"
 #include "gui/win32/dialogs.h"
 #include "gui/win32/handles.h"
 #include "gui/win32/messageloop.h"
-#include "platform/platform.h"
+#include "platform/process.h"
+#include "window/settingsfile.h"
 
 namespace {
 

@@ -1,21 +1,20 @@
-// The place of an entry's picture in its view: the trimmed drawing with what
-// the trimming deleted in its own colour.
-//
-// PICTURE: the picture is not drawn yet. The pane keeps the picture it is
-// given (SVG text, as the model hands it over) and paints an empty sheet in
-// its place; a painter of the picture's scene with GDI replaces Paint.
+// An entry's picture in its view: the trimmed drawing with what the
+// trimming deleted in its own colour, painted from its scene with GDI+ and
+// GDI at the pane's size and DPI, through a bitmap so that resizing does not
+// flicker.
 #pragma once
 
-#include <string>
+#include <memory>
 
 #include "gui/win32/winapi.h"
+#include "picture/scene.h"
 
 namespace vellimor::win32 {
 
 class TPicturePane {
   public:
-    // Creates the pane as a child of parent showing picture.
-    void Create(HWND parent, const std::string& picture);
+    // Creates the pane as a child of parent showing scene.
+    void Create(HWND parent, std::shared_ptr<const TPictureScene> scene);
     HWND Handle() const { return Pane; }
 
   private:
@@ -25,7 +24,7 @@ class TPicturePane {
     void Paint(HDC dc, const RECT& area) const;
 
     HWND Pane = nullptr;
-    std::string Picture;
+    std::shared_ptr<const TPictureScene> Scene;
 };
 
 } // namespace vellimor::win32
