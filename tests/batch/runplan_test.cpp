@@ -154,15 +154,22 @@ TEST_F(TRunFixture, AnEntryThatWouldWriteOverAnotherEntrysSourceStopsTheRun) {
     struct Case {
         int Mode, Policy;
         std::vector<const char*> Sources; // below the test folder; the first writes over the second
+        // b/plan.jww is a previous result, and the copy the move policy
+        // keeps of it, old/plan.jww, is a second name of the second source.
+        bool KeptCopyIsASource;
+        TSettingField Field; // the field the message sends the user to
     };
+    const TSettingField dest = TSettingField::DestFolder;
     const Case cases[] = {
-        {DestNumbered, CollisionOverwrite, {"a/plan.jww", "b/plan.jww"}},
-        {DestNumbered, CollisionBak, {"a/plan.jww", "b/plan.jww"}},
-        {DestPrefixed, CollisionBk, {"a/x.jww", "b/1_x.jww"}},
+        {DestNumbered, CollisionOverwrite, {"a/plan.jww", "b/plan.jww"}, false, dest},
+        {DestNumbered, CollisionBak, {"a/plan.jww", "b/plan.jww"}, false, dest},
+        {DestPrefixed, CollisionBk, {"a/x.jww", "b/1_x.jww"}, false, dest},
+        {DestNumbered, CollisionMove, {"a/plan.jww", "b/plan.jww"}, false, dest},
+        {DestNumbered, CollisionMove, {"a/plan.jww", "b/x.jww"}, true, TSettingField::MoveFolder},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Sources[1]);
-        for (const char* d : {"a", "b"}) {
+        SCOPED_TRACE(testing::Message() << c.Policy << " " << c.Sources[1]);
+        for (const char* d : {"a", "b", "old"}) {
             fs::remove_all(Dir / d);
             fs::create_directory(Dir / d);
         }
@@ -171,17 +178,21 @@ TEST_F(TRunFixture, AnEntryThatWouldWriteOverAnotherEntrysSourceStopsTheRun) {
             test::CopyDrawing(Drawing(0), Dir / path);
             Run.Entries.push_back(S(Dir / path));
         }
+        if (c.KeptCopyIsASource) {
+            test::CopyDrawing(Drawing(1), Dir / "b" / "plan.jww");
+            fs::create_hard_link(Dir / c.Sources[1], Dir / "old" / "plan.jww");
+        }
+        const test::TTree before = test::TreeSnapshot(Dir.Path());
         FrontEnd = test::TRecordingFrontEnd();
-        Run.Settings = {c.Mode, c.Policy, Folder("b"), ""};
+        Run.Settings = {c.Mode, c.Policy, Folder("b"), Folder("old")};
         ASSERT_EQ(Run.Run(), TBatchOutcome::Invalid);
         EXPECT_EQ(FrontEnd.Messages,
                   std::vector<std::string>{"変換元ファイル「" + Run.Entries[1] + "」が「" +
                                            Run.Entries[0] +
                                            "」の変換で上書きされます。変換先を確認して下さい。"});
-        EXPECT_EQ(FrontEnd.MessageField, TSettingField::DestFolder);
+        EXPECT_EQ(FrontEnd.MessageField, c.Field);
         EXPECT_TRUE(FrontEnd.Questions.empty());
-        EXPECT_EQ(FileCount(Dir / "b"), 1u);
-        EXPECT_EQ(ReadFileBytes(Dir / c.Sources[1]), ReadFileBytes(Drawing(0)));
+        EXPECT_EQ(test::TreeSnapshot(Dir.Path()), before);
     }
 }
 
