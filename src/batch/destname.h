@@ -14,10 +14,12 @@ enum TDestMode : int {
 };
 
 // The destination paths of all entries under mode, in one pass over the
-// list, with destFolder ending in its separator. Mode 1 puts "~k" before the
-// extension of a name, k the number of earlier entries of the same name
-// (letter case ignored) whatever became of them; mode 2 gives every name its
-// PrefixedName. Both keep the source name's own spelling, extension included.
+// list, with destFolder ending in its separator. Mode 1 keeps a name unless
+// an earlier entry took it (letter case ignored, whatever became of that
+// entry), and then puts "~k" before its extension, k the first number whose
+// name no earlier entry took and no entry of the list has as its own; mode 2
+// gives every name its PrefixedName. Both keep the source name's own
+// spelling, extension included.
 std::vector<std::string> DestinationPaths(int mode, const std::string& destFolder,
                                           const std::vector<std::string>& entries);
 

@@ -58,6 +58,31 @@ TEST(DestinationPaths, NumberedModeCountsEarlierEntriesOfTheSameName) {
     EXPECT_EQ(DestinationPaths(DestSameFolder, "/out/", list), list);
 }
 
+// A number is never one that a source of the list has as its own name,
+// wherever in the list that source comes.
+TEST(DestinationPaths, NumberedModeSkipsTheNamesTheSourcesBring) {
+    struct Case {
+        std::vector<std::string> List;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {{"/a/plan.jww", "/b/plan~1.jww", "/c/plan.jww"},
+         {"/out/plan.jww", "/out/plan~1.jww", "/out/plan~2.jww"}},
+        {{"/a/plan.jww", "/b/plan.jww", "/c/plan~1.jww"},
+         {"/out/plan.jww", "/out/plan~2.jww", "/out/plan~1.jww"}},
+        {{"/a/plan~1.jww", "/b/plan.jww", "/c/PLAN.JWW", "/d/Plan~2.Jww", "/e/plan.jww"},
+         {"/out/plan~1.jww", "/out/plan.jww", "/out/PLAN~3.JWW", "/out/Plan~2.Jww",
+          "/out/plan~4.jww"}},
+        // A name that came twice is numbered too, the number after its own.
+        {{"/a/x~1.jww", "/b/x~1.jww", "/c/x.jww", "/d/x.jww"},
+         {"/out/x~1.jww", "/out/x~1~1.jww", "/out/x.jww", "/out/x~2.jww"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.List[0] + " " + c.List[1]);
+        EXPECT_EQ(DestinationPaths(DestNumbered, "/out/", c.List), c.Expected);
+    }
+}
+
 TEST(DestinationPaths, PrefixedModePadsToTheDigitsOfTheListSize) {
     struct Case {
         std::size_t Size;

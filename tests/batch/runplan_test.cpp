@@ -87,12 +87,6 @@ TEST_F(TRunFixture, NoEntryOverwritesWhatAnEarlierEntryWroteOrKept) {
          1,
          {{"in/plan.BK1", 0}, {"in/plan.JWW", 1}},
          {"in/plan.BK2"}},
-        {"a numbered name met again",
-         {{"a/plan~1.jww", 0}, {"b/plan.jww", 1}, {"c/plan.jww", 2}},
-         {DestNumbered, CollisionBak, out, ""},
-         2,
-         {{"c/plan.jww", 2}},
-         {"out/plan~1.BAK"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -129,6 +123,28 @@ TEST_F(TRunFixture, NoEntryOverwritesWhatAnEarlierEntryWroteOrKept) {
             }
         }
     }
+}
+
+// A repeated name takes the next number that no source brings as its own.
+TEST_F(TRunFixture, ARepeatedNameSkipsTheNumberedNameASourceBrings) {
+    Run.Entries.clear();
+    const char* sources[] = {"a/plan.jww", "b/plan~1.jww", "c/plan.jww"};
+    for (int k = 0; k < 3; ++k) {
+        fs::create_directory(Dir / std::string(1, char('a' + k)));
+        test::CopyDrawing(Drawing(k), Dir / sources[k]);
+        Run.Entries.push_back(S(Dir / sources[k]));
+    }
+    Run.Settings = {DestNumbered, CollisionBak, Folder("out"), ""};
+    ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+    EXPECT_EQ(Run.ConvertedCount, 3);
+    EXPECT_EQ(Line(3).Text, Run.Entries[2] + " → " + Folder("out") + "plan~2.jww");
+    EXPECT_EQ(Line(3).Colour, TLogColour::Black);
+    EXPECT_EQ(test::Names(Dir / "out"),
+              (std::vector<std::string>{"plan.jww", "plan~1.jww", "plan~2.jww"}));
+    // Each result is its own source's drawing.
+    TJwwData result;
+    ASSERT_TRUE(LoadFromFile(result, Folder("out") + "plan~2.jww"));
+    EXPECT_EQ(result.TextCount(), 200);
 }
 
 TEST_F(TRunFixture, SourcesOfOneNameKeepTheirCopiesInTheMoveFolderUnderNamesOfTheirOwn) {
