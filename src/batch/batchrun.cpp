@@ -7,6 +7,7 @@
 
 #include "batch/backup.h"
 #include "batch/destname.h"
+#include "batch/detailtext.h"
 #include "batch/entrycheck.h"
 #include "batch/parallelentries.h"
 #include "batch/pathname.h"
@@ -55,6 +56,21 @@ bool VersionRefused(const TJwwData& doc) {
     return doc.Header.Version != 0 && doc.Header.Version < MinJwwVersion;
 }
 
+// True when the explosion and the pass changed nothing: the drawing had no
+// insert, nothing was deleted and every bound image is kept.
+bool NothingChanged(const TCutFigures& f) {
+    return f.Kinds[KindBlock].Before == 0 && f.InsertsDissolved == 0 &&
+           f.Total(&TKindFigures::Copies) == 0 && f.Total(&TKindFigures::Deleted) == 0 &&
+           f.ImagesDropped() == 0;
+}
+
+// What the save finds at an entry's destination.
+enum class TKeeping {
+    None,      // nothing to keep: no file there, or the policy overwrites it
+    Keeps,     // the file there is kept where the plan says
+    Unplanned, // a file came there after the plan was made
+};
+
 } // namespace
 
 // One entry's conversion: its checks, load, explosion, trimming and save on doc,
@@ -90,8 +106,11 @@ class TEntryConversion {
     void Fail(const std::string& line, const std::string& reason, const std::string& status);
     void FailNoMemory(const std::string& line, const std::string& reason, const std::string& entry);
     bool Save(std::size_t index, const std::string& line);
-    bool SaveNowhere(const std::string& line);
+    bool SaveNowhere(std::size_t index, const std::string& line);
     void SaveFailed(const std::string& line, const TStatus& saved);
+    // Whether saving entry index keeps a previous file; Unplanned fails the
+    // entry on its log line.
+    TKeeping Keeping(std::size_t index, const std::string& line);
 
     const TBatchSettings& Settings;
     const std::vector<std::string>& Entries;
@@ -477,16 +496,39 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
     }
     Report.Trimmed = true;
     TrimmedEntries = std::move(cut.DeletedEntries);
-    FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
-    if (DryRun ? !SaveNowhere(line) : !Save(i, line))
-        return;
+    if (Plan.Entries[i].InPlace && !loadFailed && NothingChanged(Report.Figures)) {
+        // Saving it again would only replace the backup, which after an
+        // earlier run holds the original, by a copy of the drawing itself.
+        Report.Unchanged = true;
+        Report.BytesOut = Report.BytesIn;
+    } else {
+        FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
+        if (DryRun ? !SaveNowhere(i, line) : !Save(i, line))
+            return;
+    }
+    const std::string noted = line + EntryLineNote(Report);
     if (loadFailed) {
+        FrontEnd.ReplaceEntryLine(noted + "..." + Report.Reason, TLogColour::Olive);
         Report.Outcome = TEntryOutcome::Partial;
         ++PartialCount;
     } else {
+        FrontEnd.ReplaceEntryLine(noted, TLogColour::Black);
         Report.Outcome = TEntryOutcome::Converted;
         ++ConvertedCount;
     }
+}
+
+TKeeping TEntryConversion::Keeping(std::size_t i, const std::string& line) {
+    if (Settings.CollisionMode == CollisionOverwrite || !FileExists(Report.Destination))
+        return TKeeping::None;
+    if (!Plan.Entries[i].Kept.empty())
+        return TKeeping::Keeps;
+    // Something came to the destination after the plan was made, so where
+    // its backup would go was never checked against what the other entries
+    // keep.
+    Fail(line, "[Error]変換開始後に現れた変換先",
+         "変換先ファイルが変換開始後に作成されたため変換しません：" + Report.Source);
+    return TKeeping::Unplanned;
 }
 
 void TEntryConversion::SaveFailed(const std::string& line, const TStatus& saved) {
@@ -497,7 +539,7 @@ void TEntryConversion::SaveFailed(const std::string& line, const TStatus& saved)
 
 // Serialises the drawing in memory only, to learn what a real run would
 // write and whether it could.
-bool TEntryConversion::SaveNowhere(const std::string& line) {
+bool TEntryConversion::SaveNowhere(std::size_t i, const std::string& line) {
     std::vector<unsigned char> bytes;
     const TStatus saved = SaveToBytes(Doc, bytes, Doc.Header.Version);
     if (saved.OutOfMemory) {
@@ -508,6 +550,11 @@ bool TEntryConversion::SaveNowhere(const std::string& line) {
         SaveFailed(line, saved);
         return false;
     }
+    const TKeeping keeping = Keeping(i, line);
+    if (keeping == TKeeping::Unplanned)
+        return false;
+    if (keeping == TKeeping::Keeps)
+        Report.PreviousFile = Plan.Entries[i].Kept.front();
     Report.BytesOut = int64_t(bytes.size());
     return true;
 }
@@ -530,23 +577,23 @@ bool TEntryConversion::Save(std::size_t i, const std::string& line) {
         return false;
     }
     const TPlannedEntry& planned = Plan.Entries[i];
-    const bool keeps = FileExists(d) && Settings.CollisionMode != CollisionOverwrite;
-    if (keeps && planned.Kept.empty()) {
-        // Something came to d after the plan was made, so where its backup
-        // would go was never checked against what the other entries keep.
+    const TKeeping keeping = Keeping(i, line);
+    if (keeping == TKeeping::Unplanned) {
         out.Discard();
-        Fail(line, "[Error]変換開始後に現れた変換先",
-             "変換先ファイルが変換開始後に作成されたため変換しません：" + e);
         return false;
     }
-    if (keeps && !ApplyCollisionPolicy(Settings.CollisionMode, d, planned.MoveCopy)) {
-        out.Discard();
-        Fail(line, "[Error]以前のファイルのバックアップ失敗",
-             "以前のファイルのバックアップに失敗したため変換しません：" + e);
-        return false;
+    if (keeping == TKeeping::Keeps) {
+        if (!ApplyCollisionPolicy(Settings.CollisionMode, d, planned.MoveCopy)) {
+            out.Discard();
+            Fail(line, "[Error]以前のファイルのバックアップ失敗",
+                 "以前のファイルのバックアップに失敗したため変換しません：" + e);
+            return false;
+        }
+        // The first kept file is the one that now holds the previous file.
+        Report.PreviousFile = planned.Kept.front();
     }
     if (!out.Commit(false)) {
-        SaveFailed(line, TStatus::Failure(out.FailedText()));
+        SaveFailed(line + EntryLineNote(Report), TStatus::Failure(out.FailedText()));
         return false;
     }
     if (auto st = platform::StatusOf(d))

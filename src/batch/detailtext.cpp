@@ -1,5 +1,6 @@
 #include "batch/detailtext.h"
 
+#include "batch/pathname.h"
 #include "messages/messages.h"
 
 namespace vellimor {
@@ -72,6 +73,15 @@ std::string ReasonText(const TEntryReport& r) {
                 why = Message(t.Text);
     }
     return Message(TMessage::DetailReason, {why});
+}
+
+std::string EntryLineNote(const TEntryReport& r) {
+    if (r.Unchanged)
+        return Message(TMessage::LogUnchanged);
+    if (r.PreviousFile.empty())
+        return std::string();
+    const bool beside = FolderPart(r.PreviousFile) == FolderPart(r.Destination);
+    return Message(TMessage::LogPreviousFile, {beside ? NamePart(r.PreviousFile) : r.PreviousFile});
 }
 
 std::string DetailLine(const TEntryReport& r) {

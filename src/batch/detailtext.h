@@ -1,5 +1,5 @@
-// The detail line the front ends show for each entry, in the
-// current language of the message catalogue.
+// The detail line the front ends show for each entry, and the note on its
+// log line, in the current language of the message catalogue.
 #pragma once
 
 #include <string>
@@ -18,6 +18,13 @@ std::string FiguresText(const TCutFigures& figures);
 // off inside entity 104 of 2,539 at offset 0x4DEE"; empty in Japanese when
 // the log line's own reason text says all there is.
 std::string ReasonText(const TEntryReport& report);
+
+// What an entry's log line says after "source → destination": that the
+// drawing was left unchanged, or where the previous file at the destination
+// went (its name alone when it is in the destination's folder), e.g.
+// "（以前のファイル：plan.BAK）" or " (previous file: plan.BAK)"; empty when
+// neither applies.
+std::string EntryLineNote(const TEntryReport& report);
 
 // The indented line shown under an entry's log line: its figures, its
 // reason, or both; empty when there is nothing to tell.

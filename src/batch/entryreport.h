@@ -42,6 +42,13 @@ struct TEntryReport {
     int64_t BytesOut = -1;    // size of the result (what a dry run would write), -1 when none
     int64_t Milliseconds = 0; // time the entry took
     bool DryRun = false;      // nothing was written for it
+    // The conversion changed nothing (nothing deleted, no insert dissolved,
+    // no image dropped) and the destination is the source itself: the file
+    // was left as it was, neither written nor backed up.
+    bool Unchanged = false;
+    // Where the file that stood at the destination was kept (its .BAK, its
+    // .BK1 or its copy in the move-to folder); empty when none was.
+    std::string PreviousFile;
 };
 
 // The drawing of an entry after the trimming pass, for pictures: the records

@@ -57,6 +57,8 @@ std::string ReportLine(const TEntryReport& r) {
         o["imagesBefore"] = r.Figures.ImagesBefore;
         o["imagesDropped"] = r.Figures.ImagesDropped();
     }
+    o["unchanged"] = r.Unchanged;
+    o["previousFile"] = OrNull(r.PreviousFile);
     o["bytesIn"] = OrNull(r.BytesIn);
     o["bytesOut"] = OrNull(r.BytesOut);
     o["milliseconds"] = r.Milliseconds;

@@ -1,7 +1,8 @@
 // The message catalogue: every text the programs print themselves (help,
 // usage errors, questions, notes), in each language of TLanguage. The
 // drawing's log and status texts of the batch run are not here: they are the
-// same in every language and stay where the run writes them.
+// same in every language and stay where the run writes them; only the notes
+// an entry's log line gets (unchanged, where the previous file went) are.
 #pragma once
 
 #include <initializer_list>
@@ -57,7 +58,10 @@ enum class TMessage : int {
     DetailImagesDropped, // {1} count; goes right after DetailFigures
     DetailReason,        // {1} why
     DetailThen,          // between the figures and a reason
-    ReasonNoName,        // the run's check failures, when nothing more is known
+    // the notes on an entry's log line, after "source → destination"
+    LogUnchanged,    // the drawing was left as it was
+    LogPreviousFile, // {1} where the previous file at the destination went
+    ReasonNoName,    // the run's check failures, when nothing more is known
     ReasonMissing,
     ReasonNotJwwName,
     ReasonNotJwwFile,

@@ -1,7 +1,10 @@
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 
+#include "batch/backup.h"
+#include "batch/destname.h"
 #include "batch/filecopy.h"
 #include "batch/jwwfixtures.h"
 #include "batch/runfixture.h"
@@ -291,6 +294,172 @@ TEST_F(TRunFixture, AFailedBackupSkipsTheEntryBeforeAnythingIsOverwritten) {
         EXPECT_EQ(Run.ConvertedCount, 0);
         EXPECT_EQ(ReadFileBytes(In("good.jww")), good);
     }
+}
+
+// Drawings of a few lines inside the A3 paper, with what the conversion
+// would change added.
+std::vector<unsigned char> InsideDrawingBytes(const std::function<void(TJwwData&)>& add) {
+    TBindImageStore store;
+    TJwwData doc(store);
+    test::MakeDrawing(doc, 700, 3);
+    doc.AppendSen(test::Line(-100, -50, 100, 50));
+    doc.AppendMoji(test::Text(-80, -40, "text"));
+    add(doc);
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(SaveToBytes(doc, bytes, 700));
+    return bytes;
+}
+
+// A drawing with a bound image that no text shows (our writer never saves
+// one): the image's text, once saved, is made to show another name.
+std::vector<unsigned char> ImageNoTextShows(const fs::path& image) {
+    const std::string shown = "^@BM%temp%a.bmp,10,10";
+    std::vector<unsigned char> bytes = InsideDrawingBytes([&](TJwwData& d) {
+        d.BoundImages.push_back({TJwwText("a.bmp"), 8, S(image)});
+        d.AppendMoji(test::Text(-80, -30, shown));
+    });
+    auto at = std::search(bytes.begin(), bytes.end(), shown.begin(), shown.end());
+    EXPECT_NE(at, bytes.end());
+    at[10] = 'z'; // "^@BM%temp%z.bmp,10,10"
+    return bytes;
+}
+
+TEST_F(TRunFixture, ADrawingTheConversionWouldNotChangeIsLeftAsItWasInPlace) {
+    const fs::path image = Dir / "a.bmp";
+    test::WriteText(image, "an image");
+    struct Case {
+        const char* Name;
+        std::vector<unsigned char> Bytes;
+        bool Unchanged;
+    };
+    const Case cases[] = {
+        {"everything inside", InsideDrawingBytes([](TJwwData&) {}), true},
+        {"a line outside",
+         InsideDrawingBytes([](TJwwData& d) { d.AppendSen(test::Line(1000, 1000, 1100, 1000)); }),
+         false},
+        {"an insert inside", InsideDrawingBytes([](TJwwData& d) {
+             test::DefAddLine(d.BlockDefs[test::AddBlockDef(d, 1, "B")], test::Line(0, 0, 1, 1));
+             d.AppendBlock(test::Insert(1, 0, 0));
+         }),
+         false},
+        {"an image no text shows", ImageNoTextShows(image), false},
+        // Nothing of what was read lies outside, but the rest was never read.
+        {"only partly readable", test::CutEntitiesBytes(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Dir / "in");
+        fs::create_directory(Dir / "in");
+        WriteFileBytes(In("x.jww"), c.Bytes);
+        const test::TTree before = test::TreeSnapshot(Dir / "in");
+        FrontEnd = TRecordingFrontEnd();
+        Run.Entries = {In("x.jww")};
+        Run.Settings = {0, 1, "", ""};
+        ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+        ASSERT_EQ(Run.Reports.size(), 1u);
+        EXPECT_EQ(Run.Reports[0].Unchanged, c.Unchanged);
+        EXPECT_EQ(fs::exists(In("x.BAK")), !c.Unchanged);
+        if (c.Unchanged) {
+            EXPECT_EQ(Line(1).Text, In("x.jww") + " → " + In("x.jww") + " (unchanged)");
+            EXPECT_EQ(Line(1).Colour, TLogColour::Black);
+            EXPECT_EQ(Run.ConvertedCount, 1);
+            EXPECT_EQ(Run.Reports[0].BytesOut, int64_t(c.Bytes.size()));
+            EXPECT_EQ(test::TreeSnapshot(Dir / "in"), before) << "the folder was touched";
+        } else {
+            EXPECT_EQ(ReadFileBytes(In("x.BAK")), c.Bytes);
+            EXPECT_EQ(Run.Reports[0].PreviousFile, In("x.BAK"));
+        }
+    }
+}
+
+// Converting a folder twice is an everyday slip: the second run finds every
+// drawing trimmed already and keeps the backups of the first, which hold the
+// originals.
+TEST_F(TRunFixture, ASecondRunInPlaceKeepsTheOriginalsTheFirstOneKept) {
+    struct Case {
+        int Policy;
+        std::string Kept; // where the first run keeps the original
+        std::string Note; // what its log line says of it: beside the drawing by name
+    };
+    const Case cases[] = {
+        {CollisionBak, In("plan.BAK"), " (previous file: plan.BAK)"},
+        {CollisionBk, In("plan.BK1"), " (previous file: plan.BK1)"},
+        {CollisionMove, S(Dir / "old" / "plan.jww"),
+         " (previous file: " + S(Dir / "old" / "plan.jww") + ")"},
+        {CollisionOverwrite, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Policy);
+        for (const char* d : {"in", "old"}) {
+            fs::remove_all(Dir / d);
+            fs::create_directory(Dir / d);
+        }
+        test::CopyDrawing(test::SmallDrawing(), In("plan.jww"));
+        const std::vector<unsigned char> original = ReadFileBytes(In("plan.jww"));
+        Run.Entries = {In("plan.jww")};
+        Run.Settings = {DestSameFolder, c.Policy, "", Folder("old")};
+        // A dry run says what the run then does.
+        const test::TTree before = test::TreeSnapshot(Dir.Path());
+        for (bool dryRun : {true, false}) {
+            SCOPED_TRACE(dryRun);
+            FrontEnd = TRecordingFrontEnd();
+            Run.DryRun = dryRun;
+            ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+            EXPECT_EQ(Line(1).Text, In("plan.jww") + " → " + In("plan.jww") + c.Note);
+            EXPECT_EQ(Run.Reports.at(0).PreviousFile, c.Kept);
+            if (dryRun) {
+                EXPECT_EQ(test::TreeSnapshot(Dir.Path()), before);
+            }
+        }
+        if (!c.Kept.empty()) {
+            EXPECT_EQ(ReadFileBytes(c.Kept), original);
+        }
+
+        const test::TTree converted = test::TreeSnapshot(Dir.Path());
+        for (bool dryRun : {true, false}) {
+            SCOPED_TRACE(dryRun);
+            FrontEnd = TRecordingFrontEnd();
+            Run.DryRun = dryRun;
+            ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+            EXPECT_EQ(Line(1).Text, In("plan.jww") + " → " + In("plan.jww") + " (unchanged)");
+            EXPECT_EQ(Line(1).Colour, TLogColour::Black);
+            EXPECT_EQ(Run.Summary, "変換終了しました。(変換:1、欠落:0、未変換:0　／計:1)");
+            EXPECT_TRUE(Run.Reports.at(0).Unchanged);
+            EXPECT_EQ(Run.Reports.at(0).PreviousFile, "");
+            EXPECT_EQ(test::TreeSnapshot(Dir.Path()), converted);
+        }
+        Run.DryRun = false;
+    }
+}
+
+// Elsewhere than over its own source the result is written, changed or not.
+TEST_F(TRunFixture, AnUnchangedDrawingIsStillWrittenToADestinationOfItsOwn) {
+    WriteFileBytes(In("x.jww"), InsideDrawingBytes([](TJwwData&) {}));
+    struct Case {
+        int Mode;
+        std::string Folder;
+        std::string Destination;
+        bool Unchanged;
+    };
+    const Case cases[] = {
+        {DestNumbered, Folder("out"), Folder("out") + "x.jww", false},
+        {DestPrefixed, Folder("out"), Folder("out") + "1_x.jww", false},
+        // Numbered into the source's own folder, the destination is the source.
+        {DestNumbered, Folder("in"), In("x.jww"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Destination);
+        FrontEnd = TRecordingFrontEnd();
+        Run.Entries = {In("x.jww")};
+        Run.Settings = {c.Mode, CollisionBak, c.Folder, ""};
+        ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+        EXPECT_EQ(Run.ConvertedCount, 1);
+        EXPECT_EQ(Run.Reports.at(0).Unchanged, c.Unchanged);
+        EXPECT_TRUE(fs::exists(c.Destination));
+        EXPECT_EQ(Line(1).Text,
+                  In("x.jww") + " → " + c.Destination + (c.Unchanged ? " (unchanged)" : ""));
+    }
+    EXPECT_EQ(test::Names(Dir / "in"), std::vector<std::string>{"x.jww"});
 }
 
 TEST_F(TRunFixture, AbortStopsBetweenFiles) {

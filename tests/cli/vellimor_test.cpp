@@ -158,12 +158,41 @@ TEST_F(TCliFixture, SameFolderKeepsTheSourceAsBakAndWritesOverIt) {
     std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 4u) << r.Out;
     EXPECT_EQ(lines[0].rfind("変換開始：", 0), 0u);
-    EXPECT_EQ(lines[1], S(src) + " → " + S(src));
+    EXPECT_EQ(lines[1], S(src) + " → " + S(src) + " (previous file: 図面 01.BAK)");
     EXPECT_EQ(lines[2].rfind("変換終了：", 0), 0u);
     EXPECT_EQ(lines[3], "変換終了しました。(変換:1、欠落:0、未変換:0　／計:1)");
     EXPECT_EQ(ReadFileBytes(In("図面 01.BAK")), original);
     EXPECT_TRUE(LoadsCleanly(src));
     EXPECT_EQ(r.Out.find('\x1b'), std::string::npos) << "no colours on a pipe";
+}
+
+// Converting a folder twice is an everyday slip: the second run leaves the
+// trimmed drawings and the backups that hold the originals alone.
+TEST_F(TCliFixture, ASecondRunInPlaceLeavesTheDrawingAndItsBackupAlone) {
+    test::CopyDrawing(test::SmallDrawing(), In("a.jww"));
+    const std::vector<unsigned char> original = ReadFileBytes(In("a.jww"));
+    TChildOptions japanese;
+    japanese.Environment = {"LANG=ja_JP.UTF-8"};
+    const std::vector<std::string> args = {"--report", "r.jsonl", "in"};
+    const TRunResult first = Vellimor(args, japanese);
+    EXPECT_EQ(first.Status, 0) << first.Err;
+    EXPECT_EQ(Lines(first.Out).at(1),
+              S(In("a.jww")) + " → " + S(In("a.jww")) + "（以前のファイル：a.BAK）");
+    auto report = nlohmann::json::parse(test::ReadText(Dir / "r.jsonl"));
+    EXPECT_EQ(report["previousFile"], S(In("a.BAK")));
+    EXPECT_EQ(report["unchanged"], false);
+
+    const test::TTree converted = test::TreeSnapshot(Dir / "in");
+    const TRunResult second = Vellimor(args, japanese);
+    EXPECT_EQ(second.Status, 0) << second.Err;
+    EXPECT_EQ(Lines(second.Out).at(1), S(In("a.jww")) + " → " + S(In("a.jww")) + "（変更なし）");
+    EXPECT_EQ(Lines(second.Out).back(), "変換終了しました。(変換:1、欠落:0、未変換:0　／計:1)");
+    EXPECT_EQ(test::TreeSnapshot(Dir / "in"), converted);
+    EXPECT_EQ(ReadFileBytes(In("a.BAK")), original);
+    report = nlohmann::json::parse(test::ReadText(Dir / "r.jsonl"));
+    EXPECT_EQ(report["unchanged"], true);
+    EXPECT_TRUE(report["previousFile"].is_null());
+    EXPECT_EQ(report["bytesOut"], report["bytesIn"]);
 }
 
 TEST_F(TCliFixture, NumberedModeNumbersRepeatedNames) {
@@ -554,6 +583,8 @@ TEST_F(TCliFixture, ReportHoldsOneObjectPerEntry) {
     EXPECT_EQ(e[0]["bytesOut"], fs::file_size(Dir / "out" / "a good.jww"));
     EXPECT_TRUE(e[0]["milliseconds"].is_number_integer());
     EXPECT_EQ(e[0]["dryRun"], false);
+    EXPECT_EQ(e[0]["unchanged"], false);
+    EXPECT_TRUE(e[0]["previousFile"].is_null());
 
     EXPECT_EQ(e[1]["outcome"], "partial");
     EXPECT_EQ(e[1]["reason"], "[注意]異常ファイル？変換続行");

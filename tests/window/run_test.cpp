@@ -2,6 +2,8 @@
 // with a detail line under every entry, Esc and closing during a run, and a
 // window that goes away while its run is still going.
 #include "batch/detailtext.h"
+#include "batch/pathname.h"
+#include "messages/messages.h"
 #include "window/windowfixture.h"
 
 namespace vellimor::test {
@@ -323,10 +325,18 @@ TEST_F(TWindowRun, RealDrawingsAreConvertedInPlaceKeepingBakFiles) {
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
         const std::string& entry = m.Sources().Entries()[i - 1];
         SCOPED_TRACE(lines[i].Text);
-        EXPECT_EQ(lines[i].Text, entry + " → " + entry);
         black += lines[i].Colour == TLogColour::Black;
         const std::filesystem::path path = U8(entry);
         const std::filesystem::path bak = std::filesystem::path(path).replace_extension(".BAK");
+        // A drawing with nothing to trim is left as it was, without a backup.
+        const std::string unchanged = Message(TMessage::LogUnchanged);
+        if (lines[i].Text == entry + " → " + entry + unchanged) {
+            EXPECT_FALSE(std::filesystem::exists(bak));
+            EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(CorpusDir() / path.filename()));
+            continue;
+        }
+        EXPECT_EQ(lines[i].Text, entry + " → " + entry +
+                                     Message(TMessage::LogPreviousFile, {NamePart(ChangeExtension(entry, ".BAK"))}));
         ASSERT_TRUE(std::filesystem::exists(bak));
         EXPECT_EQ(ReadFileBytes(bak), ReadFileBytes(CorpusDir() / path.filename()));
         EXPECT_EQ(ReadFileBytes(path), Converted(bak));
