@@ -218,7 +218,7 @@ bool TBatchRun::ConfirmStart() {
 
 TBatchOutcome TBatchRun::Run() {
     ReadSettings();
-    if (!Validate())
+    if (!Validate() || (AcceptPlan && !AcceptPlan(Plan)))
         return TBatchOutcome::Invalid;
     if (!ConfirmStart())
         return TBatchOutcome::Cancelled;

@@ -4,6 +4,7 @@
 // texts and counters.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ class TBatchRun {
     // A dry run loads, dissolves and trims every entry and reports all of
     // it, but writes, renames, copies and deletes nothing, and asks nothing.
     bool DryRun = false;
+
+    // Asked once the plan is made and the settings passed their checks,
+    // before anything is asked or touched: false ends the run as Invalid
+    // (the caller says why). A front end checks its own files against the
+    // plan here.
+    std::function<bool(const TRunPlan&)> AcceptPlan;
 
     // The whole run.
     TBatchOutcome Run();

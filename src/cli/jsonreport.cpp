@@ -1,6 +1,13 @@
 #include "cli/jsonreport.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+
+#include "jww/jwwfile.h"
+#include "messages/messages.h"
+#include "platform/filestatus.h"
+#include "platform/lasterror.h"
+#include "platform/terminal.h"
 
 namespace vellimor {
 
@@ -66,27 +73,79 @@ std::string ReportLine(const TEntryReport& r) {
     return o.dump(-1, ' ', false, TJson::error_handler_t::replace);
 }
 
+namespace {
+
+// True when a and b are one file that the system could name.
+bool SameFile(const platform::TFileStatus& a, const std::optional<platform::TFileStatus>& b) {
+    return b && a.Kind == b->Kind && a.Id == b->Id && !(a.Id == platform::TFileId{});
+}
+
+} // namespace
+
 bool TReportFile::Open(const std::string& path, std::string& error) {
     Path = path;
-    if (File.Create(path, true))
+    const std::optional<platform::TFileStatus> at = platform::StatusOf(path);
+    if (at) {
+        for (std::FILE* stream : {stdout, stderr}) {
+            if (SameFile(*at, platform::StatusOfStream(stream))) {
+                StreamOut = stream;
+                return true;
+            }
+        }
+    }
+    const bool through = at && at->Kind == platform::TPathKind::Other;
+    if (through ? Through.OpenWrite(path) : File.Create(platform::ResolveLinks(path), true))
         return true;
-    error = path + ": " + File.FailedText();
+    error = path + ": " + (through ? platform::LastErrorText() : File.FailedText());
     return false;
 }
 
 bool TReportFile::Add(const TEntryReport& report, std::string& error) {
     const std::string line = ReportLine(report) + "\n";
-    if (File.Write(line.data(), line.size()))
+    if (Through.IsOpen() ? Through.WriteAll(line.data(), line.size())
+                         : File.Write(line.data(), line.size()))
+        return true;
+    error = Path + ": " + (Through.IsOpen() ? platform::LastErrorText() : File.FailedText());
+    return false;
+}
+
+bool TReportFile::Close(std::string& error) {
+    if (StreamOut)
+        return true;
+    if (Through.IsOpen()) {
+        if (Through.Close())
+            return true;
+        error = Path + ": " + platform::LastErrorText();
+        return false;
+    }
+    if (File.Commit(false))
         return true;
     error = Path + ": " + File.FailedText();
     return false;
 }
 
-bool TReportFile::Close(std::string& error) {
-    if (File.Commit(false))
-        return true;
-    error = Path + ": " + File.FailedText();
-    return false;
+std::string ReportPathRefusal(const std::string& path) {
+    // A device or a pipe is never read: reading would take what it holds.
+    if (platform::FileExists(path) && IsJwwFile(path))
+        return Message(TMessage::ReportHoldsDrawing, {path});
+    return std::string();
+}
+
+std::string ReportPlanRefusal(const std::string& path, const TRunPlan& plan) {
+    const TPathKey report = KeyOf(platform::ResolveLinks(path));
+    for (const TPlannedEntry& e : plan.Entries) {
+        if (e.SourceKey && *e.SourceKey == report)
+            return Message(TMessage::ReportIsSource, {path, e.Source});
+        for (std::size_t k = 0; k < e.OutputKeys.size(); ++k) {
+            if (!(e.OutputKeys[k] == report))
+                continue;
+            // The destination comes first, then the files kept.
+            if (k == 0)
+                return Message(TMessage::ReportIsDestination, {path, e.Source});
+            return Message(TMessage::ReportIsKept, {path, e.Destination});
+        }
+    }
+    return std::string();
 }
 
 } // namespace vellimor

@@ -3,10 +3,13 @@
 // before and after, sizes and time.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "batch/entryreport.h"
+#include "batch/runplan.h"
 #include "platform/atomicfile.h"
+#include "platform/file.h"
 
 namespace vellimor {
 
@@ -15,20 +18,42 @@ namespace vellimor {
 // have their bad bytes replaced.
 std::string ReportLine(const TEntryReport& report);
 
-// The report file: written beside its path and moved into place by Close,
-// so a run that ends early leaves any earlier report untouched.
+// The report file. A file at its path (or nothing) is replaced in one step
+// once the run is done, through any symbolic links, which stay: their last
+// target is replaced. A run that ends early leaves an earlier report
+// untouched. A device or a pipe there (/dev/null, a FIFO) is written
+// through, a line as each entry is done, and a path that leads to what the
+// standard output or error is connected to (/dev/stdout) is written into
+// that stream.
 class TReportFile {
   public:
     // Starts the file; false (with error set) when it cannot be made.
     bool Open(const std::string& path, std::string& error);
-    // Adds the entry's line; false (with error set) when it cannot be written.
+    // The standard stream the report goes into, or null.
+    std::FILE* Stream() const { return StreamOut; }
+    // Adds the entry's line (not into a Stream); false (with error set)
+    // when it cannot be written.
     bool Add(const TEntryReport& report, std::string& error);
-    // Moves the finished file into place; false (with error set) on failure.
+    // Moves the finished file into place, or closes the device; false (with
+    // error set) on failure.
     bool Close(std::string& error);
 
   private:
-    platform::TAtomicFile File;
+    platform::TAtomicFile File; // the file that replaces the target
+    platform::TFile Through;    // the device or pipe written through, when open
+    std::FILE* StreamOut = nullptr;
     std::string Path;
 };
+
+// Why the report cannot go to path, a message in the current language: an
+// existing file there holds a drawing. Empty when it can.
+std::string ReportPathRefusal(const std::string& path);
+
+// Why the report at path (after symbolic links) would destroy a file of the
+// run: the source, the destination or a file kept by an entry of plan,
+// compared as the file system compares them (one file under two names,
+// names that differ only in letter case); a message in the current
+// language, empty when it would destroy none.
+std::string ReportPlanRefusal(const std::string& path, const TRunPlan& plan);
 
 } // namespace vellimor

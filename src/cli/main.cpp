@@ -44,9 +44,11 @@ int main(int argc, char** argv) {
 
     TReportFile report;
     std::string reportError;
-    if (!options.ReportPath.empty() && !report.Open(options.ReportPath, reportError)) {
-        platform::WriteLine(stderr, Message(TMessage::ReportNotWritten, {reportError}));
-        return 2;
+    if (!options.ReportPath.empty()) {
+        if (const std::string refused = ReportPathRefusal(options.ReportPath); !refused.empty()) {
+            platform::WriteLine(stderr, refused);
+            return 2;
+        }
     }
     const std::string& previewFolder = options.PreviewFolder;
     if (!previewFolder.empty() && !platform::FolderExists(previewFolder) &&
@@ -69,8 +71,12 @@ int main(int argc, char** argv) {
         TBatchRun run(doc, frontEnd);
         // The report line and the picture of every entry as it is done.
         frontEnd.OnEntryDone = [&](const TEntryReport& entry, const TTrimmedDrawing* trimmed) {
-            if (!options.ReportPath.empty() && reportError.empty())
-                report.Add(entry, reportError);
+            if (!options.ReportPath.empty() && reportError.empty()) {
+                if (std::FILE* stream = report.Stream())
+                    frontEnd.PrintOn(stream, ReportLine(entry));
+                else
+                    report.Add(entry, reportError);
+            }
             if (!previewFolder.empty() && trimmed) {
                 const TStatus drawn = WritePreview(previewFolder, run.Entries, entry, *trimmed);
                 if (!drawn) {
@@ -81,6 +87,18 @@ int main(int argc, char** argv) {
         };
         run.Settings = options.Settings;
         run.DryRun = options.DryRun;
+        // The report may replace no file of the run, not even in a dry run;
+        // it is started once that is known.
+        run.AcceptPlan = [&](const TRunPlan& plan) {
+            if (options.ReportPath.empty())
+                return true;
+            std::string refused = ReportPlanRefusal(options.ReportPath, plan);
+            if (refused.empty() && !report.Open(options.ReportPath, reportError))
+                refused = Message(TMessage::ReportNotWritten, {reportError});
+            if (!refused.empty())
+                platform::WriteLine(stderr, refused);
+            return refused.empty();
+        };
         // A picture is drawn while its drawing is in memory, which only the
         // run in turn hands to the front end.
         if (!previewFolder.empty())

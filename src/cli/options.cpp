@@ -160,6 +160,12 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
         }
     }
     o.ReportPath = platform::AbsolutePath(reportPath);
+    // A folder would only fail once the whole run was done.
+    if (!reportPath.empty() &&
+        (platform::IsPathSeparator(reportPath.back()) || platform::FolderExists(o.ReportPath))) {
+        o.Error = Message(TMessage::ReportIsFolder, {reportPath});
+        return o;
+    }
     o.PreviewFolder = AbsoluteFolder(previewFolder);
     o.Settings.DestFolder = AbsoluteFolder(destFolder);
     o.Settings.MoveFolder = AbsoluteFolder(moveFolder);

@@ -290,9 +290,13 @@ void TTerminalFrontEnd::PrintLine(const std::string& text) {
 }
 
 void TTerminalFrontEnd::PrintError(const std::string& text) {
+    PrintOn(Setup.Err, text);
+}
+
+void TTerminalFrontEnd::PrintOn(std::FILE* stream, const std::string& text) {
     FlushPending();
     ClearProgress();
-    platform::WriteLine(Setup.Err, text);
+    platform::WriteLine(stream, text);
     DrawProgress();
 }
 

@@ -63,6 +63,8 @@ class TTerminalFrontEnd : public TBatchFrontEnd {
     // Writes a line on Err (a file of the front end's own that failed), after
     // the log line in hand and off the progress line.
     void PrintError(const std::string& text);
+    // The same on stream (the report's lines when it goes to stdout or stderr).
+    void PrintOn(std::FILE* stream, const std::string& text);
 
   private:
     void FlushPending();

@@ -66,10 +66,15 @@ enum class TMessage : int {
     ReasonNotJwwName,
     ReasonNotJwwFile,
     ReasonBackupFailed,
-    DryRunNote,        // after the summary of a dry run
-    ReportNotWritten,  // {1} path and why
-    PictureNotWritten, // {1} path and why
-    PicturePaperFrame, // captions of a picture's legend
+    DryRunNote,          // after the summary of a dry run
+    ReportNotWritten,    // {1} path and why
+    ReportIsFolder,      // {1} path; a usage error
+    ReportHoldsDrawing,  // {1} path
+    ReportIsSource,      // {1} path, {2} the source it is
+    ReportIsDestination, // {1} path, {2} the source whose result it would be
+    ReportIsKept,        // {1} path, {2} the destination whose previous file it would keep
+    PictureNotWritten,   // {1} path and why
+    PicturePaperFrame,   // captions of a picture's legend
     PictureDeleted,
     // jwwtool
     JwwtoolUsage,        // the whole --help text

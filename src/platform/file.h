@@ -35,6 +35,11 @@ class TFile {
 
     // Opens an existing file by name for reading (closing any file held).
     bool OpenRead(const std::string& path);
+    // Opens what is at path (after symbolic links) for writing in place,
+    // neither creating nor truncating it: a device or a pipe takes what is
+    // written as it comes. Waits for a reader when path is a pipe that has
+    // none yet.
+    bool OpenWrite(const std::string& path);
     // Creates a new file by name for writing, with mode narrowed by the
     // process's file-creation mask. Fails when anything (even a dangling
     // symbolic link) is already at path: no link is ever followed.

@@ -51,6 +51,12 @@ inline bool FileExists(const std::string& path) {
 inline bool FolderExists(const std::string& path) {
     return KindOf(path) == TPathKind::Folder;
 }
+// The path that path leads to through symbolic links, each relative link
+// taken from its own folder: path itself when it is no link. A link to
+// nothing leads to the file it names, which may then be made there (on
+// Windows, where such links are rare, it is left as it is). Where the links
+// do not end (a loop) path itself.
+std::string ResolveLinks(const std::string& path);
 // Sets the permission bits of the file at path.
 bool SetMode(const std::string& path, TMode mode);
 // True when this process may give its files to another owner and group

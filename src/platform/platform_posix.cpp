@@ -254,10 +254,9 @@ std::string LastErrorText() {
     return std::generic_category().message(error);
 }
 
-std::optional<TFileStatus> StatusOf(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
+namespace {
+
+TFileStatus StatusOfStat(const struct stat& st) {
     TFileStatus s;
     s.Kind = KindOfMode(st.st_mode);
     s.Id = TFileId{uint64_t(st.st_dev), uint64_t(st.st_ino)};
@@ -266,6 +265,32 @@ std::optional<TFileStatus> StatusOf(const std::string& path) {
     s.Group = uint32_t(st.st_gid);
     s.Size = int64_t(st.st_size);
     return s;
+}
+
+} // namespace
+
+std::optional<TFileStatus> StatusOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return StatusOfStat(st);
+}
+
+std::string ResolveLinks(const std::string& path) {
+    std::string at = path;
+    // As many links as the system itself follows in one path.
+    for (int links = 0; links < 40; ++links) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n <= 0 || std::size_t(n) >= target.size())
+            return path;
+        target.resize(std::size_t(n));
+        at = IsPathSeparator(target[0]) ? target : FolderPart(at) + target;
+    }
+    return path;
 }
 
 TPathKind KindOf(const std::string& path) {
@@ -293,6 +318,16 @@ bool TFile::CloseNative(TNativeHandle h) {
 bool TFile::OpenRead(const std::string& path) {
     *this = TFile();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    Handle = fd;
+    Owned = true;
+    return true;
+}
+
+bool TFile::OpenWrite(const std::string& path) {
+    *this = TFile();
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     Handle = fd;
@@ -611,6 +646,13 @@ bool ReadLine(std::FILE* stream, std::string& line) {
 bool IsPipe(std::FILE* stream) {
     struct stat st {};
     return ::fstat(::fileno(stream), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+std::optional<TFileStatus> StatusOfStream(std::FILE* stream) {
+    struct stat st {};
+    if (::fstat(::fileno(stream), &st) != 0)
+        return std::nullopt;
+    return StatusOfStat(st);
 }
 
 void SetInterruptNotes(const char* first, const char* last) {

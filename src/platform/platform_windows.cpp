@@ -363,20 +363,21 @@ std::string LastErrorText() {
     return message;
 }
 
-std::optional<TFileStatus> StatusOf(const std::string& path) {
-    if (path.empty())
-        return std::nullopt;
-    // No access asked for: the status of a file another program holds open
-    // is read too. Backup semantics opens folders.
-    HANDLE h = ::CreateFileW(WidePath(path).c_str(), 0,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+namespace {
+
+// Opens path for its status only: no access asked for, so that the status of
+// a file another program holds open is read too. Backup semantics opens
+// folders.
+HANDLE OpenForStatus(const std::string& path) {
+    return ::CreateFileW(WidePath(path).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+TFileStatus StatusOfHandle(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info{};
     DWORD type = ::GetFileType(h);
     BOOL ok = ::GetFileInformationByHandle(h, &info);
-    ::CloseHandle(h);
     TFileStatus s;
     if (!ok) {
         s.Kind = TPathKind::Other;
@@ -393,6 +394,42 @@ std::optional<TFileStatus> StatusOf(const std::string& path) {
     s.Mode = ModeOfAttributes(info.dwFileAttributes);
     s.Size = int64_t((uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     return s;
+}
+
+} // namespace
+
+std::optional<TFileStatus> StatusOf(const std::string& path) {
+    if (path.empty())
+        return std::nullopt;
+    HANDLE h = OpenForStatus(path);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    TFileStatus s = StatusOfHandle(h);
+    ::CloseHandle(h);
+    return s;
+}
+
+std::string ResolveLinks(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    // The system names the file a handle reached through every link; a link
+    // to nothing opens nothing and is left as it is.
+    HANDLE h = OpenForStatus(path);
+    if (h == INVALID_HANDLE_VALUE)
+        return path;
+    std::wstring wide(32768, L'\0');
+    const DWORD n = ::GetFinalPathNameByHandleW(h, wide.data(), DWORD(wide.size()),
+                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    ::CloseHandle(h);
+    if (n == 0 || n >= wide.size())
+        return path;
+    wide.resize(n);
+    if (wide.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        wide = L"\\\\" + wide.substr(8);
+    else if (wide.rfind(L"\\\\?\\", 0) == 0)
+        wide = wide.substr(4);
+    return Utf8FromWide(wide);
 }
 
 TPathKind KindOf(const std::string& path) {
@@ -427,6 +464,18 @@ bool TFile::OpenRead(const std::string& path) {
     HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    Handle = h;
+    Owned = true;
+    return true;
+}
+
+bool TFile::OpenWrite(const std::string& path) {
+    *this = TFile();
+    HANDLE h =
+        ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     Handle = h;
@@ -794,6 +843,13 @@ bool ReadLine(std::FILE* stream, std::string& line) {
 bool IsPipe(std::FILE* stream) {
     HANDLE h = StreamHandle(stream);
     return h != INVALID_HANDLE_VALUE && ::GetFileType(h) == FILE_TYPE_PIPE;
+}
+
+std::optional<TFileStatus> StatusOfStream(std::FILE* stream) {
+    HANDLE h = StreamHandle(stream);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    return StatusOfHandle(h);
 }
 
 void SetInterruptNotes(const char* first, const char* last) {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/filestatus.h"
 
 namespace vellimor::platform {
 
@@ -37,5 +40,9 @@ bool ReadLine(std::FILE* stream, std::string& line);
 // True when stream is a pipe or a socket: what is written may still reach a
 // terminal, later and through another program (tee, less).
 bool IsPipe(std::FILE* stream);
+
+// The status of what stream is connected to (a file, a terminal, a pipe),
+// or nothing when the system cannot say.
+std::optional<TFileStatus> StatusOfStream(std::FILE* stream);
 
 } // namespace vellimor::platform
