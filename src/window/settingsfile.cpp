@@ -104,8 +104,11 @@ bool LoadSettings(const std::string& path, TWindowSettings& settings) {
 
 bool SaveSettings(const std::string& path, const TWindowSettings& settings) {
     const std::string text = SettingsText(settings);
+    // A settings file kept elsewhere through a symbolic link (a dotfiles
+    // folder) stays there: the link's target is replaced, the link stays.
     platform::TAtomicFile file;
-    return file.Create(path, true) && file.Write(text.data(), text.size()) && file.Commit(true);
+    return file.Create(platform::ResolveLinks(path), true) &&
+           file.Write(text.data(), text.size()) && file.Commit(true);
 }
 
 std::string SettingsFileLocation(const std::string& userFile) {

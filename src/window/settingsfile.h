@@ -50,7 +50,9 @@ std::string SettingsFileLocation(const std::string& userFile);
 bool LoadSettings(const std::string& path, TWindowSettings& settings);
 
 // Writes the file at path through a temporary file renamed over it, so a
-// failed write leaves the previous file intact; answers whether it was written.
+// failed write leaves the previous file intact (through a symbolic link at
+// path its target is replaced and the link stays); answers whether it was
+// written.
 bool SaveSettings(const std::string& path, const TWindowSettings& settings);
 
 } // namespace vellimor

@@ -146,6 +146,28 @@ TEST(SettingsFile, AFailedWriteLeavesThePreviousFile) {
     EXPECT_EQ(test::Names(dir.Path()), std::vector<std::string>{"vellimor.dat"});
 }
 
+// A settings file kept elsewhere through a symbolic link is written there.
+TEST(SettingsFile, ALinkedFileIsWrittenThroughAndTheLinkStays) {
+    VELLIMOR_SKIP_ON_WINDOWS("no symbolic links under Wine (Windows needs a privilege)");
+    TempDir dir;
+    std::filesystem::create_directory(dir / "dotfiles");
+    test::WriteText(dir / "dotfiles" / "vellimor.dat", "1\r\n2\r\n");
+    std::filesystem::create_symlink("dotfiles/vellimor.dat", dir / "vellimor.dat");
+    std::filesystem::create_symlink("dotfiles/new.dat", dir / "dangling.dat");
+    TWindowSettings s;
+    s.Left = 30;
+    for (const char* link : {"vellimor.dat", "dangling.dat"}) {
+        SCOPED_TRACE(link);
+        const std::string path = (dir / link).string();
+        ASSERT_TRUE(SaveSettings(path, s));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / link));
+        TWindowSettings back;
+        ASSERT_TRUE(LoadSettings(path, back));
+        EXPECT_EQ(back.Left, 30);
+    }
+    EXPECT_EQ(test::Names(dir / "dotfiles"), (std::vector<std::string>{"new.dat", "vellimor.dat"}));
+}
+
 TEST(SettingsFile, SitsBesideTheProgramOnWindowsWhenItsFolderIsWritable) {
     const std::string program = platform::ProgramFile();
     ASSERT_FALSE(program.empty());
