@@ -8,6 +8,7 @@
 #include "platform/folder.h"
 #include "platform/lasterror.h"
 #include "platform/signals.h"
+#include "platform/testhold.h"
 
 namespace vellimor::platform {
 
@@ -80,6 +81,7 @@ bool TAtomicFile::Complete(bool syncFirst) {
 bool TAtomicFile::Commit(bool syncFirst) {
     if (!Completed && !Complete(syncFirst))
         return false;
+    HoldForTest();
     if (Unnamed) {
         if (!Temp.LinkAs(Target))
             return Fail(TStep::Rename);

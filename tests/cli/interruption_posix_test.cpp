@@ -1,6 +1,7 @@
-// The real program killed outright (SIGKILL, which nothing can catch) at
-// random moments of a small batch, a few dozen times for each same-name
-// policy in place, and once more into a folder of previous results: every
+// The real program killed outright (SIGKILL, which nothing can catch) just
+// before each of its saves takes its place, and at random moments of a small
+// batch, a few dozen times for each same-name policy in place, and once more
+// into a folder of previous results: every
 // source, previous result, backup and kept copy is at all times either a file
 // as it was before or a complete result, no source or previous result is ever
 // missing, and the next run finishes the batch and leaves no temporary file.
@@ -101,14 +102,63 @@ struct TInterruptFixture : ::testing::Test {
     }
 };
 
+const std::vector<std::vector<std::string>> Policies = {
+    {"--on-existing", "overwrite"},
+    {"--on-existing", "bak"},
+    {"--on-existing", "bk"},
+    {"--on-existing", "move", "--move-folder", "move"},
+    {"--on-existing", "bk", "--dest-mode", "numbered", "--dest-folder", "out"},
+};
+
+std::string Words(const std::vector<std::string>& words) {
+    std::string given;
+    for (const std::string& word : words)
+        given += word + " ";
+    return given;
+}
+
+// The moment that matters most, every time: killed with a save complete
+// beside its destination and the previous file kept, just before the new
+// file takes its place, at each save of the run in turn (the copies the
+// move policy keeps are saves too).
+TEST_F(TInterruptFixture, KilledJustBeforeEachSaveTakesItsPlaceLosesNothing) {
+    const std::string held = (Dir / "held").string();
+    for (const std::vector<std::string>& policy : Policies) {
+        SCOPED_TRACE(Words(policy));
+        int saves = 0;
+        for (int save = 1;; ++save) {
+            SCOPED_TRACE(save);
+            Reset();
+            fs::remove(held);
+            TChildOptions o = Options();
+            test::HoldAtSave(o, save, 0, held);
+            {
+                TVellimorProcess child(Arguments(policy), o);
+                if (!child.WaitForFile(held)) {
+                    // The run had fewer saves; it ended as it should.
+                    EXPECT_EQ(child.Finish(), 0) << child.Out << child.Err;
+                    break;
+                }
+                child.Signal(SIGKILL);
+                child.Finish();
+            }
+            saves = save;
+            ExpectNothingLost(true);
+            if (HasFatalFailure())
+                return;
+            test::TRunResult r = Run(policy);
+            EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
+            ExpectNothingLost(false);
+            EXPECT_TRUE(Names(Tmp).empty());
+        }
+        // One at least for each drawing the conversion changes: all but the
+        // one with images, which has nothing outside its paper.
+        EXPECT_GE(saves, int(Drawings().size()) - 1);
+    }
+}
+
 TEST_F(TInterruptFixture, KilledAtAnyMomentLosesNothing) {
-    const std::vector<std::vector<std::string>> policies = {
-        {"--on-existing", "overwrite"},
-        {"--on-existing", "bak"},
-        {"--on-existing", "bk"},
-        {"--on-existing", "move", "--move-folder", "move"},
-        {"--on-existing", "bk", "--dest-mode", "numbered", "--dest-folder", "out"},
-    };
+    const std::vector<std::vector<std::string>>& policies = Policies;
     // How long an uninterrupted run takes: the kills fall anywhere in it.
     Reset();
     const auto start = std::chrono::steady_clock::now();
@@ -120,10 +170,7 @@ TEST_F(TInterruptFixture, KilledAtAnyMomentLosesNothing) {
     std::uniform_int_distribution<long> moment(0, span + span / 4);
     constexpr int KillsPerPolicy = 24;
     for (const std::vector<std::string>& policy : policies) {
-        std::string given;
-        for (const std::string& word : policy)
-            given += word + " ";
-        SCOPED_TRACE(given);
+        SCOPED_TRACE(Words(policy));
         Reset();
         for (int k = 0; k < KillsPerPolicy; ++k) {
             SCOPED_TRACE(k);

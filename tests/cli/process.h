@@ -3,6 +3,7 @@
 // (those two on POSIX only).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ struct TChildOptions {
     std::vector<std::string> Environment;
 };
 
+// Holds the child at a known moment, through the program's test-only hold
+// point (VELLIMOR_TEST_HOLD): its save-th save to be put in place waits,
+// once the file at marker is made, until signals stop signals have come
+// (0: for good, so that a second stop signal or a kill meets it there).
+void HoldAtSave(TChildOptions& options, int save, int signals, const std::string& marker);
+
 class TVellimorProcess {
   public:
     TVellimorProcess(const std::vector<std::string>& args, const TChildOptions& options = {});
@@ -44,9 +51,12 @@ class TVellimorProcess {
     TVellimorProcess(const TVellimorProcess&) = delete;
     TVellimorProcess& operator=(const TVellimorProcess&) = delete;
 
-    // Reads output until Out holds text (true) or the child closed its output
-    // or 20 seconds passed (false).
+    // Reads output until Out or Err holds text (true) or the child closed
+    // its output or 20 seconds passed (false).
     bool WaitForOutput(const std::string& text);
+    // Reads output until the file at path exists (true) or the child closed
+    // its output or 20 seconds passed (false).
+    bool WaitForFile(const std::string& path);
     // Writes to the child's terminal (only with Terminal).
     void Type(const std::string& text);
     // Sends the signal sig (on Windows: Ctrl-C, whatever sig).
@@ -67,6 +77,9 @@ class TVellimorProcess {
 
   private:
     bool ReadSome(int timeoutMs);
+    // Reads output until shown() or the child closed its output or 20
+    // seconds passed; answers shown().
+    bool ReadUntil(const std::function<bool()>& shown);
     // Waits for the child once its output is closed (ends it first when
     // hung): its exit status.
     int Reap(bool hung);

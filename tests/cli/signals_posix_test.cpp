@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "batch/jwwfixtures.h"
@@ -48,8 +47,10 @@ struct TSignalFixture : ::testing::Test {
     // other: a forced exit cannot stop drawings converted side by side on
     // other threads from making a file after it cleaned up (the next run
     // removes such leftovers of a process that no longer exists). out/ holds
-    // a previous result of each, kept as .BAK.
-    std::unique_ptr<TVellimorProcess> Start(int n) const {
+    // a previous result of each, kept as .BAK. The run holds at its second
+    // save, its file complete beside the destination, until signals stop
+    // signals have come (0: for good).
+    std::unique_ptr<TVellimorProcess> Start(int n, int signals) const {
         for (int i = 0; i < n; ++i)
             for (const char* folder : {"in", "out"})
                 fs::copy_file(test::ImageDrawing(300, 4096),
@@ -58,11 +59,13 @@ struct TSignalFixture : ::testing::Test {
         TChildOptions o;
         o.WorkDir = Dir.Path().string();
         o.TempFolder = (Dir / "tmp").string();
+        test::HoldAtSave(o, 2, signals, Held());
         return std::make_unique<TVellimorProcess>(
             std::vector<std::string>{"--jobs", "1", "--dest-mode", "numbered", "--dest-folder",
                                      "out", "--on-existing", "bak", "in"},
             o);
     }
+    std::string Held() const { return (Dir / "held").string(); }
     // Nothing of the program is left in tmp/ or as a hidden file in out/, and
     // every result is a whole drawing.
     void ExpectNothingLeft() const {
@@ -74,34 +77,46 @@ struct TSignalFixture : ::testing::Test {
             EXPECT_TRUE(LoadFromFile(doc, (Dir / "out" / name).string()));
         }
     }
+    void Clear() const {
+        fs::remove_all(Dir / "out");
+        fs::create_directory(Dir / "out");
+        fs::remove(Held());
+    }
 };
 
 TEST_F(TSignalFixture, TerminateAndHangUpFinishTheFileInHandLikeCtrlC) {
     for (int sig : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
-        auto child = Start(12);
-        ASSERT_TRUE(child->WaitForOutput(" → "));
+        auto child = Start(6, 1);
+        ASSERT_TRUE(child->WaitForFile(Held())) << child->Out << child->Err;
         child->Signal(sig);
         EXPECT_EQ(child->Finish(), 130);
-        EXPECT_TRUE(Contains(child->Out, "変換中断しました。(変換:")) << child->Out;
+        // The second drawing, in hand when the signal came, was finished.
+        EXPECT_TRUE(Contains(child->Out, "変換中断しました。(変換:2、欠落:0、未変換:0　／計:6)"))
+            << child->Out;
         ExpectNothingLeft();
-        fs::remove_all(Dir / "out");
-        fs::create_directory(Dir / "out");
+        Clear();
     }
 }
 
 TEST_F(TSignalFixture, ASecondStopSignalEndsAtOnceAndRemovesWhatTheRunMade) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
-        auto child = Start(12);
-        ASSERT_TRUE(child->WaitForOutput(" → "));
+        // Held with the second drawing's save complete beside its destination
+        // and its images in the work folder.
+        auto child = Start(6, 0);
+        ASSERT_TRUE(child->WaitForFile(Held())) << child->Out << child->Err;
         child->Signal(sig);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Two signals sent at once may reach the program as one.
+        ASSERT_TRUE(child->WaitForOutput("stopping after the file in hand")) << child->Err;
         child->Signal(sig);
         EXPECT_EQ(child->Finish(), 130);
+        EXPECT_TRUE(Contains(child->Err, "vellimor: stopped at once")) << child->Err;
         ExpectNothingLeft();
-        fs::remove_all(Dir / "out");
-        fs::create_directory(Dir / "out");
+        // The second destination is still its previous result.
+        EXPECT_EQ(test::ReadFileBytes(Dir / "out" / "p1.jww"),
+                  test::ReadFileBytes(test::ImageDrawing(300, 4096)));
+        Clear();
     }
 }
 

@@ -161,16 +161,21 @@ TEST_F(TTerminal, CtrlCAtAQuestionAnswersNoAndSaysSo) {
 }
 
 TEST_F(TTerminal, ASecondCtrlCClearsTheProgressLineAndEndsWithANewline) {
-    // Drawings large enough that the second Ctrl-C comes inside the first,
-    // converted one after the other (side by side all three would be done
-    // about as soon as the first).
-    Copies(test::fixtures::Written("huge.jww", 600, 3, 300000, 0), 3);
+    // Held for good at the first save, its progress line on the terminal.
+    Copies(test::SmallDrawing(), 3);
     TChildOptions o = Options();
     o.StdoutFile = (Dir / "log.txt").string();
+    const std::string held = (Dir / "held").string();
+    test::HoldAtSave(o, 1, 0, held);
     TVellimorProcess p(Args({"--yes", "--jobs", "1"}), o);
-    ASSERT_TRUE(p.WaitForOutput("] 1/3 ")) << p.Out;
+    ASSERT_TRUE(p.WaitForFile(held)) << p.Out;
     p.Signal(SIGINT);
-    ASSERT_TRUE(p.WaitForOutput("stopping after the file in hand")) << p.Out;
+    const std::string first = Redraw + "vellimor: stopping after the file in hand";
+    ASSERT_TRUE(p.WaitForOutput(first)) << p.Out;
+    // The first note took the place of the progress line.
+    const std::vector<std::string> before = DrawnLines(p.Out.substr(0, p.Out.find(first)));
+    ASSERT_FALSE(before.empty()) << p.Out;
+    EXPECT_TRUE(Contains(before.back(), "] 1/3 ファイル保存中です(1/3)：")) << p.Out;
     p.Signal(SIGINT);
     EXPECT_EQ(p.Finish(), 130);
     const std::string tail = "\r\x1b[Kvellimor: stopped at once\r\n";

@@ -65,17 +65,21 @@ struct TCliFixture : ::testing::Test {
             fs::create_directory(Dir / d);
     }
     fs::path In(const std::string& name) const { return Dir / "in" / test::U8(name); }
-    // Starts a run into out/ on n copies of drawing in in/.
+    // Starts a run into out/ on n copies of drawing in in/, held at its
+    // hold.first-th save until hold.second stop signals have come (0: for
+    // good).
     std::unique_ptr<TVellimorProcess> StartOnCopies(const fs::path& drawing, int n,
-                                                    std::vector<std::string> args) const {
+                                                    std::vector<std::string> args,
+                                                    std::pair<int, int> hold) const {
         for (int i = 0; i < n; ++i)
             test::CopyDrawing(drawing, In("p" + std::to_string(i) + ".jww"));
         TChildOptions o;
         o.WorkDir = S(Dir.Path());
-        o.HoldOutput = true;
+        test::HoldAtSave(o, hold.first, hold.second, Held());
         args.insert(args.end(), {"--dest-folder", "out", "in"});
         return std::make_unique<TVellimorProcess>(args, o);
     }
+    std::string Held() const { return S(Dir / "held"); }
     TRunResult Vellimor(std::vector<std::string> args, TChildOptions o = {}) const {
         if (o.WorkDir.empty())
             o.WorkDir = S(Dir.Path());
@@ -438,43 +442,45 @@ TEST_F(TCliFixture, StringsThatBeginLikeTheUnicodeMarkerLoseNoEntity) {
 }
 
 TEST_F(TCliFixture, CtrlCFinishesTheFileInHandAndStops) {
-    const int n = 300;
-    // One after the other, so that the held output holds the run back and it
-    // is still going when the signal comes: side by side, the workers convert
-    // ahead of the log and may have finished every drawing by then.
+    const int n = 5;
+    // Held at the second save, one drawing after the other: the signal comes
+    // with exactly one drawing done and the second in hand.
     auto child =
-        StartOnCopies(test::LargeDrawing(), n, {"--dest-mode", "prefixed", "--jobs", "1"});
+        StartOnCopies(test::LargeDrawing(), n, {"--dest-mode", "prefixed", "--jobs", "1"}, {2, 1});
     TVellimorProcess& p = *child;
-    ASSERT_TRUE(p.WaitForOutput(" → "));
+    ASSERT_TRUE(p.WaitForFile(Held())) << p.Out << p.Err;
     p.Signal(SIGINT);
     EXPECT_EQ(p.Finish(), 130);
     std::vector<std::string> lines = Lines(p.Out);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 2].rfind("変換中断：", 0), 0u);
-    const std::string& summary = lines.back();
-    EXPECT_EQ(summary.rfind("変換中断しました。(変換:", 0), 0u) << summary;
-    EXPECT_TRUE(Contains(summary, "、欠落:0、未変換:0　／計:300)")) << summary;
-    // Each converted file was finished; the count says how many.
-    std::size_t written = Names(Dir / "out").size();
-    EXPECT_LT(written, std::size_t(n));
-    EXPECT_TRUE(Contains(summary, "(変換:" + std::to_string(written) + "、")) << summary;
-    EXPECT_EQ(lines.size(), written + 3);
+    ASSERT_EQ(lines.size(), 5u) << p.Out;
+    EXPECT_EQ(lines[3].rfind("変換中断：", 0), 0u);
+    EXPECT_EQ(lines[4], "変換中断しました。(変換:2、欠落:0、未変換:0　／計:5)");
+    EXPECT_EQ(Names(Dir / "out"), (std::vector<std::string>{"1_p0.jww", "2_p1.jww"}));
+    for (const std::string& name : Names(Dir / "out"))
+        EXPECT_TRUE(LoadsCleanly(Dir / "out" / name)) << name;
 }
 
 TEST_F(TCliFixture, ASecondCtrlCEndsAtOnceWithoutHalfWrittenFiles) {
-    auto child = StartOnCopies(test::LargeDrawing(), 300, {"--dest-mode", "numbered"});
+    // Side by side, held at the second save for good.
+    auto child = StartOnCopies(test::LargeDrawing(), 8, {"--dest-mode", "numbered"}, {2, 0});
     TVellimorProcess& p = *child;
-    ASSERT_TRUE(p.WaitForOutput(" → "));
+    ASSERT_TRUE(p.WaitForFile(Held())) << p.Out << p.Err;
     p.Signal(SIGINT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Two signals sent at once may reach the program as one.
+    ASSERT_TRUE(p.WaitForOutput("stopping after the file in hand")) << p.Err;
     p.Signal(SIGINT);
     EXPECT_EQ(p.Finish(), 130);
+    EXPECT_TRUE(Contains(p.Err, "vellimor: stopped at once")) << p.Err;
+    // The drawing held never took its place. A temporary file of a drawing
+    // on another thread may stay; no drawing is cut short.
+    std::size_t results = 0;
     for (const std::string& name : Names(Dir / "out")) {
-        // A temporary file of the save in hand may stay; no drawing is cut short.
         if (name[0] != '.') {
             EXPECT_TRUE(LoadsCleanly(Dir / "out" / name)) << name;
+            ++results;
         }
     }
+    EXPECT_LT(results, 8u);
 }
 
 TEST_F(TCliFixture, OnATerminalTheQuestionsAreAskedAndLinesColoured) {
