@@ -125,12 +125,15 @@ TEST(NewFileMode, FollowsTheMaskTheProgramStartedWithAndNeverRereadsIt) {
             umask(077);
             if (NewFileMode() != 0640)
                 problems += "mode was computed again; ";
-            TempDir dir;
-            TAtomicFile file;
-            if (!file.Create((dir / "new.jww").string(), true) || !file.Commit(false))
-                problems += "no file; ";
-            else if (ModeOf(dir / "new.jww") != 0640)
-                problems += "the new file did not get 0640; ";
+            {
+                // Gone before the exit, which runs no destructor.
+                TempDir dir;
+                TAtomicFile file;
+                if (!file.Create((dir / "new.jww").string(), true) || !file.Commit(false))
+                    problems += "no file; ";
+                else if (ModeOf(dir / "new.jww") != 0640)
+                    problems += "the new file did not get 0640; ";
+            }
             if (umask(0) != 077)
                 problems += "the mask was changed; ";
             std::fputs(problems.c_str(), stderr);
