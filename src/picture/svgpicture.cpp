@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "geometry/numeric.h"
 #include "platform/atomicfile.h"
 
 namespace vellimor {
@@ -284,11 +285,10 @@ void TSvgWriter::WriteText(const TSceneText& text) {
     Out += ' ';
     Num(text.Position.Y);
     Out += ')';
-    if (std::fabs(text.Angle) >= 0.005) {
-        char degrees[32];
-        std::snprintf(degrees, sizeof degrees, " rotate(%.2f)", text.Angle);
-        Out += degrees;
-    }
+    // "." as the point whatever the process locale: a window runs in the
+    // user's, and renderers drop a transform written "rotate(30,00)".
+    if (std::fabs(text.Angle) >= 0.005)
+        Out += " rotate(" + FormatFixed(2, text.Angle) + ")";
     Out += " scale(1 -1)\"";
     if (text.Length > 0) {
         Attribute("textLength", {text.Length});

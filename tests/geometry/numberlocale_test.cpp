@@ -8,29 +8,13 @@
 #include "blocks/entitytransforms.h"
 #include "geometry/numeric.h"
 #include "geometry/transform.h"
+#include "support/localeswitch.h"
 #include "text/sjis.h"
 
 namespace vellimor {
 namespace {
 
-// Switches the process to a locale for the lifetime of the object and back
-// to the previous one afterwards.
-class TLocaleSwitch {
-  public:
-    explicit TLocaleSwitch(const char* name) {
-        const char* previous = std::setlocale(LC_ALL, nullptr);
-        Previous = previous != nullptr ? previous : "C";
-        Active = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~TLocaleSwitch() { std::setlocale(LC_ALL, Previous.c_str()); }
-    TLocaleSwitch(const TLocaleSwitch&) = delete;
-    TLocaleSwitch& operator=(const TLocaleSwitch&) = delete;
-    bool IsActive() const { return Active; }
-
-  private:
-    std::string Previous;
-    bool Active = false;
-};
+using test::TLocaleSwitch;
 
 TEST(NumberLocale, FormattingAndParsingIgnoreACommaLocale) {
     TLocaleSwitch german("de_DE.UTF-8");

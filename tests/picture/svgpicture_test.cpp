@@ -9,6 +9,7 @@
 
 #include "document/jwwdata.h"
 #include "picture/svgpicture.h"
+#include "support/localeswitch.h"
 #include "support/testsupport.h"
 #include "trim/cutoutside.h"
 
@@ -199,6 +200,24 @@ TEST(SvgPicture, ArcSolidsAndImagesAreDrawnByTheirShape) {
     const auto images = Subpaths(elements, "image").at("#0000ff");
     ASSERT_EQ(images.size(), 3u); // the frame and its two diagonals
     EXPECT_EQ(images[0], "M10 20L110 20L110 70L10 70Z");
+}
+
+// A window runs in the user's locale; the picture's numbers keep "." there.
+TEST(SvgPicture, ATurnedTextIsWrittenAlikeUnderACommaLocale) {
+    TJwwData doc;
+    StartDrawing(doc);
+    TEntJwwMoji text;
+    text.Base = Pen(6);
+    text.StartX = 0, text.StartY = 0, text.EndX = 26, text.EndY = 15; // 30 degrees
+    text.SizeX = text.SizeY = 5;
+    text.Text = "turned";
+    doc.AppendMoji(text);
+    const std::string plain = DrawSvgPicture(doc, nullptr, {"t", "p", "d"});
+    EXPECT_NE(plain.find(" rotate(29.98)"), std::string::npos);
+    test::TLocaleSwitch german("de_DE.UTF-8");
+    if (!german.IsActive())
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not available (scripts/setup generates it)";
+    EXPECT_EQ(DrawSvgPicture(doc, nullptr, {"t", "p", "d"}), plain);
 }
 
 TEST(SvgPicture, RendersWithARealSvgRenderer) {
