@@ -1,6 +1,7 @@
 #include "window/windowmodel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "batch/detailtext.h"
 #include "batch/pathname.h"
@@ -56,11 +57,13 @@ void MakeFolderPath(std::string folder) {
     platform::MakeFolder(folder);
 }
 
+// In 64 bits: a stored position may be as large as an int holds.
 bool Overlaps(const TScreenArea& screen, const TWindowPlace& place) {
-    const int left = std::max(screen.Left, place.Left);
-    const int top = std::max(screen.Top, place.Top);
-    const int right = std::min(screen.Left + screen.Width, place.Left + place.Width);
-    const int bottom = std::min(screen.Top + screen.Height, place.Top + place.Height);
+    using W = int64_t;
+    const W left = std::max<W>(screen.Left, place.Left);
+    const W top = std::max<W>(screen.Top, place.Top);
+    const W right = std::min(W(screen.Left) + screen.Width, W(place.Left) + place.Width);
+    const W bottom = std::min(W(screen.Top) + screen.Height, W(place.Top) + place.Height);
     return right - left >= GrabWidth && bottom - top >= GrabHeight;
 }
 

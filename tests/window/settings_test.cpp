@@ -94,6 +94,8 @@ TEST_F(TWindowSettingsFile, AWindowOffEveryScreenComesBackOnTheFirst) {
         {"on the second screen", "-1000\r\n200\r\n", two, {-1000, 200, 463, 364}},
         {"only its corner on a screen", "1350\r\n1010\r\n", two, {292, 157, 463, 364}},
         {"enough of it to grab", "1310\r\n1020\r\n", two, {1310, 1020, 463, 364}},
+        {"at the integer limit", "2147483647\r\n2147483647\r\n", two, {292, 157, 463, 364}},
+        {"at the other integer limit", "-2147483648\r\n-2147483648\r\n", two, {292, 157, 463, 364}},
         {"a screen too small for the default place",
          "5000\r\n0\r\n",
          {{0, 0, 600, 400}},
