@@ -204,6 +204,28 @@ TEntJwwMoji Text(double x, double y, const std::string& sjis, double size) {
     return e;
 }
 
+TEntJwwMoji SettingsTextRecord(const std::string& text, TTextForm form) {
+    TEntJwwMoji e;
+    e.Base = Pen(2);
+    e.StartX = e.EndX = 0;
+    e.StartY = e.EndY = -1000;
+    e.TextKind = 1;
+    e.SizeX = e.SizeY = 3;
+    e.Spacing = 0.5;
+    e.FontName = TJwwText::Ascii("MS Gothic", form);
+    e.Text = TJwwText::Ascii(text, form);
+    return e;
+}
+
+const char* const CorpusSettingsTexts[6] = {"Printer_Orientation = 0", "Printer_PaperSize = 0",
+                                            "Printer_D2dBMP = 0",      "Printer_BmpZENTAI = 0",
+                                            "View_Direct2d = 1",       "Draw_BmpTOUKA = 0"};
+
+void AddSettingsTexts(TJwwData& doc, TTextForm form) {
+    for (const char* text : CorpusSettingsTexts)
+        doc.AppendMoji(SettingsTextRecord(text, form));
+}
+
 TEntJwwSunpou Dimension(double x1, double y1, double x2, double y2, uint16_t sxfMode) {
     TEntJwwSunpou e;
     e.Base = Head(KindSunpou);

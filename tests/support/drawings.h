@@ -39,6 +39,16 @@ void UseUnicodeNames(TJwwData& doc);
 // Text() with its text and font name in the Unicode form.
 TEntJwwMoji UnicodeTextRecord(double x, double y, const std::string& utf8, double size = 5);
 
+// A settings text reading text, as Jw_cad writes them into version-700
+// drawings: at (0, -1000) with no length, text kind 1, 3 x 3, spacing 0.5,
+// pen 2 of style 1, layer 0 of group 0, in the given form.
+TEntJwwMoji SettingsTextRecord(const std::string& text, TTextForm form = TTextForm::ShiftJis);
+// The six settings texts as fuji-kansai.jww holds them (the other
+// version-700 drawings of the corpus hold the same six, the last set to 1).
+extern const char* const CorpusSettingsTexts[6];
+// Appends the six to doc's drawing order.
+void AddSettingsTexts(TJwwData& doc, TTextForm form = TTextForm::ShiftJis);
+
 // Adds one entity of each of the six plain kinds.
 void AddOneOfEach(TJwwData& doc);
 
