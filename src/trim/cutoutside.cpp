@@ -1,7 +1,8 @@
 // The trimming pass: after the block explosion, every entity of the
 // drawing-order list is tested against the paper frame and deleted when it
-// lies entirely outside. Deleting keeps the record and turns its order entry
-// into kind 0.
+// lies entirely outside, except the drawing's own settings texts, which are
+// not drawing content and stay wherever they lie. Deleting keeps the record
+// and turns its order entry into kind 0.
 #include "trim/cutoutside.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "document/boundimages.h"
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
+#include "document/settingstexts.h"
 #include "parallel/parallelfor.h"
 
 namespace vellimor {
@@ -82,6 +84,18 @@ bool EntryOutside(const TJwwData& doc, const TRect& frame, TEntJwwOrder o) {
     default:
         return false;
     }
+}
+
+// Whether the entry at position i of the drawing order is to be deleted: it
+// lies entirely outside the frame and is not one of the settings texts among
+// the drawing's own entries (the first own of the list; the copies the
+// explosion appended come behind them and are drawing content).
+bool EntryDeleted(const TJwwData& doc, const TRect& frame, std::size_t i, std::size_t own) {
+    const TEntJwwOrder o = doc.Orders()[i];
+    if (!EntryOutside(doc, frame, o))
+        return false;
+    return !(i < own && o.Kind == KindMoji &&
+             IsSettingsText(doc, doc.Texts()[std::size_t(o.Index)]));
 }
 
 // Entries per piece of work handed to a thread, a whole number of the words
@@ -155,6 +169,7 @@ TCutSummary CutOutsidePaper(TJwwData& doc, const TExplosion& explosion, TStatusS
 
     const TRect frame = TestFrame(doc.Header.PaperSize);
     const auto n = std::size_t(doc.ObjectCount());
+    const std::size_t own = explosion.Before.Sizes[0];
     const std::string total = std::to_string(n);
     // The tests of all entries run on the worker threads in one go, since
     // starting the threads costs more than testing a few hundred thousand
@@ -167,7 +182,7 @@ TCutSummary CutOutsidePaper(TJwwData& doc, const TExplosion& explosion, TStatusS
             uint64_t bits = 0;
             const std::size_t end = std::min(e, (w + 1) * WordBits);
             for (std::size_t j = w * WordBits; j < end; ++j)
-                bits |= uint64_t(EntryOutside(doc, frame, doc.Orders()[j])) << (j % WordBits);
+                bits |= uint64_t(EntryDeleted(doc, frame, j, own)) << (j % WordBits);
             outside[w] = bits;
         }
     });

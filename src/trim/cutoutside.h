@@ -72,8 +72,10 @@ TRect TestFrame(int32_t paperSize);
 
 // The pass on doc right after its blocks were dissolved (explosion is what
 // ExplodeBlocks answered): every live entity lying entirely outside the paper
-// frame is deleted, and the summary holds the explosion's figures beside the
-// pass's own. After a failed explosion nothing is tested or deleted.
+// frame is deleted, except the settings texts among the drawing's own
+// entries (IsSettingsText), which stay and count as kept; the summary holds
+// the explosion's figures beside the pass's own. After a failed explosion
+// nothing is tested or deleted.
 TCutSummary CutOutsidePaper(TJwwData& doc, const TExplosion& explosion, TStatusSink* status);
 
 // Shape tests: Outside when the shape lies entirely outside the frame, else

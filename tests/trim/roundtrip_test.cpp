@@ -146,17 +146,17 @@ TEST(TrimRoundTrip, CorpusDrawingsKeepWhatTheyKeepUnchanged) {
 TEST(TrimRoundTrip, UnicodeBlockDrawingsDissolveTheirBlocks) {
     VELLIMOR_REQUIRE_CORPUS();
     // The corpus README's contents: the definitions' entities become copies;
-    // the six setting texts of each drawing lie far below the paper.
+    // the six settings texts of each drawing, far below the paper, stay.
     struct Case {
         const char* File;
         int64_t Copies;
         int64_t Kept;
     };
-    const Case cases[] = {{"ezjww-2-circles-blocks.jww", 2, 6},
-                          {"ezjww-2blocks.jww", 4, 4},
-                          {"ezjww-copy-block.jww", 8, 8},
-                          {"ezjww-non_block.jww", 0, 6},
-                          {"ezjww-sqr-circle-blocks.jww", 5, 6}};
+    const Case cases[] = {{"ezjww-2-circles-blocks.jww", 2, 12},
+                          {"ezjww-2blocks.jww", 4, 10},
+                          {"ezjww-copy-block.jww", 8, 14},
+                          {"ezjww-non_block.jww", 0, 12},
+                          {"ezjww-sqr-circle-blocks.jww", 5, 12}};
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
@@ -167,7 +167,7 @@ TEST(TrimRoundTrip, UnicodeBlockDrawingsDissolveTheirBlocks) {
         const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
         ASSERT_TRUE(s.Status) << s.Status.Message;
         EXPECT_EQ(s.Copies, c.Copies);
-        EXPECT_EQ(s.Deleted, 6);
+        EXPECT_EQ(s.Deleted, 0);
         EXPECT_EQ(s.Kept, c.Kept);
         const std::string out = (dir / c.File).string();
         ASSERT_TRUE(SaveToFile(doc, out, doc.Header.Version));
@@ -187,8 +187,9 @@ TEST(TrimRoundTrip, DrawingWithManyOutsideLinesLosesThem) {
     const TCutSummary s = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
     ASSERT_TRUE(s.Status) << s.Status.Message;
     EXPECT_EQ(doc.LineCount(), 618 - 556);
-    EXPECT_EQ(s.Deleted, 556 + (6 - doc.TextCount()));
-    EXPECT_EQ(s.Kept, 618 - 556 + doc.TextCount());
+    EXPECT_EQ(doc.TextCount(), 6); // its settings texts
+    EXPECT_EQ(s.Deleted, 556);
+    EXPECT_EQ(s.Kept, 618 - 556 + 6);
 }
 
 } // namespace

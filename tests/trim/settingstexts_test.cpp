@@ -1,15 +1,18 @@
 // The settings texts of version-700 drawings: the rule against the real
-// drawings and against texts that come close.
+// drawings and against texts that come close, and the trimming that keeps
+// them.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "blocks/explode.h"
 #include "document/settingstexts.h"
 #include "jww/jwwfile.h"
 #include "support/drawings.h"
 #include "support/testsupport.h"
+#include "trim/cutoutside.h"
 
 namespace vellimor {
 namespace {
@@ -75,6 +78,11 @@ TEST(SettingsTexts, EveryVersion700CorpusDrawingHoldsTheSixAndNoOtherTextLooksLi
             ASSERT_EQ(o.Kind, KindMoji);
             EXPECT_TRUE(IsSettingsText(doc, doc.Texts()[std::size_t(o.Index)]));
         }
+        // The trimming keeps all six; no other text lies outside.
+        const TCutSummary cut = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
+        ASSERT_TRUE(cut.Status) << cut.Status.Message;
+        EXPECT_EQ(AsTexts(DrawingSettings(doc)), AsTexts(settings));
+        EXPECT_EQ(cut.Figures.Kinds[KindMoji].Deleted, 0);
     }
     EXPECT_EQ(withSettings, 7); // the version-700 drawings of the corpus
 }
@@ -137,6 +145,50 @@ TEST(SettingsTexts, TextsThatComeCloseAreDrawingContent) {
         TJwwData doc;
         doc.Header.Version = c.Version;
         EXPECT_EQ(IsSettingsText(doc, c.Text), c.Setting) << c.What;
+    }
+}
+
+TEST(SettingsTexts, TrimmingKeepsTheDrawingsOwnOnEveryPaperAndCountsThemKept) {
+    // A3, A0 and 3A, the largest paper below which (0, -1000) lies.
+    for (const int32_t paper : {3, 0, 9}) {
+        SCOPED_TRACE(paper);
+        TJwwData built;
+        MakeDrawing(built, 700, paper);
+        built.AppendSen(Line(-10, 0, 10, 0));
+        built.AppendSen(Line(90000, 0, 90010, 0)); // outside
+        AddSettingsTexts(built);
+        // A text of the drawing at the same place, but with a length.
+        TEntJwwMoji near = SettingsTextRecord("View_Zoom = 2");
+        near.EndX = 19.5;
+        built.AppendMoji(near);
+        // A block holding a settings text, placed at the origin unturned:
+        // its copy stands exactly where the settings texts stand, but it is
+        // the block's content.
+        const std::size_t def = AddBlockDef(built, 1, "S");
+        DefAddText(built.BlockDefs[def], SettingsTextRecord("View_Direct2d = 0"));
+        built.AppendBlock(Insert(1, 0, 0));
+        TJwwData doc;
+        ASSERT_TRUE(Loaded(doc, Saved(built)));
+
+        const TCutSummary cut = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
+        ASSERT_TRUE(cut.Status) << cut.Status.Message;
+        const TKindFigures& lines = cut.Figures.Kinds[KindSen];
+        const TKindFigures& texts = cut.Figures.Kinds[KindMoji];
+        EXPECT_EQ(lines.Deleted, 1);
+        EXPECT_EQ(texts.Before, 7);
+        EXPECT_EQ(texts.Copies, 1);
+        EXPECT_EQ(texts.Deleted, 2); // the near one and the block's copy
+        EXPECT_EQ(texts.Kept, 6);
+        EXPECT_EQ(cut.Deleted, 3);
+        EXPECT_EQ(cut.Kept, 7);
+        EXPECT_EQ(cut.Figures.Total(&TKindFigures::Kept), 7);
+
+        TJwwData back;
+        ASSERT_TRUE(Loaded(back, Saved(doc)));
+        const std::vector<std::string> six(std::begin(CorpusSettingsTexts),
+                                           std::end(CorpusSettingsTexts));
+        EXPECT_EQ(LiveTexts(back), six);
+        EXPECT_EQ(AsTexts(DrawingSettings(back)), six);
     }
 }
 
