@@ -1,7 +1,8 @@
 // The scene of a drawing: each entity becomes a primitive of its shape in
 // the colour its pen shows, the deleted ones after the drawing's own in the
 // deletion colour; what cannot be drawn (a coordinate not finite, an empty
-// text) is left out.
+// text) is left out, and so are the settings texts, which are not drawing
+// content.
 #include "picture/scene.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
+#include "document/settingstexts.h"
 #include "messages/messages.h"
 #include "text/jwwtext.h"
 
@@ -93,7 +95,11 @@ class TSceneMaker {
     TPictureScene Make(const TPictureLegend& legend);
 
   private:
-    // The view of the paper and of every entity, kept within
+    // Whether the live entry o is drawn: every entry but a settings text.
+    bool Drawn(const TEntJwwOrder& o) const {
+        return o.Kind != KindMoji || !IsSettingsText(Doc, Doc.Texts()[std::size_t(o.Index)]);
+    }
+    // The view of the paper and of every entity drawn, kept within
     // ViewLimitInPapers, and the picture's size.
     void MeasureView();
     void Measure(int32_t kind, int32_t index, TBounds& b) const;
@@ -191,7 +197,8 @@ void TSceneMaker::MeasureView() {
     b.Add(-paperW / 2, -paperH / 2);
     b.Add(paperW / 2, paperH / 2);
     for (const TEntJwwOrder& o : Doc.Orders())
-        Measure(o.Kind, o.Index, b);
+        if (Drawn(o))
+            Measure(o.Kind, o.Index, b);
     if (Deleted)
         for (const TDeletedEntry& d : *Deleted)
             Measure(d.Entry.Kind, d.Entry.Index, b);
@@ -367,7 +374,8 @@ void TSceneMaker::AddEntity(int32_t kind, int32_t index) {
 
 void TSceneMaker::AddEntities() {
     for (const TEntJwwOrder& o : Doc.Orders())
-        AddEntity(o.Kind, o.Index);
+        if (Drawn(o))
+            AddEntity(o.Kind, o.Index);
     Current = true;
     if (Deleted)
         for (const TDeletedEntry& d : *Deleted)

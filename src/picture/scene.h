@@ -131,7 +131,7 @@ struct TSceneLegendLine {
 };
 
 struct TPictureScene {
-    // The rectangle shown: the paper and the entities (within fifty paper
+    // The rectangle shown: the paper and the entities drawn (within fifty paper
     // sizes around the frame), a margin, and a band above for the legend.
     TRect View;
     double ViewWidth = 0, ViewHeight = 0; // of View
@@ -154,6 +154,11 @@ struct TPictureScene {
 // The scene of doc. When deleted is given, the entries it names (deleted
 // from doc by the trimming pass, their records still stored) are drawn in
 // DeletedSceneColour, after the drawing's own, and the legend counts them.
+// Live settings texts (IsSettingsText) are not drawn and take no room in the
+// view. The scene cannot tell a copy of a block's text from the drawing's
+// own texts: a copy is left out as well when it matches the rule, which it
+// can only do standing exactly where the settings texts stand, outside every
+// paper up to 3A (where the trimming deletes it and it is drawn as deleted).
 TPictureScene MakePictureScene(const TJwwData& doc, const std::vector<TDeletedEntry>* deleted,
                                const TPictureLegend& legend);
 

@@ -8,8 +8,11 @@
 
 #include "blocks/explode.h"
 #include "document/jwwdata.h"
+#include "document/settingstexts.h"
+#include "jww/jwwfile.h"
 #include "picture/scene.h"
 #include "support/drawings.h"
+#include "support/testsupport.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
@@ -146,6 +149,75 @@ TEST(PictureScene, EveryKindIsAPrimitiveInItsColourAndDeletedOnesAreMarked) {
     }
     EXPECT_EQ(scene.Title, "t");
     EXPECT_GT(PictureSceneBytes(scene), sizeof scene);
+}
+
+void ExpectSameView(const TPictureScene& a, const TPictureScene& b) {
+    EXPECT_EQ(a.View.XMin, b.View.XMin);
+    EXPECT_EQ(a.View.YMin, b.View.YMin);
+    EXPECT_EQ(a.View.XMax, b.View.XMax);
+    EXPECT_EQ(a.View.YMax, b.View.YMax);
+    EXPECT_EQ(a.PixelsHigh, b.PixelsHigh);
+}
+
+// The settings texts far below the paper are not drawn and take no room: the
+// picture frames the paper and what is drawn, trimmed or not. The same texts
+// in a version-600 drawing are content, drawn where they lie.
+TEST(PictureScene, SettingsTextsAreNotDrawnAndTheViewFramesThePaper) {
+    for (const int32_t version : {700, 600}) {
+        SCOPED_TRACE(version);
+        TJwwData plain;
+        test::MakeDrawing(plain, version, 3); // A3, 420 by 297
+        plain.AppendSen(test::Line(-100, 0, 100, 0));
+        const TPictureScene plainScene = MakePictureScene(plain, nullptr, {});
+        TJwwData doc;
+        test::MakeDrawing(doc, version, 3);
+        doc.AppendSen(test::Line(-100, 0, 100, 0));
+        test::AddSettingsTexts(doc);
+
+        const TPictureScene untrimmed = MakePictureScene(doc, nullptr, {});
+        const TCutSummary cut = CutOutsidePaper(doc, ExplodeBlocks(doc), nullptr);
+        ASSERT_TRUE(cut.Status);
+        const TPictureScene trimmed = MakePictureScene(doc, &cut.DeletedEntries, {"t", "p", "d"});
+        if (version == 700) {
+            for (const TPictureScene* scene : {&untrimmed, &trimmed}) {
+                EXPECT_TRUE(scene->Texts.empty());
+                ExpectSameView(*scene, plainScene);
+            }
+            EXPECT_GT(trimmed.View.YMin, -148.5 - 420 * 0.05);
+            EXPECT_EQ(trimmed.Legend.back().Utf8, "d (0)");
+        } else {
+            EXPECT_EQ(untrimmed.Texts.size(), 6u);
+            EXPECT_EQ(trimmed.Texts.size(), 6u);
+            EXPECT_TRUE(trimmed.Texts[0].Deleted);
+            EXPECT_LT(trimmed.View.YMin, -1000);
+        }
+    }
+}
+
+// The real drawings' pictures: their settings texts change nothing of the
+// view, which ends above them.
+TEST(PictureScene, RealDrawingsAreFramedWithoutTheirSettingsTexts) {
+    VELLIMOR_REQUIRE_CORPUS();
+    for (const auto& file : test::CorpusFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        TJwwData doc, without;
+        ASSERT_TRUE(LoadFromFile(doc, file.string()));
+        ASSERT_TRUE(LoadFromFile(without, file.string()));
+        if (doc.Header.Version < FirstSettingsTextVersion)
+            continue;
+        for (std::size_t i = 0; i < std::size_t(without.ObjectCount()); ++i) {
+            const TEntJwwOrder o = without.Orders()[i];
+            if (o.Kind == KindMoji &&
+                IsSettingsText(without, without.Texts()[std::size_t(o.Index)]))
+                without.DeleteEntry(i);
+        }
+        ASSERT_EQ(doc.TextCount() - without.TextCount(), 6);
+        ASSERT_TRUE(ExplodeBlocks(doc));
+        ASSERT_TRUE(ExplodeBlocks(without));
+        const TPictureScene scene = MakePictureScene(doc, nullptr, {});
+        ExpectSameView(scene, MakePictureScene(without, nullptr, {}));
+        EXPECT_GT(scene.View.YMin, SettingsTextY);
+    }
 }
 
 // Arc solids by their mark: which corners and arcs make the outline.
