@@ -22,6 +22,7 @@
 #include "cli/options.h"
 #include "cli/usageerror.h"
 #include "document/jwwdata.h"
+#include "document/settingstexts.h"
 #include "jww/jwwfile.h"
 #include "jww/jwwversion.h"
 #include "jww/saveplan.h"
@@ -174,6 +175,12 @@ int Info(const std::string& path) {
     const bool treeBuilt = bool(BuildBlockTree(doc, tree, NoExplodeMemoryLimit, blockCosts));
     o["blockTreeNodes"] = treeBuilt ? int64_t(tree.size()) : 0;
     o["boundImages"] = int64_t(doc.BoundImages.size());
+    // The settings the drawing keeps as texts, by name; a name given twice
+    // shows its last value.
+    TJson settings = TJson::object();
+    for (const TDrawingSetting& s : DrawingSettings(doc))
+        settings[s.Name] = s.Value;
+    o["settings"] = settings;
     platform::WriteLine(stdout, JsonLine(o));
     return ok ? 0 : 1;
 }

@@ -72,6 +72,41 @@ TEST(JwwTool, TrimPrintsWhatItDid) {
     EXPECT_EQ(back.BlockDefCount(), 0);
 }
 
+// The settings a version-700 drawing keeps as texts: info shows them by name,
+// trim keeps them; a text at their place that is not one of them goes.
+TEST(JwwTool, InfoShowsTheSettingsTextsAndTrimKeepsThem) {
+    TempDir dir;
+    const std::string settings =
+        "\"settings\":{\"Printer_Orientation\":\"0\",\"Printer_PaperSize\":\"0\","
+        "\"Printer_D2dBMP\":\"0\",\"Printer_BmpZENTAI\":\"0\",\"View_Direct2d\":\"1\","
+        "\"Draw_BmpTOUKA\":\"0\"}";
+    for (const int32_t version : {700, 600}) {
+        SCOPED_TRACE(version);
+        TJwwData doc;
+        MakeDrawing(doc, version); // A3
+        doc.AppendSen(Line(0, 0, 10, 10));
+        AddSettingsTexts(doc);
+        doc.AppendMoji(Text(0, -1000, "View_Zoom = 2")); // with a length
+        const std::string in = (dir / "in.jww").string(), out = (dir / "out.jww").string();
+        ASSERT_TRUE(SaveToFile(doc, in, version));
+        std::string text;
+        ASSERT_EQ(RunProgram({Tool(), "info", in}, text), 0) << text;
+        EXPECT_NE(text.find(version == 700 ? settings : "\"settings\":{}"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("\"texts\":7"), std::string::npos) << text;
+
+        ASSERT_EQ(RunProgram({Tool(), "trim", in, out}, text), 0) << text;
+        EXPECT_NE(text.find(version == 700
+                                ? "8 entities, 0 copies from block inserts, 1 deleted, 7 kept"
+                                : "8 entities, 0 copies from block inserts, 7 deleted, 1 kept"),
+                  std::string::npos)
+            << text;
+        ASSERT_EQ(RunProgram({Tool(), "info", out}, text), 0) << text;
+        EXPECT_NE(text.find(version == 700 ? settings : "\"settings\":{}"), std::string::npos)
+            << text;
+    }
+}
+
 TEST(JwwTool, ReportsWhereALoadStopped) {
     TempDir dir;
     auto bytes = ReadFileBytes(MakeFixture(dir));
