@@ -98,8 +98,9 @@ class TEntryConversion {
     void ConvertListed(std::size_t index);
     void ConvertChecked(std::size_t index, const std::string& line);
     bool CheckEntry(const std::string& entry);
-    // True when the plan lets entry index write and no other run holds its
-    // folders; otherwise fails the entry on its log line and answers false.
+    // True when the plan lets entry index write and this run has the locks
+    // of its folders (or they need none); otherwise fails the entry on its
+    // log line and answers false.
     bool FailUnlessPlanned(std::size_t index, const std::string& line);
     // Replaces the entry's line by line + "..." + reason in red, shows
     // status and counts the entry as failed.
@@ -379,9 +380,19 @@ bool TEntryConversion::FailUnlessPlanned(std::size_t i, const std::string& line)
              "変換元ファイルが変換開始後に作成・変更されたため変換しません：" + e);
         return false;
     }
-    if (Locks.Busy(p)) {
+    const TEntryLocks locks = Locks.Check(p);
+    switch (locks.State) {
+    case TEntryLocks::TState::Free:
+        return true;
+    case TEntryLocks::TState::Busy:
         Fail(line, "[Error]別の変換処理が使用中",
              "変換先フォルダを別の変換処理が使用中のため変換しません：" + e);
+        return false;
+    case TEntryLocks::TState::Failed:
+        // Without the lock another run could work in the folder at the same time.
+        Report.Cause = "cannot lock the folder " + locks.Folder + ": " + locks.Reason;
+        Fail(line, "[Error]変換先フォルダをロックできない",
+             "変換先フォルダをロックできないため変換しません(" + locks.Reason + ")：" + e);
         return false;
     }
     return true;

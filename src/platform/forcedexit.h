@@ -23,7 +23,8 @@ struct TForcedExitPath {
 };
 
 // Room for the work folders and temporary files of drawings converted side
-// by side (two for each of up to 64), and more.
+// by side (two for each of up to 64), and more (the lock files of the
+// folders a run is in).
 extern TForcedExitPath ForcedExitPaths[160];
 
 // Registers path (a folder when folder); answers its slot, or -1 when the

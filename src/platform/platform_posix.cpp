@@ -41,6 +41,9 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -577,23 +580,192 @@ int RemoveStaleTempFiles(const std::string& folder) {
     return removed;
 }
 
+namespace {
+
+// The file in a folder that its lock is on.
+constexpr const char* LockFileName = ".vellimor-lock";
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the lock file at path, making it when it is not there (made
+// answers whether it was); -1 with errno set when neither can be done.
+int OpenLockFile(const std::string& path, bool& made) {
+    made = true;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST)
+        return fd;
+    made = false;
+    // Never waiting for a writer, should someone have put a FIFO there; a
+    // lock file of another user may be open to reading only, which is all
+    // a lock needs.
+    fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    return fd;
+}
+
+// What taking the lock file of a folder came to: the result, and the
+// descriptor that holds the lock (Held) or why it failed (Failed).
+struct TLockFileTry {
+    TFolderLock::TResult Result;
+    int Fd = -1;
+    std::string Why;
+};
+
+// Takes the lock on the lock file at path without waiting.
+TLockFileTry TakeLockFile(const std::string& path, const std::string& folder) {
+    using TResult = TFolderLock::TResult;
+    auto failed = [](const std::string& why) {
+        return TLockFileTry{TResult::Failed, -1, std::string(LockFileName) + ": " + why};
+    };
+    // Each try either holds the file at path, finds it held, or finds that
+    // the holder it waited behind removed it (then the next try takes the
+    // new one); a few tries settle it unless others keep taking it.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        bool made = false;
+        const int fd = OpenLockFile(path, made);
+        if (fd < 0) {
+            const int err = errno;
+            if (err == ENOENT && !made)
+                continue; // its holder removed it between the two opens
+            // Where this process may not write, it changes nothing: the
+            // writes it tries there fail on their own.
+            if ((err == EACCES || err == EPERM || err == EROFS) &&
+                ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+                return {TResult::Unsupported, -1, {}};
+            return failed(std::generic_category().message(err));
+        }
+        struct stat held {};
+        if (::fstat(fd, &held) != 0) {
+            const int err = errno;
+            ::close(fd);
+            return failed(std::generic_category().message(err));
+        }
+        if (!S_ISREG(held.st_mode)) {
+            ::close(fd);
+            return failed("not a plain file");
+        }
+        // Whatever the process's file-creation mask, every user who may
+        // write into the folder can open the file to take the lock.
+        if (made)
+            ::fchmod(fd, 0644);
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            const int err = errno;
+            // A file this process made and nobody can lock (the file system
+            // has no locks) goes again; one that is held stays.
+            if (made && err != EWOULDBLOCK)
+                ::unlink(path.c_str());
+            ::close(fd);
+            if (err == EWOULDBLOCK)
+                return {TResult::Busy, -1, {}};
+            if (err == ENOLCK || err == EOPNOTSUPP || err == EINVAL)
+                return {TResult::Unsupported, -1, {}};
+            return failed(std::generic_category().message(err));
+        }
+        // The holder before may have removed the file just before it let go:
+        // the lock is then on a file without a name, and the lock file is
+        // the one at path now.
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) == 0 && SameFile(named, held))
+            return {TResult::Held, fd, {}};
+        ::close(fd);
+    }
+    return {TResult::Busy, -1, {}};
+}
+
+// True when some user who may write into folder might not list it: a class
+// of its permission bits (owner, group, others) with write and search but
+// no read, or an access list, whose entries are not looked into. Such a user
+// cannot lock the folder itself, so every run takes its lock file too.
+bool SomeWriterMayNotList(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return true;
+    for (int shift : {6, 3, 0}) {
+        const unsigned bits = (unsigned(st.st_mode) >> shift) & 7;
+        if ((bits & 3) == 3 && !(bits & 4))
+            return true;
+    }
+#if defined(__linux__)
+    return ::getxattr(folder.c_str(), "system.posix_acl_access", nullptr, 0) >= 0;
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
 TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
     Release();
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return TResult::Unsupported;
-    // flock on a folder works wherever flock works; the descriptor holds the
-    // lock, and the system drops it when the process ends in any way.
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        bool busy = errno == EWOULDBLOCK;
-        ::close(fd);
-        return busy ? TResult::Busy : TResult::Unsupported;
+    Failure.clear();
+    const std::string path = folder.empty() ? std::string(".") : folder;
+    // The lock is on the folder itself, which leaves nothing in it: flock
+    // works on a folder wherever it works, and the system drops the lock
+    // when the process ends in any way. A folder that cannot be listed
+    // gives no descriptor to lock, so where some writer may not list it,
+    // every run also locks its lock file, which all writers can open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno != EACCES)
+        return Fail(std::generic_category().message(errno));
+    bool folderHeld = false;
+    if (fd >= 0) {
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (locked == 0) {
+            Handle.Handle = fd;
+            Handle.Owned = true;
+            folderHeld = true;
+        } else {
+            const int err = errno;
+            ::close(fd);
+            if (err == EWOULDBLOCK)
+                return TResult::Busy;
+            // A file system that locks no folders (NFS) may lock files.
+        }
     }
-    Handle.Handle = fd;
-    Handle.Owned = true;
+    if (folderHeld && !SomeWriterMayNotList(path))
+        return TResult::Held;
+    std::string dir = path;
+    if (!IsPathSeparator(dir.back()))
+        dir += PathSeparator;
+    const TLockFileTry file = TakeLockFile(dir + LockFileName, dir);
+    if (file.Result != TResult::Held) {
+        Release();
+        if (file.Result == TResult::Failed)
+            return Fail(file.Why);
+        return file.Result;
+    }
+    FileHandle.Handle = file.Fd;
+    FileHandle.Owned = true;
+    LockFile = dir + LockFileName;
+    ForcedExitTicket = RemoveOnForcedExit(LockFile);
     return TResult::Held;
+}
+
+void TFolderLock::Release() {
+    // Forgotten first: once the name is gone another holder may make a new
+    // file of that name, which a forced exit must not remove.
+    ForgetOnForcedExit(std::exchange(ForcedExitTicket, -1));
+    // The file goes while the lock is still held, so that a process that
+    // opened it meanwhile finds, once it has the lock, that the file lost
+    // its name (TryLock looks) and takes the next one.
+    if (FileHandle.IsOpen() && !LockFile.empty()) {
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(FileHandle.Handle, &held) == 0 && ::lstat(LockFile.c_str(), &named) == 0 &&
+            SameFile(held, named))
+            ::unlink(LockFile.c_str());
+    }
+    LockFile.clear();
+    // Closing the descriptors ends the locks.
+    FileHandle.Close();
+    Handle.Close();
 }
 
 bool IsTerminal(std::FILE* stream) {

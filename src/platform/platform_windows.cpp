@@ -737,6 +737,7 @@ int RemoveStaleTempFiles(const std::string& folder) {
 
 TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
     Release();
+    Failure.clear();
     // The lock is a named event of the user's session, named after the
     // folder's identity, so that every spelling of the folder meets the
     // same lock; whoever creates it holds it. Nothing in the folder is
@@ -747,18 +748,19 @@ TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return TResult::Unsupported;
+        return Fail(LastErrorText());
     BY_HANDLE_FILE_INFORMATION info{};
     BOOL ok = ::GetFileInformationByHandle(h, &info);
+    const std::string why = ok ? folder + " is not a folder" : LastErrorText();
     ::CloseHandle(h);
     if (!ok || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return TResult::Unsupported;
+        return Fail(why);
     wchar_t name[80];
     std::swprintf(name, 80, L"Local\\vellimor-folder-lock-%08lx-%08lx%08lx",
                   info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
     HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, name);
     if (!event)
-        return TResult::Unsupported;
+        return Fail(LastErrorText());
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {
         ::CloseHandle(event);
         return TResult::Busy;
@@ -766,6 +768,11 @@ TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
     Handle.Handle = event;
     Handle.Owned = true;
     return TResult::Held;
+}
+
+void TFolderLock::Release() {
+    // Closing the last handle of the event ends the lock.
+    Handle.Close();
 }
 
 bool IsTerminal(std::FILE* stream) {

@@ -34,6 +34,13 @@ struct TChildOptions {
     // run with more lines than that is still going when the test acts on its
     // first line, however fast it converts.
     bool HoldOutput = false;
+    // POSIX, for tests that run as root: the child acts as user User of
+    // group Group, with the supplementary groups Groups; -1: as the test.
+    long User = -1;
+    long Group = -1;
+    std::vector<long> Groups;
+    // The child's RLIMIT_NOFILE (both limits); -1: the test's.
+    long OpenFileLimit = -1;
     // LC_ALL, LC_MESSAGES and LANG are removed; these NAME=VALUE are set.
     std::vector<std::string> Environment;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -32,6 +33,16 @@ namespace {
     if (o.MemoryLimit >= 0) {
         rlimit lim{rlim_t(o.MemoryLimit), rlim_t(o.MemoryLimit)};
         setrlimit(RLIMIT_AS, &lim);
+    }
+    if (o.OpenFileLimit >= 0) {
+        rlimit lim{rlim_t(o.OpenFileLimit), rlim_t(o.OpenFileLimit)};
+        setrlimit(RLIMIT_NOFILE, &lim);
+    }
+    if (o.User >= 0) {
+        const std::vector<gid_t> groups(o.Groups.begin(), o.Groups.end());
+        if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid_t(o.Group)) != 0 ||
+            setuid(uid_t(o.User)) != 0)
+            _exit(127);
     }
     if (!o.TempFolder.empty())
         setenv("TMPDIR", o.TempFolder.c_str(), 1);

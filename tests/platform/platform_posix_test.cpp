@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -189,7 +191,9 @@ TEST(FolderLock, OneHolderAtATimeAndNoneAfterItsProcessIsKilled) {
         moved.Release();
         EXPECT_EQ(second.TryLock(folder), TResult::Held);
     }
-    EXPECT_EQ(TFolderLock().TryLock((dir / "missing").string()), TResult::Unsupported);
+    TFolderLock missing;
+    EXPECT_EQ(missing.TryLock((dir / "missing").string()), TResult::Failed);
+    EXPECT_EQ(missing.FailedText(), "No such file or directory");
     EXPECT_TRUE(Names(dir.Path()).empty()) << "a lock leaves nothing in the folder";
 
     // A process killed while it holds the lock leaves no stale lock behind.
@@ -213,6 +217,95 @@ TEST(FolderLock, OneHolderAtATimeAndNoneAfterItsProcessIsKilled) {
     ::close(ready[0]);
     ::close(ready[1]);
     EXPECT_EQ(TFolderLock().TryLock(folder), TResult::Held);
+}
+
+// A process of another user that takes the lock of a folder under its own
+// file-creation mask and holds it until it is let go.
+class THolderProcess {
+  public:
+    THolderProcess(const test::TOtherUser& user, const std::string& folder, mode_t mask) {
+        if (::pipe(Answer) != 0 || ::pipe(Go) != 0)
+            throw std::runtime_error("pipe failed");
+        Child = ::fork();
+        if (Child == 0) {
+            ::umask(mask);
+            const std::vector<gid_t> groups(user.Groups.begin(), user.Groups.end());
+            char c = 'x';
+            if (::setgroups(groups.size(), groups.data()) == 0 && ::setgid(user.Gid) == 0 &&
+                ::setuid(user.Uid) == 0) {
+                TFolderLock lock;
+                c = char('0' + int(lock.TryLock(folder)));
+                (void)!::write(Answer[1], &c, 1);
+                (void)!::read(Go[0], &c, 1);
+                lock.Release();
+                ::_exit(0);
+            }
+            (void)!::write(Answer[1], &c, 1);
+            ::_exit(1);
+        }
+        char c = 0;
+        if (Child < 0 || ::read(Answer[0], &c, 1) != 1)
+            throw std::runtime_error("the holder did not answer");
+        Result = c == 'x' ? TFolderLock::TResult(-1) : TFolderLock::TResult(c - '0');
+    }
+    ~THolderProcess() { LetGo(); }
+    void LetGo() {
+        if (Child > 0) {
+            (void)!::write(Go[1], "g", 1);
+            ::waitpid(Child, nullptr, 0);
+            Child = -1;
+            for (int fd : {Answer[0], Answer[1], Go[0], Go[1]})
+                ::close(fd);
+        }
+    }
+    TFolderLock::TResult Result;
+
+  private:
+    pid_t Child = -1;
+    int Answer[2] = {-1, -1}, Go[2] = {-1, -1};
+};
+
+// Run by one user, a folder that can be written into and entered but not
+// listed is locked as any other; in a folder of a group two members share,
+// each one's lock keeps the other out, whatever their file-creation masks.
+TEST(FolderLock, HoldsInFoldersThatCannotBeListedAndAcrossUsers) {
+    VELLIMOR_REQUIRE_OTHER_USERS();
+    using TResult = TFolderLock::TResult;
+    TempDir dir;
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const test::TOtherUser a{54321, 54321, {54400}}, b{54322, 54322, {54400}};
+    struct Case {
+        const char* Name;
+        mode_t Mode;
+        test::TOtherUser Second;
+        bool LockFile; // whether the lock needs a file in the folder
+    };
+    const Case cases[] = {
+        {"write and enter only, one user", 0333, a, true},
+        {"shared by a group", 0770, b, false},
+        {"shared by a group, written into but not listed", 0730, b, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path folder = dir / c.Name;
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), a.Uid, 54400), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.Mode), 0);
+        {
+            THolderProcess first(a, folder.string(), 077);
+            ASSERT_EQ(first.Result, TResult::Held);
+            THolderProcess second(c.Second, folder.string(), 077);
+            EXPECT_EQ(second.Result, TResult::Busy);
+            // Where every writer may list the folder, nothing is made in it.
+            EXPECT_EQ(Names(folder), c.LockFile ? std::vector<std::string>{".vellimor-lock"}
+                                                : std::vector<std::string>{});
+            second.LetGo();
+            first.LetGo();
+            THolderProcess after(c.Second, folder.string(), 077);
+            EXPECT_EQ(after.Result, TResult::Held);
+        }
+        EXPECT_TRUE(Names(folder).empty()) << "a lock leaves nothing in the folder";
+    }
 }
 
 TEST(LinkFile, GivesAFileASecondNameAndNeverReplacesOne) {

@@ -138,8 +138,11 @@ TEST(FolderLock, OneHolderAtATimeWhileOthersStillUseTheFolder) {
     EXPECT_EQ(second.TryLock(folder), TResult::Busy);
     moved.Release();
     EXPECT_EQ(second.TryLock(folder), TResult::Held);
-    EXPECT_EQ(TFolderLock().TryLock(folder + "\\a.jww"), TResult::Unsupported);
-    EXPECT_EQ(TFolderLock().TryLock((dir / "missing").string()), TResult::Unsupported);
+    // What is not a folder cannot be locked, and is not taken for a free one.
+    TFolderLock file, missing;
+    EXPECT_EQ(file.TryLock(folder + "\\a.jww"), TResult::Failed);
+    EXPECT_EQ(missing.TryLock((dir / "missing").string()), TResult::Failed);
+    EXPECT_FALSE(missing.FailedText().empty());
 }
 
 TEST(LinkFile, GivesAFileASecondNameAndNeverReplacesOne) {

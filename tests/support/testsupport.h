@@ -2,7 +2,9 @@
 // folders, and the folder of shared real drawings.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -141,6 +143,24 @@ int RunProgram(const std::vector<std::string>& args, std::string& output, bool m
 int RunCommand(const std::string& command, std::string& output, bool mergeStderr = false);
 // Quotes a path or word for /bin/sh.
 std::string ShellQuote(const std::string& s);
+
+// A user the tests act as in a child process (ids that need not be in the
+// system's user list), and whether they can: on POSIX when they run as root.
+struct TOtherUser {
+    uint32_t Uid = 0;
+    uint32_t Gid = 0;
+    std::vector<uint32_t> Groups; // the supplementary groups
+};
+bool CanActAsOtherUsers();
+#define VELLIMOR_REQUIRE_OTHER_USERS()                                                             \
+    do {                                                                                           \
+        if (!::vellimor::test::CanActAsOtherUsers())                                               \
+            GTEST_SKIP() << "acting as other users (setuid) needs root";                           \
+    } while (0)
+// Runs f in a child process that acts as user and answers f's answer
+// (false when the child could not become user or ended otherwise). POSIX
+// only: on Windows it throws.
+bool AsUser(const TOtherUser& user, const std::function<bool()>& f);
 
 // Skips the current test on Windows, saying why.
 #ifdef _WIN32

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <grp.h>
 #include <stdexcept>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -54,6 +55,27 @@ TSmallFileSystem::TSmallFileSystem(unsigned long long bytes) {
 TSmallFileSystem::~TSmallFileSystem() {
     if (IsMounted)
         ::umount2(Folder.Path().c_str(), MNT_DETACH);
+}
+
+bool CanActAsOtherUsers() {
+    return geteuid() == 0;
+}
+
+bool AsUser(const TOtherUser& user, const std::function<bool()>& f) {
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const std::vector<gid_t> groups(user.Groups.begin(), user.Groups.end());
+        if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid_t(user.Gid)) != 0 ||
+            setuid(uid_t(user.Uid)) != 0)
+            _exit(2);
+        _exit(f() ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 int RunCommand(const std::string& command, std::string& output, bool mergeStderr) {

@@ -34,6 +34,14 @@ TSmallFileSystem::TSmallFileSystem(unsigned long long) : Why("no tmpfs on Window
 
 TSmallFileSystem::~TSmallFileSystem() = default;
 
+bool CanActAsOtherUsers() {
+    return false;
+}
+
+bool AsUser(const TOtherUser&, const std::function<bool()>&) {
+    throw std::logic_error("no setuid on Windows");
+}
+
 int RunCommand(const std::string&, std::string&, bool) {
     throw std::logic_error("no /bin/sh on Windows");
 }

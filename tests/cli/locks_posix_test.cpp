@@ -1,0 +1,88 @@
+// Runs that meet in one folder, as real processes: the folder lock holds
+// whatever the folder's permissions and whoever runs, and locks never cost
+// the run its drawings.
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "batch/jwwfixtures.h"
+#include "cli/process.h"
+
+namespace fs = std::filesystem;
+
+namespace vellimor {
+namespace {
+
+using test::Names;
+using test::ReadFileBytes;
+using test::TChildOptions;
+using test::TempDir;
+using test::TRunResult;
+using test::TVellimorProcess;
+
+int Count(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++n;
+    return n;
+}
+
+// The user the runs act as: the folders' permissions hold for it, as they
+// never do for root.
+constexpr uid_t User = 54321;
+
+void GiveToUser(const fs::path& p, mode_t mode) {
+    ASSERT_EQ(::chown(p.c_str(), User, User), 0) << p;
+    ASSERT_EQ(::chmod(p.c_str(), mode), 0) << p;
+}
+
+// Two runs of one user on a folder it may write into and enter but not list:
+// the second one, started while the first is in the middle of the folder,
+// leaves every entry alone, so that every original survives as its backup.
+TEST(FolderLocks, ARunOnAFolderThatCannotBeListedKeepsASecondRunOut) {
+    VELLIMOR_REQUIRE_OTHER_USERS();
+    TempDir dir;
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const fs::path folder = dir / "drop", tmp = dir / "tmp";
+    fs::create_directory(folder);
+    fs::create_directory(tmp);
+    GiveToUser(tmp, 0700);
+    const int n = 192;
+    std::vector<std::string> args = {"--yes", "--jobs", "1", "--on-existing", "bak"};
+    for (int i = 0; i < n; ++i) {
+        const fs::path p = folder / ("p" + std::to_string(i) + ".jww");
+        test::CopyDrawing(test::SmallDrawing(), p);
+        GiveToUser(p, 0644);
+        args.push_back(p.string());
+    }
+    GiveToUser(folder, 0333);
+    TChildOptions o;
+    o.User = o.Group = User;
+    o.TempFolder = tmp.string();
+    o.HoldOutput = true;
+    // The first run is held still after its first entry.
+    TVellimorProcess first(args, o);
+    ASSERT_TRUE(first.WaitForOutput(" → "));
+    first.Signal(SIGSTOP);
+    o.HoldOutput = false;
+    const TRunResult second = test::RunVellimor(args, o);
+    first.Signal(SIGCONT);
+    EXPECT_EQ(first.Finish(), 0) << first.Out << first.Err;
+    EXPECT_EQ(second.Status, 1) << second.Out << second.Err;
+    EXPECT_EQ(Count(second.Out, "...[Error]別の変換処理が使用中\n"), n) << second.Out;
+
+    const std::vector<unsigned char> original = ReadFileBytes(test::SmallDrawing());
+    for (int i = 0; i < n; ++i) {
+        const std::string p = "p" + std::to_string(i);
+        EXPECT_TRUE(ReadFileBytes(folder / (p + ".BAK")) == original) << p << " lost its original";
+        EXPECT_TRUE(ReadFileBytes(folder / (p + ".jww")) != original) << p << " was not converted";
+    }
+    EXPECT_EQ(Names(folder).size(), std::size_t(2 * n)) << "nothing else is left in the folder";
+}
+
+} // namespace
+} // namespace vellimor
