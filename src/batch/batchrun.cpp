@@ -79,7 +79,7 @@ enum class TKeeping {
 class TEntryConversion {
   public:
     TEntryConversion(const TBatchSettings& settings, const std::vector<std::string>& entries,
-                     const TRunPlan& plan, const TRunLocks& locks, TJwwData& doc,
+                     const TRunPlan& plan, TRunLocks& locks, TJwwData& doc,
                      TBatchFrontEnd& frontEnd, bool dryRun)
         : Settings(settings), Entries(entries), Plan(plan), Locks(locks), Doc(doc),
           FrontEnd(frontEnd), DryRun(dryRun) {}
@@ -116,7 +116,7 @@ class TEntryConversion {
     const TBatchSettings& Settings;
     const std::vector<std::string>& Entries;
     const TRunPlan& Plan;
-    const TRunLocks& Locks;
+    TRunLocks& Locks;
     TJwwData& Doc;
     TBatchFrontEnd& FrontEnd;
     const bool DryRun;
@@ -234,7 +234,7 @@ TBatchOutcome TBatchRun::Run() {
     // A dry run writes nowhere: it keeps no other run out of a folder and
     // removes nothing.
     if (!DryRun) {
-        Locks.Take(Plan);
+        Locks.Prepare(Plan);
         RemoveStaleTemporaryFiles();
     }
     const unsigned jobs = JobCount(Settings.Jobs, n);
@@ -336,7 +336,8 @@ void TEntryConversion::Fail(const std::string& line, const std::string& reason,
 }
 
 bool TEntryConversion::CheckEntry(const std::string& e) {
-    switch (CheckSourceEntry(e)) {
+    std::string error;
+    switch (CheckSourceEntry(e, &error)) {
     case TEntryProblem::None:
         return true;
     case TEntryProblem::NoName:
@@ -352,6 +353,12 @@ bool TEntryConversion::CheckEntry(const std::string& e) {
     case TEntryProblem::NotJwwFile:
         Fail(e, "[Error]JWW形式ファイルではない",
              "変換元ファイルがJWW形式ファイルではありません。：" + e);
+        break;
+    case TEntryProblem::Unreadable:
+        // The system failed (no more files can be opened, an I/O error...):
+        // nothing is known of the drawing.
+        Report.Cause = "cannot open the file: " + error;
+        Fail(e, "[Error]ファイルを開けない", "変換元ファイルを開けません(" + error + ")：" + e);
         break;
     }
     return false;
@@ -380,7 +387,7 @@ bool TEntryConversion::FailUnlessPlanned(std::size_t i, const std::string& line)
              "変換元ファイルが変換開始後に作成・変更されたため変換しません：" + e);
         return false;
     }
-    const TEntryLocks locks = Locks.Check(p);
+    const TEntryLocks locks = Locks.Enter(p);
     switch (locks.State) {
     case TEntryLocks::TState::Free:
         return true;
@@ -406,6 +413,7 @@ void TEntryConversion::Convert(std::size_t i) {
     Report.DryRun = DryRun;
     TrimmedEntries.clear();
     ConvertListed(i);
+    Locks.Leave(Plan.Entries[i]);
     Report.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now() - started)
                               .count();

@@ -5,7 +5,7 @@
 
 namespace vellimor {
 
-TEntryProblem CheckSourceEntry(const std::string& e) {
+TEntryProblem CheckSourceEntry(const std::string& e, std::string* error) {
     // Every test after the first uses the entry itself, not the text
     // without blanks.
     if (DeleteSpacesUtf8(e).empty())
@@ -14,9 +14,15 @@ TEntryProblem CheckSourceEntry(const std::string& e) {
         return TEntryProblem::Missing;
     if (UpperAscii(ExtensionPart(e)) != ".JWW")
         return TEntryProblem::NotJwwExtension;
-    if (!IsJwwFile(e))
+    switch (CheckJwwSignature(e, error)) {
+    case TSignature::Jww:
+        return TEntryProblem::None;
+    case TSignature::NotJww:
         return TEntryProblem::NotJwwFile;
-    return TEntryProblem::None;
+    case TSignature::Unreadable:
+        break;
+    }
+    return TEntryProblem::Unreadable;
 }
 
 } // namespace vellimor

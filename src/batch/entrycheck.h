@@ -12,9 +12,11 @@ enum class TEntryProblem {
     Missing,         // no regular file is there
     NotJwwExtension, // the extension is not ".JWW" in any letter case
     NotJwwFile,      // the file does not begin with the JWW signature
+    Unreadable,      // the file could not be opened or read
 };
 
 // Checks entry (a full path): a name, a file, the extension, the signature.
-TEntryProblem CheckSourceEntry(const std::string& entry);
+// When the file is Unreadable, error (when given) receives the system's text.
+TEntryProblem CheckSourceEntry(const std::string& entry, std::string* error = nullptr);
 
 } // namespace vellimor

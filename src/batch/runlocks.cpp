@@ -2,41 +2,61 @@
 
 namespace vellimor {
 
-void TRunLocks::Take(const TRunPlan& plan) {
+void TRunLocks::Prepare(const TRunPlan& plan) {
     Release();
-    Locks.resize(plan.Folders.size());
-    Folders.assign(plan.Folders.size(), TEntryLocks());
-    for (std::size_t f = 0; f < plan.Folders.size(); ++f) {
-        // Never waiting means two runs that lock folders in different
-        // orders cannot wait for each other.
-        using TResult = platform::TFolderLock::TResult;
-        TEntryLocks& folder = Folders[f];
-        folder.Folder = plan.Folders[f];
-        switch (Locks[f].TryLock(plan.Folders[f])) {
-        case TResult::Held:
-        case TResult::Unsupported:
-            break;
-        case TResult::Busy:
-            folder.State = TEntryLocks::TState::Busy;
-            break;
-        case TResult::Failed:
-            folder.State = TEntryLocks::TState::Failed;
-            folder.Reason = Locks[f].FailedText();
-            break;
-        }
-    }
+    std::lock_guard lock(Mutex);
+    Folders.resize(plan.Folders.size());
+    for (std::size_t f = 0; f < plan.Folders.size(); ++f)
+        Folders[f].Path = plan.Folders[f];
+    for (const TPlannedEntry& e : plan.Entries)
+        for (std::size_t f : e.Folders)
+            ++Folders[f].EntriesLeft;
 }
 
-TEntryLocks TRunLocks::Check(const TPlannedEntry& entry) const {
+TEntryLocks TRunLocks::Enter(const TPlannedEntry& entry) {
+    std::lock_guard lock(Mutex);
+    TEntryLocks answer;
     for (std::size_t f : entry.Folders) {
-        if (f < Folders.size() && Folders[f].State != TEntryLocks::TState::Free)
-            return Folders[f];
+        if (f >= Folders.size())
+            continue;
+        TFolder& folder = Folders[f];
+        if (!folder.Tried) {
+            // Never waiting means two runs that lock folders in different
+            // orders cannot wait for each other.
+            folder.Tried = true;
+            folder.State.Folder = folder.Path;
+            using TResult = platform::TFolderLock::TResult;
+            switch (folder.Lock.TryLock(folder.Path)) {
+            case TResult::Held:
+            case TResult::Unsupported:
+                break;
+            case TResult::Busy:
+                folder.State.State = TEntryLocks::TState::Busy;
+                break;
+            case TResult::Failed:
+                folder.State.State = TEntryLocks::TState::Failed;
+                folder.State.Reason = folder.Lock.FailedText();
+                break;
+            }
+        }
+        if (answer.State == TEntryLocks::TState::Free)
+            answer = folder.State;
     }
-    return TEntryLocks();
+    if (answer.State == TEntryLocks::TState::Free)
+        answer.Folder.clear();
+    return answer;
+}
+
+void TRunLocks::Leave(const TPlannedEntry& entry) {
+    std::lock_guard lock(Mutex);
+    for (std::size_t f : entry.Folders) {
+        if (f < Folders.size() && Folders[f].EntriesLeft > 0 && --Folders[f].EntriesLeft == 0)
+            Folders[f].Lock.Release();
+    }
 }
 
 void TRunLocks::Release() {
-    Locks.clear();
+    std::lock_guard lock(Mutex);
     Folders.clear();
 }
 

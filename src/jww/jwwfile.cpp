@@ -128,19 +128,32 @@ void CheckMarkersReadBack(const ByteWriter::TMarkerWriting& written, int64_t siz
 
 } // namespace
 
-bool IsJwwFile(const std::string& path) {
+TSignature CheckJwwSignature(const std::string& path, std::string* error) {
+    // A failing system is not a file of another kind.
+    auto unreadable = [&] {
+        if (error)
+            *error = platform::LastErrorText();
+        return TSignature::Unreadable;
+    };
     platform::TFile file;
     if (!file.OpenRead(path))
-        return false;
+        return unreadable();
     char sig[8];
     std::size_t got = 0;
     while (got < sizeof sig) {
         const int64_t n = file.Read(sig + got, sizeof sig - got);
-        if (n <= 0)
+        if (n < 0)
+            return unreadable();
+        if (n == 0)
             break;
         got += std::size_t(n);
     }
-    return got == sizeof sig && std::memcmp(sig, JwwSignature.data(), 8) == 0;
+    return got == sizeof sig && std::memcmp(sig, JwwSignature.data(), 8) == 0 ? TSignature::Jww
+                                                                              : TSignature::NotJww;
+}
+
+bool IsJwwFile(const std::string& path) {
+    return CheckJwwSignature(path) == TSignature::Jww;
 }
 
 TStatus LoadFromFile(TJwwData& doc, const std::string& path, TBlockCosts* blockCosts) {

@@ -17,6 +17,16 @@ namespace platform {
 class TAtomicFile;
 }
 
+// What the first bytes of a file say.
+enum class TSignature {
+    Jww,        // it begins with the 8 bytes "JwwData."
+    NotJww,     // it begins otherwise, or is shorter
+    Unreadable, // it could not be opened or read (no more files can be
+                // opened, an I/O error, no permission...)
+};
+// The signature of the file at path; when Unreadable, error (when given)
+// receives the system's text.
+TSignature CheckJwwSignature(const std::string& path, std::string* error = nullptr);
 // True when the file opens and begins with the 8 bytes "JwwData.".
 bool IsJwwFile(const std::string& path);
 

@@ -24,6 +24,10 @@ using test::TempDir;
 using test::TRunResult;
 using test::TVellimorProcess;
 
+bool Contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
 int Count(const std::string& text, const std::string& piece) {
     int n = 0;
     for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
@@ -82,6 +86,34 @@ TEST(FolderLocks, ARunOnAFolderThatCannotBeListedKeepsASecondRunOut) {
         EXPECT_TRUE(ReadFileBytes(folder / (p + ".jww")) != original) << p << " was not converted";
     }
     EXPECT_EQ(Names(folder).size(), std::size_t(2 * n)) << "nothing else is left in the folder";
+}
+
+// More folders than the run may open files: every folder is locked in turn
+// while the run is in it, and every drawing is converted, one after the
+// other and side by side.
+TEST(FolderLocks, ARunOverMoreFoldersThanItMayOpenFilesConvertsThemAll) {
+    const int limit = 64, folders = 100;
+    for (const char* jobs : {"1", "8"}) {
+        SCOPED_TRACE(jobs);
+        TempDir dir;
+        for (int i = 0; i < folders; ++i) {
+            const fs::path folder = dir / "all" / ("f" + std::to_string(i));
+            fs::create_directories(folder);
+            test::CopyDrawing(test::SmallDrawing(), folder / "plan.jww");
+        }
+        TChildOptions o;
+        o.WorkDir = dir.Path().string();
+        o.OpenFileLimit = limit;
+        const TRunResult r = test::RunVellimor({"--yes", "-r", "--jobs", jobs, "all"}, o);
+        EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
+        EXPECT_TRUE(Contains(r.Out, "(変換:100、欠落:0、未変換:0　／計:100)")) << r.Out;
+        const std::vector<unsigned char> original = ReadFileBytes(test::SmallDrawing());
+        for (int i = 0; i < folders; ++i) {
+            const fs::path folder = dir / "all" / ("f" + std::to_string(i));
+            EXPECT_EQ(Names(folder), (std::vector<std::string>{"plan.BAK", "plan.jww"})) << i;
+            EXPECT_TRUE(ReadFileBytes(folder / "plan.BAK") == original) << i;
+        }
+    }
 }
 
 } // namespace

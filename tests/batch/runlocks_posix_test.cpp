@@ -1,0 +1,73 @@
+// What a run says when the system, not the drawing, fails it: a source that
+// cannot be opened and a folder that cannot be locked are reported with the
+// system's reason, never as a broken drawing or a free folder.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+#include "batch/jwwfixtures.h"
+#include "batch/runfixture.h"
+
+namespace fs = std::filesystem;
+
+namespace vellimor::test {
+namespace {
+
+// Every descriptor this process may open is in use for as long as it lives.
+class TNoDescriptorsLeft {
+  public:
+    TNoDescriptorsLeft() {
+        getrlimit(RLIMIT_NOFILE, &Before);
+        rlimit lowered = Before;
+        lowered.rlim_cur = std::min<rlim_t>(Before.rlim_cur, 256);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::dup(0)) >= 0;)
+            Taken.push_back(fd);
+    }
+    ~TNoDescriptorsLeft() {
+        for (int fd : Taken)
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &Before);
+    }
+
+  private:
+    rlimit Before{};
+    std::vector<int> Taken;
+};
+
+TEST_F(TRunFixture, ASourceThatCannotBeOpenedIsNotCalledABrokenDrawing) {
+    CopyDrawing(SmallDrawing(), In("a.jww"));
+    Run.Entries = {In("a.jww")};
+    Run.Settings.Jobs = 1;
+    {
+        TNoDescriptorsLeft none;
+        ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+    }
+    EXPECT_EQ(Line(1).Text, In("a.jww") + "...[Error]ファイルを開けない");
+    ASSERT_EQ(Run.Reports.size(), 1u);
+    EXPECT_EQ(Run.Reports[0].Cause, "cannot open the file: Too many open files");
+    EXPECT_EQ(ReadFileBytes(In("a.jww")), ReadFileBytes(SmallDrawing()));
+}
+
+TEST_F(TRunFixture, AFolderWhoseLockCannotBeTakenIsLeftAlone) {
+    CopyDrawing(SmallDrawing(), In("a.jww"));
+    // Not a file a lock can be taken on, in a folder others may write into
+    // but not list: a run that took the folder as free would work beside
+    // one that can lock it.
+    fs::create_directory(Dir / "in" / ".vellimor-lock");
+    fs::permissions(Dir / "in", fs::perms(0733));
+    Run.Entries = {In("a.jww")};
+    ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+    EXPECT_EQ(Line(1).Text,
+              In("a.jww") + " → " + In("a.jww") + "...[Error]変換先フォルダをロックできない");
+    EXPECT_EQ(Run.FailedCount, 1);
+    ASSERT_EQ(Run.Reports.size(), 1u);
+    EXPECT_EQ(Run.Reports[0].Cause,
+              "cannot lock the folder " + Folder("in") + ": .vellimor-lock: Is a directory");
+    EXPECT_EQ(Names(Dir / "in"), (std::vector<std::string>{".vellimor-lock", "a.jww"}));
+}
+
+} // namespace
+} // namespace vellimor::test
