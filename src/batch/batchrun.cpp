@@ -233,10 +233,8 @@ TBatchOutcome TBatchRun::Run() {
     Reports.clear();
     // A dry run writes nowhere: it keeps no other run out of a folder and
     // removes nothing.
-    if (!DryRun) {
+    if (!DryRun)
         Locks.Prepare(Plan);
-        RemoveStaleTemporaryFiles();
-    }
     const unsigned jobs = JobCount(Settings.Jobs, n);
     const bool aborted = jobs > 1 ? ConvertSideBySide(jobs) : ConvertInTurn();
     Locks.Release();
@@ -305,25 +303,6 @@ void TEntryConversion::FailNoMemory(const std::string& line, const std::string& 
                                     const std::string& entry) {
     Report.Cause = reason;
     Fail(line, "[Error]メモリ不足", "メモリが不足したため変換しません(" + reason + ")：" + entry);
-}
-
-void TBatchRun::RemoveStaleTemporaryFiles() {
-    // A run that was killed leaves its unfinished saves beside their
-    // destinations; those of processes that no longer exist are removed.
-    std::vector<std::string> folders;
-    auto add = [&](const std::string& folder) {
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-    };
-    if (Settings.DestMode > DestSameFolder)
-        add(Settings.DestFolder);
-    else
-        for (const std::string& e : Entries)
-            add(FolderPart(e));
-    if (Settings.CollisionMode == CollisionMove)
-        add(Settings.MoveFolder);
-    for (const std::string& folder : folders)
-        platform::RemoveStaleTempFiles(folder);
 }
 
 void TEntryConversion::Fail(const std::string& line, const std::string& reason,

@@ -67,7 +67,6 @@ class TBatchRun {
     void ReadSettings();
     bool Validate();
     bool ConfirmStart();
-    void RemoveStaleTemporaryFiles();
     // Convert the entries one after the other, or up to jobs of them side
     // by side; answer whether the user stopped the run.
     bool ConvertInTurn();

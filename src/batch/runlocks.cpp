@@ -1,5 +1,7 @@
 #include "batch/runlocks.h"
 
+#include "platform/atomicfile.h"
+
 namespace vellimor {
 
 void TRunLocks::Prepare(const TRunPlan& plan) {
@@ -28,6 +30,12 @@ TEntryLocks TRunLocks::Enter(const TPlannedEntry& entry) {
             using TResult = platform::TFolderLock::TResult;
             switch (folder.Lock.TryLock(folder.Path)) {
             case TResult::Held:
+                // Only where this run holds the lock is nobody else saving:
+                // a run in another PID namespace or on another machine sees
+                // other process ids, and may not take a live run's files for
+                // those of ended ones.
+                platform::RemoveStaleTempFiles(folder.Path);
+                break;
             case TResult::Unsupported:
                 break;
             case TResult::Busy:

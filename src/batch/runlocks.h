@@ -35,10 +35,11 @@ class TRunLocks {
     // none is taken yet. Without it Enter answers Free (a dry run).
     void Prepare(const TRunPlan& plan);
     // Takes the lock of each folder entry writes into that this run has
-    // not tried yet and answers where entry stands: busy or failed when one
-    // of its folders is. A folder in which nothing this run can do needs a
-    // lock (its file system has no locks, or the run may not write there) is
-    // taken as free. Entries converted side by side may call it at once.
+    // not tried yet (removing, in a folder it then holds, the temporary
+    // files of saves that ended runs left there) and answers where entry
+    // stands: busy or failed when one of its folders is. A folder in which nothing this run can do
+    // needs a lock (its file system has no locks, or the run may not write there) is taken as free.
+    // Entries converted side by side may call it at once.
     TEntryLocks Enter(const TPlannedEntry& entry);
     // Entry is done, whether it entered or not: the lock of each of its
     // folders that no entry still to come writes into is let go.

@@ -72,7 +72,9 @@ class TAtomicFile {
 
 // Removes the temporary files of saves (TFile::CreateTempBeside) in folder
 // that belong to this user and to a process that no longer exists; nothing
-// else is touched. Answers how many were removed.
+// else is touched. Answers how many were removed. Only for a folder whose
+// lock (TFolderLock) the caller holds: a process of another PID namespace or
+// machine looks ended, and elsewhere its save in hand might be removed.
 int RemoveStaleTempFiles(const std::string& folder);
 
 } // namespace vellimor::platform

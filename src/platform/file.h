@@ -91,6 +91,7 @@ class TFile {
     static bool CloseNative(TNativeHandle handle);
 
     friend class TFolderLock;
+    friend class TWorkFolder;
 #ifdef _WIN32
     static inline const TNativeHandle InvalidHandle = reinterpret_cast<void*>(intptr_t(-1));
 #else

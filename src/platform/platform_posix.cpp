@@ -534,6 +534,14 @@ bool TWorkFolder::Create(std::string_view prefix) {
         return false;
     Folder = name + PathSeparator;
     Slot = TakeForcedExitPath(Folder, true);
+    // Without the lock (no descriptor left) the folder still serves; only a
+    // run in another PID namespace could then take it for a stale one.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        Guard.Handle = fd;
+        Guard.Owned = true;
+        ::flock(fd, LOCK_EX | LOCK_NB);
+    }
     return true;
 }
 
@@ -543,6 +551,7 @@ void TWorkFolder::Remove() {
     RemoveFiles();
     ReleaseForcedExitPath(std::exchange(Slot, -1));
     ::rmdir(Folder.c_str());
+    Guard.Close();
     Folder.clear();
 }
 
@@ -555,12 +564,20 @@ int RemoveStaleWorkFolders(std::string_view prefix) {
     ForEachOwnEntry(base, S_IFDIR, stamped, [&](const std::string& name) {
         if (!LeftByEndedProcess(WorkFolderStamp(name, prefix)))
             return;
+        // A folder whose lock is held belongs to a live run, whatever its
+        // name says; held here, it stays ours until it is gone.
         const std::string folder = base + name + PathSeparator;
-        ForEachOwnEntry(
-            folder, S_IFREG, [](std::string_view) { return true; },
-            [&](const std::string& file) { ::unlink((folder + file).c_str()); });
-        if (::rmdir(folder.c_str()) == 0)
-            ++removed;
+        const int guard = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (guard < 0)
+            return;
+        if (::flock(guard, LOCK_EX | LOCK_NB) == 0) {
+            ForEachOwnEntry(
+                folder, S_IFREG, [](std::string_view) { return true; },
+                [&](const std::string& file) { ::unlink((folder + file).c_str()); });
+            if (::rmdir(folder.c_str()) == 0)
+                ++removed;
+        }
+        ::close(guard);
     });
     return removed;
 }

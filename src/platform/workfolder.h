@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
+
 namespace vellimor::platform {
 
 // A private work folder: a new folder under the system's temporary folder,
 // readable by this user only (0700), named "<prefix><pid>-XXXXXX" so that a
-// later run can tell it from the folders of processes still running. It holds
+// later run can tell it from the folders of processes still running; on
+// POSIX it is also locked while it is held, so that a run that cannot see
+// the process (from another PID namespace) still leaves it alone. It holds
 // numbered files only (NewFile), which RemoveFiles and Remove delete, and
 // which a forced exit (a second interrupt) deletes before the program ends.
 class TWorkFolder {
@@ -37,14 +41,16 @@ class TWorkFolder {
 
   private:
     std::string Folder;
+    TFile Guard;               // the folder, open and locked while held (POSIX)
     int Slot = -1;             // its place among the paths a forced exit removes
     uint32_t Unregistered = 0; // files handed out while it has no such place
 };
 
 // Removes the work folders "<prefix><pid>-XXXXXX" (TWorkFolder) under the
 // system's temporary folder that belong to this user and to a process that
-// no longer exists, with the plain files in them; a folder holding anything
-// else stays. Answers how many folders were removed.
+// no longer exists, and that no TWorkFolder holds, with the plain files in
+// them; a folder holding anything else stays. Answers how many folders were
+// removed.
 int RemoveStaleWorkFolders(std::string_view prefix);
 
 } // namespace vellimor::platform

@@ -1,14 +1,17 @@
-// What a run says when the system, not the drawing, fails it: a source that
-// cannot be opened and a folder that cannot be locked are reported with the
-// system's reason, never as a broken drawing or a free folder.
+// The run and the system's failures and locks: a source that cannot be
+// opened and a folder that cannot be locked are reported with the system's
+// reason, never as a broken drawing or a free folder, and what ended runs
+// left is removed only where the run holds the lock.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "batch/jwwfixtures.h"
 #include "batch/runfixture.h"
+#include "platform/folderlock.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +70,32 @@ TEST_F(TRunFixture, AFolderWhoseLockCannotBeTakenIsLeftAlone) {
     EXPECT_EQ(Run.Reports[0].Cause,
               "cannot lock the folder " + Folder("in") + ": .vellimor-lock: Is a directory");
     EXPECT_EQ(Names(Dir / "in"), (std::vector<std::string>{".vellimor-lock", "a.jww"}));
+}
+
+// The hidden file of a save whose process this run cannot see (a run in
+// another PID namespace, or on another machine, sees other process ids) is
+// removed only where this run holds the folder's lock: while another run
+// holds it, the file may be that run's save in hand.
+TEST_F(TRunFixture, TemporaryFilesAreRemovedOnlyInAFolderTheRunHolds) {
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    CopyDrawing(SmallDrawing(), In("a.jww"));
+    const fs::path save = Dir / "in" / (".a.jww.vellimor-" + std::to_string(ended) + "-x9Y8z7");
+    WriteText(save, "a save in hand");
+    Run.Entries = {In("a.jww")};
+    platform::TFolderLock other;
+    ASSERT_EQ(other.TryLock(Folder("in")), platform::TFolderLock::TResult::Held);
+    ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+    EXPECT_EQ(Run.FailedCount, 1);
+    EXPECT_EQ(ReadText(save), "a save in hand");
+
+    other.Release();
+    FrontEnd = TRecordingFrontEnd();
+    ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
+    EXPECT_EQ(Run.ConvertedCount, 1);
+    EXPECT_FALSE(fs::exists(save));
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/atomicfile.h"
@@ -357,6 +359,82 @@ TEST(WorkFolder, IsPrivateAndRemovedWhenEmptied) {
         ASSERT_TRUE(RemoveFile(path + "link.bmp"));
     }
     EXPECT_EQ(KindOf(path), TPathKind::None);
+}
+
+// A run in another PID namespace sees none of this one's processes, so that
+// every work folder's id looks ended to it: it still removes only the folders
+// no live run holds.
+TEST(WorkFolder, ACleanupThatCannotSeeTheLiveRunLeavesItsFolderAlone) {
+    TempDir base;
+    ASSERT_EQ(setenv("TMPDIR", base.Path().c_str(), 1), 0);
+    struct TRestore {
+        ~TRestore() { unsetenv("TMPDIR"); }
+    } restore;
+    // The live run: a process that holds a work folder with a file in it
+    // until its pipe is closed.
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t live = ::fork();
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        ::close(go[1]);
+        TWorkFolder folder;
+        const bool made = folder.Create("vellimor-images-");
+        const std::string file = folder.NewFile();
+        if (made)
+            TFile().CreateNew(file, 0600);
+        char c = made ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(go[0], &c, 1);
+        ::_exit(0); // as if killed: the folder stays behind
+    }
+    struct TLetGo {
+        pid_t Child;
+        int Fds[4];
+        void operator()() {
+            for (int& fd : Fds)
+                if (fd >= 0)
+                    ::close(std::exchange(fd, -1));
+            if (Child > 0)
+                ::waitpid(std::exchange(Child, -1), nullptr, 0);
+        }
+        ~TLetGo() { (*this)(); }
+    } letGo{live, {ready[0], ready[1], go[0], go[1]}};
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    const std::vector<std::string> made = Names(base.Path());
+    ASSERT_EQ(made.size(), 1u);
+
+    // The cleanup, from a new PID namespace: its answer is its exit status.
+    auto cleanupElsewhere = [] {
+        const pid_t cleaner = ::fork();
+        if (cleaner == 0) {
+            if (::unshare(CLONE_NEWPID) != 0)
+                ::_exit(100);
+            const pid_t inside = ::fork();
+            if (inside == 0)
+                ::_exit(RemoveStaleWorkFolders("vellimor-images-"));
+            int status = 0;
+            ::waitpid(inside, &status, 0);
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 101);
+        }
+        int status = 0;
+        ::waitpid(cleaner, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+    };
+    const int whileLive = cleanupElsewhere();
+    if (whileLive == 100)
+        GTEST_SKIP() << "cannot make a PID namespace (needs root)";
+    EXPECT_EQ(whileLive, 0);
+    ASSERT_EQ(Names(base.Path()), made);
+    EXPECT_EQ(Names(base / made[0]), std::vector<std::string>{"1"});
+
+    letGo();
+    // Once its process has ended, the folder is one an ended run left.
+    EXPECT_EQ(cleanupElsewhere(), 1);
+    EXPECT_TRUE(Names(base.Path()).empty());
 }
 
 } // namespace
