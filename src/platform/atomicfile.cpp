@@ -46,15 +46,23 @@ bool TAtomicFile::Create(const std::string& target, bool keepMode) {
         ForcedExitTicket = RemoveOnForcedExit(TempName);
     }
     // The owner goes first: giving a file away clears its set-user-id bits.
-    // Only a file of another owner is given away, so that file systems
-    // whose files all have one owner (FAT, SMB mounts) are never asked.
-    if (keepMode && replaced && MayGiveAwayFiles()) {
-        std::optional<TFileStatus> created = StatusOf(TempName);
-        if (!created)
-            return Fail(TStep::SetMode);
-        if ((created->Owner != replaced->Owner || created->Group != replaced->Group) &&
-            !Temp.SetOwner(replaced->Owner, replaced->Group))
-            return Fail(TStep::SetMode);
+    // Only a file of another owner or group is given away, so that file
+    // systems whose files all have one owner (FAT, SMB mounts) are never
+    // asked. A process that may not give files away still keeps the group
+    // where its user is a member of it: another member converting a drawing
+    // in a shared folder would otherwise take it out of the group, and its
+    // previous owner could no longer write it.
+    if (keepMode && replaced) {
+        const std::optional<TFileStatus> created = StatusOf(TempName);
+        if (MayGiveAwayFiles()) {
+            if (!created)
+                return Fail(TStep::SetMode);
+            if ((created->Owner != replaced->Owner || created->Group != replaced->Group) &&
+                !Temp.SetOwner(replaced->Owner, replaced->Group))
+                return Fail(TStep::SetMode);
+        } else if (created && created->Group != replaced->Group) {
+            Temp.SetGroup(replaced->Group); // refused for a group the user is not in
+        }
     }
     TMode mode = keepMode && replaced ? replaced->Mode : NewFileMode();
     if (!Temp.SetMode(mode))

@@ -27,8 +27,10 @@ class TAtomicFile {
     // Creates the hidden temporary file beside target (TFile::CreateTempBeside)
     // and gives it the permission bits of the file at target when keepMode
     // and a file is there, else NewFileMode(); with keepMode a process that
-    // MayGiveAwayFiles also gives it that file's owner and group. On failure
-    // (step Create or SetMode) nothing is left behind.
+    // MayGiveAwayFiles also gives it that file's owner and group, and any
+    // other gives it that file's group when its user is a member of it (the
+    // file then belongs to this user). On failure (step Create or SetMode)
+    // nothing is left behind.
     bool Create(const std::string& target, bool keepMode);
     // True when something was at target when Create ran.
     bool Replaces() const { return Replacing; }

@@ -73,6 +73,9 @@ class TFile {
     bool SetMode(TMode mode);
     // Gives the file to owner and group (see MayGiveAwayFiles).
     bool SetOwner(uint32_t owner, uint32_t group);
+    // Gives the file to group, keeping its owner: any process that may give
+    // files away, and on POSIX an owner that is a member of group, may.
+    bool SetGroup(uint32_t group);
     // Returns once everything written has reached the disk.
     bool Sync();
     // Asks the file system to set room aside for bytes bytes from offset

@@ -478,6 +478,10 @@ bool TFile::SetOwner(uint32_t owner, uint32_t group) {
     return ::fchown(Handle, uid_t(owner), gid_t(group)) == 0;
 }
 
+bool TFile::SetGroup(uint32_t group) {
+    return ::fchown(Handle, uid_t(-1), gid_t(group)) == 0;
+}
+
 bool TFile::Sync() {
     return ::fsync(Handle) == 0;
 }

@@ -588,6 +588,11 @@ bool TFile::SetOwner(uint32_t, uint32_t) {
     return false;
 }
 
+bool TFile::SetGroup(uint32_t) {
+    ::SetLastError(ERROR_NOT_SUPPORTED);
+    return false;
+}
+
 bool TFile::Sync() {
     return ::FlushFileBuffers(Handle) != 0;
 }

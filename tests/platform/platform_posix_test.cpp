@@ -117,6 +117,53 @@ TEST(AtomicFile, AFileThatAppearsAtTheTargetMeanwhileIsReplacedInOneStep) {
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"new.jww"});
 }
 
+// Another user's file replaced in a folder they share: a member of the
+// file's group keeps the group (and the permissions), so that the previous
+// owner can still write the file that now belongs to the member; a user
+// outside the group replaces it all the same, under the user's own group.
+TEST(AtomicFile, AReplacementByAnotherMemberOfTheGroupKeepsTheGroup) {
+    VELLIMOR_REQUIRE_OTHER_USERS();
+    const uint32_t shared = 54400;
+    const test::TOtherUser owner{54321, 54321, {shared}}, member{54322, 54322, {shared}},
+        outsider{54323, 54323, {}};
+    struct Case {
+        const char* Name;
+        test::TOtherUser By;
+        mode_t FolderMode;
+        uint32_t Group;   // the new file's group
+        bool OwnerWrites; // the previous owner may write it
+    };
+    const Case cases[] = {
+        {"a member of the group", member, 0775, shared, true},
+        {"a user outside the group", outsider, 0777, outsider.Gid, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        fs::permissions(dir.Path(), fs::perms(0755));
+        const fs::path folder = dir / "shared", plan = folder / "plan.jww";
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), owner.Uid, shared), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.FolderMode), 0);
+        WriteText(plan, "the owner's drawing");
+        ASSERT_EQ(::chown(plan.c_str(), owner.Uid, shared), 0);
+        ASSERT_EQ(::chmod(plan.c_str(), 0664), 0);
+        ASSERT_TRUE(test::AsUser(c.By, [&] {
+            TAtomicFile file;
+            return file.Create(plan.string(), true) && file.Write("converted", 9) &&
+                   file.Commit(true);
+        }));
+        const std::optional<TFileStatus> after = StatusOf(plan.string());
+        ASSERT_TRUE(after);
+        EXPECT_EQ(ReadText(plan), "converted");
+        EXPECT_EQ(after->Owner, c.By.Uid);
+        EXPECT_EQ(after->Group, c.Group);
+        EXPECT_EQ(after->Mode, 0664u);
+        EXPECT_EQ(test::AsUser(owner, [&] { return ::access(plan.c_str(), W_OK) == 0; }),
+                  c.OwnerWrites);
+    }
+}
+
 TEST(NewFileMode, FollowsTheMaskTheProgramStartedWithAndNeverRereadsIt) {
     // A fresh process, so that the mode is computed under the changed mask.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
