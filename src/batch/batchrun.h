@@ -12,6 +12,7 @@
 #include "batch/frontend.h"
 #include "batch/runlocks.h"
 #include "batch/runplan.h"
+#include "batch/shownfrontend.h"
 
 namespace vellimor {
 
@@ -28,7 +29,8 @@ enum class TBatchOutcome {
 class TBatchRun {
   public:
     // A run on the program's one document, reporting to frontEnd.
-    TBatchRun(TJwwData& doc, TBatchFrontEnd& frontEnd) : Doc(doc), FrontEnd(frontEnd) {}
+    TBatchRun(TJwwData& doc, TBatchFrontEnd& frontEnd)
+        : Doc(doc), Shown(frontEnd), FrontEnd(Shown) {}
 
     // Settings and list of the next run; Run normalises the folders in
     // Settings. The entries are full paths, in the list's order.
@@ -73,6 +75,8 @@ class TBatchRun {
     bool ConvertSideBySide(unsigned jobs);
 
     TJwwData& Doc;
+    // The front end, reached through Shown: no name's control bytes reach it.
+    TShownFrontEnd Shown;
     TBatchFrontEnd& FrontEnd;
     TRunLocks Locks;
 };

@@ -17,6 +17,7 @@
 #include "platform/lasterror.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "text/controlescapes.h"
 
 using namespace vellimor;
 
@@ -25,9 +26,10 @@ namespace {
 // Says, for every folder argument that brought no drawing, whether -r would.
 void ReportEmptyFolders(const TEntryList& list) {
     for (const TEmptyFolder& f : list.EmptyFolders) {
+        const std::string path = EscapeControls(f.Path);
         std::string note =
-            f.Deeper ? Message(TMessage::FolderDrawingsDeeper, {f.Path, std::to_string(f.Deeper)})
-                     : Message(TMessage::FolderWithoutDrawings, {f.Path});
+            f.Deeper ? Message(TMessage::FolderDrawingsDeeper, {path, std::to_string(f.Deeper)})
+                     : Message(TMessage::FolderWithoutDrawings, {path});
         platform::WriteLine(stderr, note);
     }
 }
@@ -80,7 +82,9 @@ int main(int argc, char** argv) {
             if (!previewFolder.empty() && trimmed) {
                 const TStatus drawn = WritePreview(previewFolder, run.Entries, entry, *trimmed);
                 if (!drawn) {
-                    frontEnd.PrintError(Message(TMessage::PictureNotWritten, {drawn.Message}));
+                    // The picture is named after the drawing.
+                    frontEnd.PrintError(
+                        Message(TMessage::PictureNotWritten, {EscapeControls(drawn.Message)}));
                     previewFailed = true;
                 }
             }

@@ -200,5 +200,44 @@ TEST_F(TTerminal, APictureNotWrittenIsSaidOffTheProgressLine) {
     EXPECT_TRUE(fs::exists(Dir / "pictures" / "2_d0687.svg"));
 }
 
+// A name may hold anything but "/" and NUL: an OSC sequence that would set
+// the terminal's title, a line feed that would forge a log line of its own,
+// a byte that is not UTF-8. The log, the progress line and the picture's
+// error show them as escapes; the report keeps the name.
+TEST_F(TTerminal, ControlBytesInANameAreShownAsEscapes) {
+    const std::string osc = "a\x1b]0;pwned\x07"
+                            "b\nforged.jww",
+                      stray = "c\xff\x9b.jww";
+    for (const std::string& name : {osc, stray})
+        test::CopyDrawing(test::SmallDrawing(), Deep / name);
+    // A folder stands where the picture of the first goes.
+    fs::create_directories(Dir / "pictures" / ("1_" + osc.substr(0, osc.size() - 4) + ".svg"));
+    TChildOptions o = Options();
+    o.StdoutFile = (Dir / "log.txt").string();
+    TVellimorProcess p(Args({"--yes", "--preview=pictures", "--report=report.jsonl"}), o);
+    EXPECT_EQ(p.Finish(), 1) << p.Out;
+    const std::string log = test::ReadText(Dir / "log.txt");
+    const std::string shownOsc = "a\\x1b]0;pwned\\x07b\\nforged.jww",
+                      shownStray = "c\\xff\\x9b.jww";
+    for (const std::string* shown : {&log, static_cast<const std::string*>(&p.Out)}) {
+        EXPECT_FALSE(Contains(*shown, "\x1b]")) << *shown;
+        EXPECT_FALSE(Contains(*shown, "\x07")) << *shown;
+        EXPECT_FALSE(Contains(*shown, "\xff")) << *shown;
+        EXPECT_FALSE(Contains(*shown, "\nforged")) << *shown;
+    }
+    for (const std::string& shown : {shownOsc, shownStray})
+        EXPECT_TRUE(Contains(log, (Deep / shown).string() + " → " + (Dir / "out" / shown).string()))
+            << log;
+    EXPECT_TRUE(Contains(p.Out, "読み込み中です(1/2)：" + (Deep / shownOsc).string())) << p.Out;
+    EXPECT_TRUE(Contains(p.Out, "cannot write the picture " + (Dir / "pictures" / "1_").string() +
+                                    "a\\x1b]0;pwned\\x07b\\nforged.svg: Is a directory"))
+        << p.Out;
+    // The report names the file itself.
+    EXPECT_TRUE(
+        Contains(test::ReadText(Dir / "report.jsonl"),
+                 "\"source\":\"" + (Deep / "a\\u001b]0;pwned\\u0007b\\nforged.jww").string()))
+        << test::ReadText(Dir / "report.jsonl");
+}
+
 } // namespace
 } // namespace vellimor
