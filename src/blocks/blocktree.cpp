@@ -162,17 +162,64 @@ TStatus Fail(const std::string& why) {
     return TStatus::Failure(why, TLoadStage::BlockTree);
 }
 
-// Cost check: what dissolving the roots takes, from the definitions' costs;
-// of definitions that reach themselves, only that they are cyclic.
+// The costs of a tree whose definitions reach themselves, counted by walking
+// it depth first without building it: a placement of a definition already
+// on its own path places nothing, as in the tree. Only the path is held, so
+// counting takes memory for one branch however large the tree; the walk
+// stops once the nodes pass MaxBlockTreeNodes, which bounds its time too.
+TBlockCosts CountCyclicCosts(const std::vector<const TEntJwwBlock*>& roots,
+                             const TDefinitionIndex& index) {
+    const std::vector<TEntJwwBlockDef>& defs = index.Defs;
+    std::vector<std::vector<int32_t>> targets(defs.size());
+    for (std::size_t d = 0; d < defs.size(); ++d)
+        for (const TEntJwwBlock* b : index.Live[d])
+            targets[d].push_back(int32_t(index.Target(b->BlockNumber)));
+    TBlockCosts total;
+    total.Known = true;
+    total.Cyclic = true;
+    std::vector<uint8_t> onPath(defs.size(), 0);
+    std::vector<std::pair<std::size_t, std::size_t>> path; // definition, next insert
+    // Counts a node placing definition t (none when t < 0 or cut) and, when
+    // it places one, goes down into it; false once the nodes are too many.
+    auto visit = [&](int64_t t) {
+        total.Nodes = SaturatingAdd(total.Nodes, 1);
+        total.Bytes = SaturatingAdd(total.Bytes, NodeBytes);
+        if (total.Nodes > MaxBlockTreeNodes)
+            return false;
+        if (t < 0 || onPath[std::size_t(t)])
+            return true;
+        const auto d = std::size_t(t);
+        total.Copies = SaturatingAdd(total.Copies, defs[d].EntityCount() - defs[d].InsertCount());
+        total.Bytes = SaturatingAdd(total.Bytes, index.OwnBytes[d]);
+        onPath[d] = 1;
+        path.push_back({d, 0});
+        return true;
+    };
+    for (const TEntJwwBlock* root : roots) {
+        if (!visit(index.Target(root->BlockNumber)))
+            return total;
+        while (!path.empty()) {
+            auto& [d, next] = path.back();
+            if (next == targets[d].size()) {
+                onPath[d] = 0;
+                path.pop_back();
+            } else if (!visit(targets[d][next++])) {
+                return total;
+            }
+        }
+    }
+    return total;
+}
+
+// Cost check: what dissolving the roots takes, from the definitions' costs,
+// or, where definitions reach themselves, counted over the tree.
 TBlockCosts EstimateCosts(const std::vector<const TEntJwwBlock*>& roots,
                           const TDefinitionIndex& index) {
     TBlockCosts total;
     total.Known = true;
     std::vector<TDefCost> cost;
-    if (!DefinitionCosts(index, cost)) {
-        total.Cyclic = true;
-        return total;
-    }
+    if (!DefinitionCosts(index, cost))
+        return CountCyclicCosts(roots, index);
     for (const TEntJwwBlock* b : roots) {
         total.Nodes = SaturatingAdd(total.Nodes, 1);
         total.Bytes = SaturatingAdd(total.Bytes, NodeBytes);
@@ -187,8 +234,7 @@ TBlockCosts EstimateCosts(const std::vector<const TEntJwwBlock*>& roots,
     return total;
 }
 
-// Fails when the costs of a tree without cycles exceed its ceilings or
-// memoryLimit.
+// Fails when the costs of a tree exceed its ceilings or memoryLimit.
 TStatus CheckCosts(const TBlockCosts& total, int64_t memoryLimit) {
     if (total.Nodes > MaxBlockTreeNodes)
         return Fail(TooManyNodes());
@@ -235,24 +281,9 @@ void PlaceRoots(const std::vector<const TEntJwwBlock*>& roots, const TDefinition
 
 // Expansion: below every node, breadth first, a node for each live insert of
 // its definition, its map composed with the node's. With cyclic definitions
-// a node whose definition is among its own ancestors places nothing, and the
-// copies and bytes are counted and checked as the tree grows.
-TStatus ExpandTree(const TDefinitionIndex& index, bool cyclic, int64_t memoryLimit,
+// a node whose definition is among its own ancestors places nothing.
+TStatus ExpandTree(const TDefinitionIndex& index, bool cyclic,
                    std::vector<TEntJwwBlockTree>& tree) {
-    int64_t copies = 0;
-    int64_t bytes = 0;
-    auto countCopies = [&](const TEntJwwBlockTree& node) {
-        if (!cyclic)
-            return;
-        bytes += NodeBytes;
-        if (node.DefIndex >= 0) {
-            const auto& d = index.Defs[std::size_t(node.DefIndex)];
-            copies += d.EntityCount() - d.InsertCount();
-            bytes += index.OwnBytes[std::size_t(node.DefIndex)];
-        }
-    };
-    for (const TEntJwwBlockTree& root : tree)
-        countCopies(root);
     int64_t ancestorSteps = 0;
     for (std::size_t k = 0; k < tree.size(); ++k) {
         int32_t di = tree[k].DefIndex;
@@ -295,22 +326,16 @@ TStatus ExpandTree(const TDefinitionIndex& index, bool cyclic, int64_t memoryLim
                     }
                 }
             }
-            countCopies(node);
             tree.push_back(std::move(node));
         }
-        if (cyclic && copies > MaxExplodedEntities)
-            return Fail(TooManyCopies());
-        if (cyclic && bytes > memoryLimit)
-            return Fail(TooMuchMemory(bytes, memoryLimit));
     }
     return TStatus::Success();
 }
 
-// Builds the tree (keep) or only checks the ceilings (!keep, which for
-// definitions without cycles builds nothing), estimating costs where they are
-// not known yet. Without a cycle the costs are checked before anything is
-// built; with one they are counted as the tree grows, and ancestors are
-// searched.
+// Builds the tree (keep) or only checks the ceilings (!keep, which builds
+// nothing), estimating costs where they are not known yet. The costs are
+// checked before anything is built; with a cycle among the definitions the
+// ancestors of each node are searched as the tree grows.
 TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool keep,
               int64_t memoryLimit, TBlockCosts& costs) {
     const std::vector<const TEntJwwBlock*> roots = LiveInserts(doc);
@@ -318,20 +343,16 @@ TStatus Build(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree, bool kee
         costs.Known = true; // nothing to dissolve costs nothing
         return TStatus::Success();
     }
-    const TDefinitionIndex index = IndexDefinitions(doc.BlockDefs, !costs.Known || costs.Cyclic);
+    const TDefinitionIndex index = IndexDefinitions(doc.BlockDefs, !costs.Known);
     if (!costs.Known)
         costs = EstimateCosts(roots, index);
-    if (!costs.Cyclic) {
-        if (TStatus checked = CheckCosts(costs, memoryLimit); !checked)
-            return checked;
-        if (!keep)
-            return TStatus::Success();
-        tree.reserve(std::size_t(costs.Nodes));
-    } else {
-        tree.reserve(roots.size());
-    }
+    if (TStatus checked = CheckCosts(costs, memoryLimit); !checked)
+        return checked;
+    if (!keep)
+        return TStatus::Success();
+    tree.reserve(std::size_t(costs.Nodes));
     PlaceRoots(roots, index, tree);
-    return ExpandTree(index, costs.Cyclic, memoryLimit, tree);
+    return ExpandTree(index, costs.Cyclic, tree);
 }
 
 } // namespace

@@ -46,9 +46,9 @@ constexpr int64_t NoExplodeMemoryLimit = INT64_MAX;
 struct TBlockCosts {
     // Whether the costs were found; where not, the tree finds them itself.
     bool Known = false;
-    // Some definition places itself through its inserts: the tree's nodes,
-    // copies and bytes are then counted as it grows, and the figures below
-    // stay 0.
+    // Some definition places itself through its inserts: the figures below
+    // are then counted over the tree without building it, the nodes only
+    // until they pass MaxBlockTreeNodes.
     bool Cyclic = false;
     int64_t Nodes = 0;  // tree nodes
     int64_t Copies = 0; // entities copied
@@ -60,14 +60,14 @@ struct TBlockCosts {
 // among its own ancestors places nothing. Fails (stage BlockTree, tree left
 // empty) when the tree would exceed MaxBlockTreeNodes, the copies
 // MaxExplodedEntities, or the estimated bytes of the tree and the copies
-// memoryLimit; without cycles among the definitions it fails before building
-// anything. costs, when known, are doc's as CheckBlockTree found them.
+// memoryLimit, before building anything. costs, when known, are doc's as
+// CheckBlockTree found them.
 TStatus BuildBlockTree(const TJwwData& doc, std::vector<TEntJwwBlockTree>& tree,
                        int64_t memoryLimit = NoExplodeMemoryLimit,
                        const TBlockCosts& costs = TBlockCosts());
 
-// Fails as BuildBlockTree would without a memory limit; without cycles among
-// the definitions it does so without building anything. costs receives what
+// Fails as BuildBlockTree would without a memory limit, without building
+// anything (its memory does not grow with the tree). costs receives what
 // dissolving doc's inserts takes (not known when memory ran out first).
 TStatus CheckBlockTree(const TJwwData& doc, TBlockCosts& costs);
 

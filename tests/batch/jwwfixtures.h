@@ -136,6 +136,26 @@ inline std::vector<unsigned char> NestedTextBytes(int levels, int fanout, int te
     return bytes;
 }
 
+// A drawing of a few kilobytes whose definitions all place each other:
+// defs definitions of a line, each inserting every definition times times,
+// and one insert of the first; cut where a definition meets itself, the
+// tree still has far more than MaxBlockTreeNodes placements.
+inline std::vector<unsigned char> CycleFanBytes(int defs, int times) {
+    TJwwData doc;
+    MakeDrawing(doc, 600);
+    for (int n = 0; n < defs; ++n) {
+        auto i = AddBlockDef(doc, n, "F" + std::to_string(n));
+        DefAddLine(doc.BlockDefs[i], Line(0, 0, 1, 1));
+        for (int m = 0; m < defs; ++m)
+            for (int k = 0; k < times; ++k)
+                DefAddInsert(doc.BlockDefs[i], Insert(m, k, m));
+    }
+    doc.AppendBlock(Insert(0, 0, 0));
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(SaveToBytes(doc, bytes, 600));
+    return bytes;
+}
+
 // A flat drawing of count texts of 200 bytes each (about 300 bytes of file
 // and of memory per text) and a line outside the paper.
 inline std::filesystem::path ManyTextsDrawing(int count) {

@@ -55,6 +55,40 @@ TEST(BlockTree, CyclesAreCut) {
     EXPECT_EQ(tree[3].DefIndex, -1);
 }
 
+// The costs of a tree with cycles are counted without building it, and are
+// those of the tree that is then built: its nodes, and the entities placed.
+TEST(BlockTree, CyclicCostsAreThoseOfTheBuiltTree) {
+    for (int defs : {2, 3, 5}) {
+        SCOPED_TRACE(defs);
+        TJwwData doc;
+        MakeDrawing(doc, 600);
+        for (int n = 0; n < defs; ++n) {
+            auto i = AddBlockDef(doc, n, "C" + std::to_string(n));
+            for (int k = 0; k <= n; ++k)
+                DefAddLine(doc.BlockDefs[i], Line(0, 0, k, 1));
+            for (int m = 0; m < defs; ++m)
+                DefAddInsert(doc.BlockDefs[i], Insert(m, m, 0));
+            DefAddInsert(doc.BlockDefs[i], Insert(99, 0, 0)); // no such definition
+        }
+        doc.AppendBlock(Insert(defs - 1, 0, 0));
+        doc.AppendBlock(Insert(0, 0, 0));
+        TBlockCosts costs;
+        ASSERT_TRUE(CheckBlockTree(doc, costs));
+        EXPECT_TRUE(costs.Known);
+        EXPECT_TRUE(costs.Cyclic);
+        const auto tree = Tree(doc);
+        EXPECT_EQ(costs.Nodes, int64_t(tree.size()));
+        int64_t copies = 0;
+        for (const TEntJwwBlockTree& node : tree)
+            if (node.DefIndex >= 0)
+                copies += doc.BlockDefs[std::size_t(node.DefIndex)].LineCount();
+        EXPECT_EQ(costs.Copies, copies);
+        std::vector<TEntJwwBlockTree> limited;
+        EXPECT_FALSE(BuildBlockTree(doc, limited, costs.Bytes - 1, costs));
+        EXPECT_TRUE(BuildBlockTree(doc, limited, costs.Bytes, costs));
+    }
+}
+
 TEST(BlockTree, ExplosiveNestingFailsTheLoad) {
     // Ten levels of definitions, each placing the next one forty times:
     // 40^10 placements.

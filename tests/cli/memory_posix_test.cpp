@@ -131,5 +131,37 @@ TEST_F(TMemoryFixture, AmplifyingInsertsAreRefusedByTheEstimateBeforeBuilding) {
     EXPECT_EQ(ReadFileBytes(Dir / "nest.jww"), nest);
 }
 
+// A drawing of a few kilobytes whose definitions all place each other has
+// far more placements, cut where a definition meets itself, than the tree
+// may hold: the load counts them without building them, so that refusing it
+// takes a few megabytes, alone and four side by side.
+TEST_F(TMemoryFixture, CyclicFanIsRefusedWithoutBuildingItsTree) {
+    VELLIMOR_REQUIRE_ADDRESS_LIMIT();
+    const std::vector<unsigned char> fan = test::CycleFanBytes(12, 4);
+    ASSERT_LT(fan.size(), 64u * 1024);
+    std::vector<std::string> args = {"--yes", "--on-existing", "overwrite"};
+    for (int k = 0; k < 4; ++k) {
+        const std::string name = "fan" + std::to_string(k) + ".jww";
+        test::WriteFileBytes(Dir / name, fan);
+        args.push_back(name);
+    }
+    const std::string refused =
+        "...[Error]図面データが読めない\n  reason: block tree the block inserts nest into more "
+        "than 10000000 placements\n";
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        std::vector<std::string> run = args;
+        run.insert(run.begin(), {"--jobs", jobs});
+        // Building the tree up to its ceiling would take gigabytes.
+        const TRunResult r = Vellimor(run, 384 * MiB);
+        EXPECT_EQ(r.Status, 1) << r.Err;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_TRUE(Contains(r.Out, "fan" + std::to_string(k) + ".jww" + refused)) << r.Out;
+        EXPECT_TRUE(Contains(r.Out, "(変換:0、欠落:0、未変換:4　／計:4)")) << r.Out;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(ReadFileBytes(Dir / ("fan" + std::to_string(k) + ".jww")), fan);
+    }
+}
+
 } // namespace
 } // namespace vellimor
