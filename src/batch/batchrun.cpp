@@ -93,6 +93,9 @@ class TEntryConversion {
     int ConvertedCount = 0;
     int PartialCount = 0;
     int FailedCount = 0;
+    // The last entry ran out of memory before its save touched any file, so
+    // that converting it again changes nothing but its outcome.
+    bool OutOfMemoryUntouched = false;
 
   private:
     void ConvertListed(std::size_t index);
@@ -122,6 +125,8 @@ class TEntryConversion {
     const bool DryRun;
     // The entries the pass deleted from the drawing in hand.
     std::vector<TDeletedEntry> TrimmedEntries;
+    // The save of the entry in hand has begun to keep the previous file.
+    bool FilesTouched = false;
 };
 
 std::string RunTimeStamp() {
@@ -281,7 +286,7 @@ bool TBatchRun::ConvertSideBySide(unsigned jobs) {
             c.Convert(i);
             ReleaseDrawingOf(doc);
             return TEntryCounts{c.ConvertedCount, c.PartialCount, c.FailedCount,
-                                std::move(c.Report)};
+                                std::move(c.Report), c.OutOfMemoryUntouched};
         });
     // Each finished entry is reported in list order, as if it had run in
     // turn; the trimming's inner threads share the processors with the jobs.
@@ -301,6 +306,7 @@ bool TBatchRun::ConvertSideBySide(unsigned jobs) {
 
 void TEntryConversion::FailNoMemory(const std::string& line, const std::string& reason,
                                     const std::string& entry) {
+    OutOfMemoryUntouched = !FilesTouched;
     Report.Cause = reason;
     Fail(line, "[Error]メモリ不足", "メモリが不足したため変換しません(" + reason + ")：" + entry);
 }
@@ -391,6 +397,7 @@ void TEntryConversion::Convert(std::size_t i) {
     Report.Source = Entries[i];
     Report.DryRun = DryRun;
     TrimmedEntries.clear();
+    OutOfMemoryUntouched = FilesTouched = false;
     ConvertListed(i);
     Locks.Leave(Plan.Entries[i]);
     Report.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -574,6 +581,7 @@ bool TEntryConversion::Save(std::size_t i, const std::string& line) {
         SaveFailed(line, saved);
         return false;
     }
+    FilesTouched = true; // from here the previous file may be kept
     const TPlannedEntry& planned = Plan.Entries[i];
     const TKeeping keeping = Keeping(i, line);
     if (keeping == TKeeping::Unplanned) {

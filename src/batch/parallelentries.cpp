@@ -1,5 +1,6 @@
 #include "batch/parallelentries.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -94,6 +95,9 @@ struct TEntrySlot {
         Running, // a worker converts it
         Done,    // converted; Report and Counts wait to be told in list order
     } State = Waiting;
+    // Waiting to be converted again alone; Report and Counts hold the first
+    // conversion, told should the run stop before the second.
+    bool Alone = false;
     std::unique_ptr<TRecordedFrontEnd> Report;
     TEntryCounts Counts;
 };
@@ -132,11 +136,25 @@ class TSideBySide {
     bool Stopping = false;
     std::exception_ptr Error;
     std::size_t FirstWaiting = 0;
+    std::size_t Running = 0;      // entries being converted
+    std::size_t AloneWaiting = 0; // entries waiting to be converted again alone
+    bool AloneRunning = false;    // one is, and no other entry may start
 };
 
 std::size_t TSideBySide::Pick() {
     while (FirstWaiting < Count && Slots[FirstWaiting].State != TEntrySlot::Waiting)
         ++FirstWaiting;
+    if (AloneRunning)
+        return Count;
+    if (AloneWaiting > 0) {
+        // No entry starts until the others are done; then the first of
+        // those waiting to run alone does.
+        if (Running > 0)
+            return Count;
+        for (std::size_t i = FirstWaiting; i < Count; ++i)
+            if (Slots[i].State == TEntrySlot::Waiting && Slots[i].Alone)
+                return i;
+    }
     for (std::size_t i = FirstWaiting; i < Count; ++i) {
         if (Slots[i].State != TEntrySlot::Waiting)
             continue;
@@ -162,7 +180,15 @@ void TSideBySide::Work() {
         });
         if (Stopping || i >= Count)
             return;
-        Slots[i].State = TEntrySlot::Running;
+        TEntrySlot& slot = Slots[i];
+        const bool alone = slot.Alone;
+        if (alone) {
+            slot.Alone = false;
+            --AloneWaiting;
+            AloneRunning = true;
+        }
+        slot.State = TEntrySlot::Running;
+        ++Running;
         lock.unlock();
         auto report = std::make_unique<TRecordedFrontEnd>(FrontEnd);
         TEntryCounts counts;
@@ -173,9 +199,20 @@ void TSideBySide::Work() {
             failed = std::current_exception();
         }
         lock.lock();
-        Slots[i].Report = std::move(report);
-        Slots[i].Counts = counts;
-        Slots[i].State = TEntrySlot::Done;
+        --Running;
+        AloneRunning = AloneRunning && !alone;
+        slot.Report = std::move(report);
+        const bool again = !failed && counts.RetryAlone && !alone;
+        slot.Counts = std::move(counts);
+        if (again) {
+            // Memory the other entries held may be what this one lacked.
+            slot.Alone = true;
+            ++AloneWaiting;
+            slot.State = TEntrySlot::Waiting;
+            FirstWaiting = std::min(FirstWaiting, i);
+        } else {
+            slot.State = TEntrySlot::Done;
+        }
         if (failed && !Error) {
             Error = failed;
             Stopping = true;
@@ -204,7 +241,10 @@ bool TSideBySide::ReportInOrder(const std::function<void(const TEntryCounts&)>& 
             progress = next + 1;
             continue;
         }
-        if (Slots[next].State == TEntrySlot::Done) {
+        // An entry waiting to run again alone when the run stops is told
+        // as its first conversion ended.
+        if (Slots[next].State == TEntrySlot::Done ||
+            (Slots[next].State == TEntrySlot::Waiting && Slots[next].Alone && Stopping)) {
             const TEntrySlot& s = Slots[next];
             lock.unlock();
             s.Report->TellAgain(FrontEnd);

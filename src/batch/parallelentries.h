@@ -21,6 +21,9 @@ struct TEntryCounts {
     int Partial = 0;
     int Failed = 0;
     TEntryReport Report; // and what the run learnt about it
+    // The entry ran out of memory before any file was touched: converted
+    // again alone, it may fit where it did not beside others.
+    bool RetryAlone = false;
 };
 
 // The most entries converted side by side: each holds a work folder and a
@@ -46,7 +49,11 @@ class TParallelEntries {
     // then, when it is finished, its log lines and status texts as it made
     // them (of status texts in a row only the last), then add with its
     // counts. Drawings in hand go to frontEnd.DrawingInHand at once, on
-    // the converting thread. frontEnd.AbortRequested is
+    // the converting thread. An entry that answers RetryAlone after running
+    // beside others is converted again once no other entry runs, with none
+    // started beside it, and only that second conversion is reported, so
+    // that memory shared by the jobs does not change outcomes.
+    // frontEnd.AbortRequested is
     // polled while entries run: once it answers true no entry starts, the
     // running ones finish and are reported, and Run answers true. An
     // exception of a conversion is thrown again once every thread stopped.

@@ -163,5 +163,48 @@ TEST_F(TMemoryFixture, CyclicFanIsRefusedWithoutBuildingItsTree) {
     }
 }
 
+// The log without its time stamps.
+std::string Untimed(const std::string& log) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < log.size()) {
+        std::size_t end = log.find('\n', at);
+        end = end == std::string::npos ? log.size() : end + 1;
+        const std::string line = log.substr(at, end - at);
+        if (line.rfind("変換開始：", 0) != 0 && line.rfind("変換終了：", 0) != 0)
+            out += line;
+        at = end;
+    }
+    return out;
+}
+
+// Four drawings that each fit the address space alone, but not side by side
+// (a dry run holds each result in memory): an entry that ran out of memory
+// beside others is converted again alone, so that every job count gives the
+// outcomes of a run one after the other.
+TEST_F(TMemoryFixture, JobsDoNotChangeOutcomesUnderMemoryPressure) {
+    VELLIMOR_REQUIRE_ADDRESS_LIMIT();
+    // 12^5 copies of a 200-byte text: about 540 MB to dissolve each.
+    const std::vector<unsigned char> nest = test::NestedTextBytes(6, 12, 200);
+    std::vector<std::string> names;
+    for (int k = 0; k < 4; ++k)
+        names.push_back("n" + std::to_string(k) + ".jww");
+    for (const std::string& name : names)
+        test::WriteFileBytes(Dir / name, nest);
+    std::string inTurn;
+    for (const char* jobs : {"1", "2", "4"}) {
+        SCOPED_TRACE(jobs);
+        std::vector<std::string> args = {"--dry-run", "--jobs", jobs};
+        args.insert(args.end(), names.begin(), names.end());
+        const TRunResult r = Vellimor(args, 1400 * MiB);
+        EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
+        EXPECT_TRUE(Contains(r.Out, "(変換:4、欠落:0、未変換:0　／計:4)")) << r.Out;
+        if (inTurn.empty())
+            inTurn = Untimed(r.Out);
+        else
+            EXPECT_EQ(Untimed(r.Out), inTurn);
+    }
+}
+
 } // namespace
 } // namespace vellimor
