@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "batch/backup.h"
 #include "batch/destname.h"
 #include "batch/detailtext.h"
 #include "batch/entrycheck.h"
+#include "batch/memorybudget.h"
 #include "batch/parallelentries.h"
 #include "batch/pathname.h"
 #include "blocks/explode.h"
@@ -96,6 +98,8 @@ class TEntryConversion {
     // The last entry ran out of memory before its save touched any file, so
     // that converting it again changes nothing but its outcome.
     bool OutOfMemoryUntouched = false;
+    // The budget the entries side by side share, or none in a run in turn.
+    TMemoryBudget* Budget = nullptr;
 
   private:
     void ConvertListed(std::size_t index);
@@ -127,6 +131,8 @@ class TEntryConversion {
     std::vector<TDeletedEntry> TrimmedEntries;
     // The save of the entry in hand has begun to keep the previous file.
     bool FilesTouched = false;
+    // What the entry's explosion holds of Budget until the conversion ends.
+    std::optional<TMemoryReservation> Reserved;
 };
 
 std::string RunTimeStamp() {
@@ -280,9 +286,15 @@ bool TBatchRun::ConvertInTurn() {
 }
 
 bool TBatchRun::ConvertSideBySide(unsigned jobs) {
+    // The explosions side by side take at most half of what the process can
+    // have; the rest is left to the drawings themselves, their saving and
+    // the program.
+    TMemoryBudget budget(platform::MemoryCeiling() / 2);
     TParallelEntries parallel(
-        Entries.size(), jobs, Plan, [this](std::size_t i, TJwwData& doc, TBatchFrontEnd& frontEnd) {
+        Entries.size(), jobs, Plan,
+        [this, &budget](std::size_t i, TJwwData& doc, TBatchFrontEnd& frontEnd) {
             TEntryConversion c(Settings, Entries, Plan, Locks, doc, frontEnd, DryRun);
+            c.Budget = &budget;
             c.Convert(i);
             ReleaseDrawingOf(doc);
             return TEntryCounts{c.ConvertedCount, c.PartialCount, c.FailedCount,
@@ -484,6 +496,11 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
         return;
     }
 
+    // Side by side, the explosion waits until what it is estimated to take
+    // fits beside the other entries' explosions.
+    if (Budget && blockCosts.Known && blockCosts.Bytes > 0 &&
+        blockCosts.Bytes <= Settings.ExplodeMemoryLimit)
+        Reserved.emplace(*Budget, blockCosts.Bytes);
     const TExplosion explosion =
         ExplodeBlocks(Doc, blockCosts, Settings.ExplodeMemoryLimit, &FrontEnd);
     TCutSummary cut = CutOutsidePaper(Doc, explosion, &FrontEnd);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vellimor::platform {
 
@@ -26,5 +27,10 @@ void FreeLargeBlock(void* block);
 // the whole process's; calling it again changes nothing. The peak use stays
 // as it was.
 void KeepFreedMemoryForReuse();
+
+// The most memory this process can have, in bytes: the smaller of the
+// machine's physical memory and the process's address space (its limit on
+// POSIX, the user address space on Windows); INT64_MAX when neither is known.
+int64_t MemoryCeiling();
 
 } // namespace vellimor::platform

@@ -24,6 +24,8 @@
 #include "platform/workfolder.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <fcntl.h>
@@ -881,6 +883,16 @@ int InterruptCount() {
 
 void KeepFreedMemoryForReuse() {
     // The Windows heap keeps freed blocks of its own accord.
+}
+
+int64_t MemoryCeiling() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof(status);
+    if (!GlobalMemoryStatusEx(&status))
+        return INT64_MAX;
+    const DWORDLONG ceiling =
+        status.ullTotalPhys < status.ullTotalVirtual ? status.ullTotalPhys : status.ullTotalVirtual;
+    return ceiling < DWORDLONG(INT64_MAX) ? int64_t(ceiling) : INT64_MAX;
 }
 
 void* AllocateLargeBlock() {
