@@ -100,8 +100,14 @@ std::string ProgressLine(int position, int total, const std::string& status, int
     const int room = columns - 5;
     if (room <= 0)
         return {};
-    const std::string counter = std::to_string(position) + "/" + std::to_string(total) + " ";
+    const std::string count = std::to_string(position) + "/" + std::to_string(total);
+    const std::string counter = count + " ";
     const int counterWidth = DisplayWidth(counter);
+    // The run's statuses carry the count for the window's status bar; the
+    // line says it once, before them.
+    std::string shown = status;
+    if (const std::size_t at = shown.find("(" + count + ")"); at != std::string::npos)
+        shown.erase(at, count.size() + 2);
     std::string line;
     const int barWidth = std::min(FullBarWidth, room - counterWidth - StatusRoom - 3);
     if (barWidth >= MinBarWidth) {
@@ -113,7 +119,7 @@ std::string ProgressLine(int position, int total, const std::string& status, int
     }
     if (DisplayWidth(line) + counterWidth <= room)
         line += counter;
-    return line + FitStatus(status, room - DisplayWidth(line));
+    return line + FitStatus(shown, room - DisplayWidth(line));
 }
 
 TTerminalSetup DetectTerminal(bool assumeYes) {
@@ -256,7 +262,7 @@ bool TTerminalFrontEnd::ConfirmWarning(const std::string& text) {
 void TTerminalFrontEnd::ShowMessage(const std::string& text, TSettingField setting) {
     const char* field = setting == TSettingField::DestFolder   ? "--dest-folder"
                         : setting == TSettingField::MoveFolder ? "--move-folder"
-                                                           : "FILE|FOLDER";
+                                                               : "FILE|FOLDER";
     ClearProgress();
     platform::WriteText(Setup.Err, "vellimor: " + text + " [" + field + "]\n");
 }

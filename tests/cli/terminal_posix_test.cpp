@@ -111,9 +111,9 @@ TEST_F(TTerminal, ThePassOverEveryEntityRedrawsTheLineOnlyAFewTimesASecond) {
     EXPECT_LT(double(lines.size()), 60 + 15 * seconds) << lines.size() << " in " << seconds;
     for (int k = 1; k <= 3; ++k) {
         const std::string n = std::to_string(k) + "/3";
-        EXPECT_TRUE(Contains(p.Out, "] " + n + " 読み込み中です(" + n + ")：")) << p.Out;
+        EXPECT_TRUE(Contains(p.Out, "] " + n + " 読み込み中です：")) << p.Out;
         EXPECT_TRUE(Contains(p.Out, "] " + n + " ファイル変換中です（1／")) << p.Out;
-        EXPECT_TRUE(Contains(p.Out, "] " + n + " ファイル保存中です(" + n + ")：")) << p.Out;
+        EXPECT_TRUE(Contains(p.Out, "] " + n + " ファイル保存中です：")) << p.Out;
     }
     EXPECT_EQ(p.Out.substr(p.Out.size() - Redraw.size()), Redraw) << p.Out;
 }
@@ -175,7 +175,7 @@ TEST_F(TTerminal, ASecondCtrlCClearsTheProgressLineAndEndsWithANewline) {
     // The first note took the place of the progress line.
     const std::vector<std::string> before = DrawnLines(p.Out.substr(0, p.Out.find(first)));
     ASSERT_FALSE(before.empty()) << p.Out;
-    EXPECT_TRUE(Contains(before.back(), "] 1/3 ファイル保存中です(1/3)：")) << p.Out;
+    EXPECT_TRUE(Contains(before.back(), "] 1/3 ファイル保存中です：")) << p.Out;
     p.Signal(SIGINT);
     EXPECT_EQ(p.Finish(), 130);
     const std::string tail = "\r\x1b[Kvellimor: stopped at once\r\n";
@@ -228,7 +228,7 @@ TEST_F(TTerminal, ControlBytesInANameAreShownAsEscapes) {
     for (const std::string& shown : {shownOsc, shownStray})
         EXPECT_TRUE(Contains(log, (Deep / shown).string() + " → " + (Dir / "out" / shown).string()))
             << log;
-    EXPECT_TRUE(Contains(p.Out, "読み込み中です(1/2)：" + (Deep / shownOsc).string())) << p.Out;
+    EXPECT_TRUE(Contains(p.Out, "] 1/2 読み込み中です：" + (Deep / shownOsc).string())) << p.Out;
     EXPECT_TRUE(Contains(p.Out, "cannot write the picture " + (Dir / "pictures" / "1_").string() +
                                     "a\\x1b]0;pwned\\x07b\\nforged.svg: Is a directory"))
         << p.Out;

@@ -74,6 +74,8 @@ TEST(ProgressLine, FitsEveryWidthAndGivesUpTheBarFirst) {
             if (columns >= 80) {
                 EXPECT_EQ(line.substr(0, 31), "[#########...........] 118/250 ");
             }
+            // The count once: the status's own copy of it goes.
+            EXPECT_EQ(line.find("(118/250)"), std::string::npos) << line;
         }
     }
 }
