@@ -412,9 +412,9 @@ void TEntryConversion::Convert(std::size_t i) {
     OutOfMemoryUntouched = FilesTouched = false;
     ConvertListed(i);
     Locks.Leave(Plan.Entries[i]);
-    Report.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now() - started)
-                              .count();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    Report.Milliseconds = double(took.count()) / 1000;
     const TTrimmedDrawing trimmed{Doc, TrimmedEntries};
     if (Report.Trimmed)
         FrontEnd.DrawingInHand(Report, trimmed);

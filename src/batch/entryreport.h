@@ -40,7 +40,9 @@ struct TEntryReport {
     TCutFigures Figures;
     int64_t BytesIn = -1;     // size of the source, -1 when not read
     int64_t BytesOut = -1;    // size of the result (what a dry run would write), -1 when none
-    int64_t Milliseconds = 0; // time the entry took
+    // Time the entry took, in milliseconds to the microsecond: a small
+    // drawing takes less than one.
+    double Milliseconds = 0;
     bool DryRun = false;      // nothing was written for it
     // The conversion changed nothing (nothing deleted, no insert dissolved,
     // no image dropped) and the destination is the source itself: the file

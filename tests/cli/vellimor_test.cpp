@@ -587,7 +587,8 @@ TEST_F(TCliFixture, ReportHoldsOneObjectPerEntry) {
     EXPECT_EQ(e[0]["imagesDropped"], 0);
     EXPECT_EQ(e[0]["bytesIn"], fs::file_size(In("a good.jww")));
     EXPECT_EQ(e[0]["bytesOut"], fs::file_size(Dir / "out" / "a good.jww"));
-    EXPECT_TRUE(e[0]["milliseconds"].is_number_integer());
+    EXPECT_TRUE(e[0]["milliseconds"].is_number());
+    EXPECT_GT(e[0]["milliseconds"].get<double>(), 0);
     EXPECT_EQ(e[0]["dryRun"], false);
     EXPECT_EQ(e[0]["unchanged"], false);
     EXPECT_TRUE(e[0]["previousFile"].is_null());
@@ -631,6 +632,8 @@ TEST_F(TCliFixture, DryRunTouchesNothingAndSaysSo) {
         const auto report = nlohmann::json::parse(Lines(test::ReadText(Dir / "r.jsonl"))[0]);
         EXPECT_EQ(report["dryRun"], true);
         EXPECT_GT(report["bytesOut"].get<int64_t>(), 0);
+        // A small drawing takes less than a millisecond, which still shows.
+        EXPECT_GT(report["milliseconds"].get<double>(), 0);
     }
 }
 
