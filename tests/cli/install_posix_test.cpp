@@ -96,6 +96,7 @@ TEST(Install, TheInstalledTreeHoldsProgramsManualsAndCompletionsAndRuns) {
     if (fs::exists(BinaryDir() / "src/gui/qt/vellimor-gui"))
         for (const char* f : {"bin/vellimor-gui", "share/man/man1/vellimor-gui.1",
                               "share/applications/vellimor-gui.desktop",
+                              "share/metainfo/org.vellimor.gui.metainfo.xml",
                               "share/icons/hicolor/scalable/apps/vellimor.svg"})
             expected.push_back(f);
     for (const std::string& f : expected)
