@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/codeset.h"
 #include "platform/displaylanguage.h"
+#include "platform/faultinjection.h"
 #include "platform/file.h"
 #include "platform/filestatus.h"
 #include "platform/folder.h"
@@ -54,6 +55,17 @@
 namespace vellimor::platform {
 
 namespace {
+
+// The failure the test-only fault injection mode makes of this call, as
+// errno says it; false (errno untouched) when the call goes ahead.
+bool Faulted(TFaultCall call) {
+    TFaultKind kind;
+    if (!FaultHere(call, kind))
+        return false;
+    static constexpr int codes[FaultKindCount] = {ENOSPC, EIO, EACCES, ENOENT, EBUSY, ENOMEM};
+    errno = codes[int(kind)];
+    return true;
+}
 
 TPathKind KindOfMode(mode_t mode) {
     if (S_ISREG(mode))
@@ -187,7 +199,7 @@ bool LeftByEndedProcess(std::string_view rest) {
 // holds few such entries.
 template <typename M, typename F>
 void ForEachOwnEntry(const std::string& folder, mode_t wanted, M match, F f) {
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = Faulted(TFaultCall::Open) ? nullptr : ::opendir(folder.c_str());
     if (!dir)
         return;
     const int fd = ::dirfd(dir);
@@ -275,7 +287,7 @@ TFileStatus StatusOfStat(const struct stat& st) {
 
 std::optional<TFileStatus> StatusOf(const std::string& path) {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+    if (path.empty() || Faulted(TFaultCall::Status) || ::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return StatusOfStat(st);
 }
@@ -303,7 +315,7 @@ TPathKind KindOf(const std::string& path) {
 }
 
 bool SetMode(const std::string& path, TMode mode) {
-    return ::chmod(path.c_str(), mode_t(mode)) == 0;
+    return !Faulted(TFaultCall::Mode) && ::chmod(path.c_str(), mode_t(mode)) == 0;
 }
 
 bool MayGiveAwayFiles() {
@@ -316,11 +328,15 @@ TMode NewFileMode() {
 }
 
 bool TFile::CloseNative(TNativeHandle h) {
-    return ::close(h) == 0;
+    // A close that fails has closed the descriptor all the same.
+    const bool closed = ::close(h) == 0;
+    return !Faulted(TFaultCall::Close) && closed;
 }
 
 bool TFile::OpenRead(const std::string& path) {
     *this = TFile();
+    if (Faulted(TFaultCall::Open))
+        return false;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -331,6 +347,8 @@ bool TFile::OpenRead(const std::string& path) {
 
 bool TFile::OpenWrite(const std::string& path) {
     *this = TFile();
+    if (Faulted(TFaultCall::Open))
+        return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -341,6 +359,8 @@ bool TFile::OpenWrite(const std::string& path) {
 
 bool TFile::CreateNew(const std::string& path, TMode mode) {
     *this = TFile();
+    if (Faulted(TFaultCall::Create))
+        return false;
     int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
     if (fd < 0)
@@ -364,6 +384,8 @@ std::string TempPattern(const std::string& target) {
 bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
     *this = TFile();
     tempPath = TempPattern(target);
+    if (Faulted(TFaultCall::Create))
+        return false;
     int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -382,6 +404,8 @@ bool TFile::CreateUnnamedBeside(const std::string& target) {
         errno = EOPNOTSUPP;
         return false;
     }
+    if (Faulted(TFaultCall::Create))
+        return false;
     const std::string folder = FolderPart(target);
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -400,6 +424,8 @@ bool TFile::LinkAs(const std::string& path) {
     // The handle's own entry in /proc names the unnamed file; linking it
     // through a name needs no privilege, unlike linking the handle itself.
     const std::string self = "/proc/self/fd/" + std::to_string(Handle);
+    if (Faulted(TFaultCall::Rename))
+        return false;
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
     if (errno != EEXIST)
@@ -408,6 +434,8 @@ bool TFile::LinkAs(const std::string& path) {
     // own first and is renamed over path in one step, as a named one is.
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string hidden = TempPattern(path);
+        if (Faulted(TFaultCall::Create))
+            return false;
         int reserved = ::mkostemp(hidden.data(), O_CLOEXEC);
         if (reserved < 0)
             return false;
@@ -422,7 +450,8 @@ bool TFile::LinkAs(const std::string& path) {
             errno = err;
             return false;
         }
-        const bool renamed = ::rename(hidden.c_str(), path.c_str()) == 0;
+        const bool renamed =
+            !Faulted(TFaultCall::Rename) && ::rename(hidden.c_str(), path.c_str()) == 0;
         const int err = errno;
         if (!renamed)
             ::unlink(hidden.c_str());
@@ -435,6 +464,8 @@ bool TFile::LinkAs(const std::string& path) {
 }
 
 int64_t TFile::Read(void* dst, std::size_t n) {
+    if (Faulted(TFaultCall::Read))
+        return -1;
     for (;;) {
         ssize_t got = ::read(Handle, dst, n);
         if (got < 0 && errno == EINTR)
@@ -449,6 +480,8 @@ bool TFile::Rewind() {
 
 bool TFile::WriteAll(const void* src, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(src);
+    if (n > 0 && Faulted(TFaultCall::Write))
+        return false;
     while (n > 0) {
         ssize_t put = ::write(Handle, p, n);
         if (put < 0 && errno == EINTR)
@@ -466,17 +499,17 @@ bool TFile::WriteAll(const void* src, std::size_t n) {
 
 int64_t TFile::Size() const {
     struct stat st {};
-    if (::fstat(Handle, &st) != 0 || !S_ISREG(st.st_mode))
+    if (Faulted(TFaultCall::Status) || ::fstat(Handle, &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     return int64_t(st.st_size);
 }
 
 bool TFile::SetMode(TMode mode) {
-    return ::fchmod(Handle, mode_t(mode)) == 0;
+    return !Faulted(TFaultCall::Mode) && ::fchmod(Handle, mode_t(mode)) == 0;
 }
 
 bool TFile::SetOwner(uint32_t owner, uint32_t group) {
-    return ::fchown(Handle, uid_t(owner), gid_t(group)) == 0;
+    return !Faulted(TFaultCall::Mode) && ::fchown(Handle, uid_t(owner), gid_t(group)) == 0;
 }
 
 bool TFile::SetGroup(uint32_t group) {
@@ -484,12 +517,13 @@ bool TFile::SetGroup(uint32_t group) {
 }
 
 bool TFile::Sync() {
-    return ::fsync(Handle) == 0;
+    return !Faulted(TFaultCall::Sync) && ::fsync(Handle) == 0;
 }
 
 bool TFile::Reserve(int64_t from, int64_t bytes) {
 #if defined(__linux__)
-    return ::fallocate(Handle, FALLOC_FL_KEEP_SIZE, off_t(from), off_t(bytes)) == 0;
+    return !Faulted(TFaultCall::Write) &&
+           ::fallocate(Handle, FALLOC_FL_KEEP_SIZE, off_t(from), off_t(bytes)) == 0;
 #else
     (void)from;
     (void)bytes;
@@ -498,27 +532,29 @@ bool TFile::Reserve(int64_t from, int64_t bytes) {
 }
 
 bool TFile::SetSize(int64_t size) {
-    return ::ftruncate(Handle, off_t(size)) == 0;
+    return !Faulted(TFaultCall::Write) && ::ftruncate(Handle, off_t(size)) == 0;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return !Faulted(TFaultCall::Rename) && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool LinkFile(const std::string& existing, const std::string& newPath) {
-    return ::link(existing.c_str(), newPath.c_str()) == 0;
+    return !Faulted(TFaultCall::Rename) && ::link(existing.c_str(), newPath.c_str()) == 0;
 }
 
 bool RemoveFile(const std::string& path) {
+    if (Faulted(TFaultCall::Remove))
+        return false;
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 bool MakeFolder(const std::string& path) {
-    return ::mkdir(path.c_str(), 0777) == 0;
+    return !Faulted(TFaultCall::Create) && ::mkdir(path.c_str(), 0777) == 0;
 }
 
 bool RemoveEmptyFolder(const std::string& path) {
-    return ::rmdir(path.c_str()) == 0;
+    return !Faulted(TFaultCall::Remove) && ::rmdir(path.c_str()) == 0;
 }
 
 std::string TemporaryFolder() {
@@ -535,7 +571,8 @@ bool TWorkFolder::Create(std::string_view prefix) {
     RemoveStaleWorkFolders(prefix);
     std::string name = TemporaryFolder() + PathSeparator + std::string(prefix) +
                        std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(name.data())) // mkdtemp makes the folder with mode 0700
+    // mkdtemp makes the folder with mode 0700.
+    if (Faulted(TFaultCall::Create) || !::mkdtemp(name.data()))
         return false;
     Folder = name + PathSeparator;
     Slot = TakeForcedExitPath(Folder, true);
@@ -725,6 +762,8 @@ bool SomeWriterMayNotList(const std::string& folder) {
 TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
     Release();
     Failure.clear();
+    if (Faulted(TFaultCall::Lock))
+        return Fail(std::generic_category().message(errno));
     const std::string path = folder.empty() ? std::string(".") : folder;
     // The lock is on the folder itself, which leaves nothing in it: flock
     // works on a folder wherever it works, and the system drops the lock
@@ -972,6 +1011,8 @@ int64_t MemoryCeiling() {
 }
 
 void* AllocateLargeBlock() {
+    if (Faulted(TFaultCall::Allocate))
+        return nullptr;
     return BlockPool().Take();
 }
 

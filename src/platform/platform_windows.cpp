@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/codeset.h"
 #include "platform/displaylanguage.h"
+#include "platform/faultinjection.h"
 #include "platform/file.h"
 #include "platform/filestatus.h"
 #include "platform/folder.h"
@@ -52,6 +53,19 @@ std::wstring WidePath(const std::string& path) {
 HANDLE StreamHandle(std::FILE* stream) {
     intptr_t h = ::_get_osfhandle(::_fileno(stream));
     return h == -1 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(h);
+}
+
+// The failure the test-only fault injection mode makes of this call, as
+// GetLastError says it; false (the error untouched) when the call goes ahead.
+bool Faulted(TFaultCall call) {
+    TFaultKind kind;
+    if (!FaultHere(call, kind))
+        return false;
+    static constexpr DWORD codes[FaultKindCount] = {
+        ERROR_DISK_FULL,      ERROR_IO_DEVICE,         ERROR_ACCESS_DENIED,
+        ERROR_FILE_NOT_FOUND, ERROR_SHARING_VIOLATION, ERROR_NOT_ENOUGH_MEMORY};
+    ::SetLastError(codes[int(kind)]);
+    return true;
 }
 
 bool IsConsole(HANDLE h) {
@@ -401,7 +415,7 @@ TFileStatus StatusOfHandle(HANDLE h) {
 } // namespace
 
 std::optional<TFileStatus> StatusOf(const std::string& path) {
-    if (path.empty())
+    if (path.empty() || Faulted(TFaultCall::Status))
         return std::nullopt;
     HANDLE h = OpenForStatus(path);
     if (h == INVALID_HANDLE_VALUE)
@@ -440,6 +454,8 @@ TPathKind KindOf(const std::string& path) {
 }
 
 bool SetMode(const std::string& path, TMode mode) {
+    if (Faulted(TFaultCall::Mode))
+        return false;
     std::wstring wide = WidePath(path);
     DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -458,11 +474,15 @@ bool MayGiveAwayFiles() {
 }
 
 bool TFile::CloseNative(TNativeHandle h) {
-    return ::CloseHandle(h) != 0;
+    // A close that fails has closed the handle all the same.
+    const bool closed = ::CloseHandle(h) != 0;
+    return !Faulted(TFaultCall::Close) && closed;
 }
 
 bool TFile::OpenRead(const std::string& path) {
     *this = TFile();
+    if (Faulted(TFaultCall::Open))
+        return false;
     HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -475,6 +495,8 @@ bool TFile::OpenRead(const std::string& path) {
 
 bool TFile::OpenWrite(const std::string& path) {
     *this = TFile();
+    if (Faulted(TFaultCall::Open))
+        return false;
     HANDLE h =
         ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -487,6 +509,8 @@ bool TFile::OpenWrite(const std::string& path) {
 
 bool TFile::CreateNew(const std::string& path, TMode mode) {
     *this = TFile();
+    if (Faulted(TFaultCall::Create))
+        return false;
     // CREATE_NEW fails on anything already there, a link included: nothing
     // is followed. A file created read-only still gives this handle write
     // access.
@@ -515,6 +539,8 @@ bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
     *this = TFile();
     std::string stem = FolderPart(target) + "." + NamePart(target) + ".vellimor-" +
                        std::to_string(::GetCurrentProcessId()) + "-";
+    if (Faulted(TFaultCall::Create))
+        return false;
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         tempPath = stem + RandomLetters(6);
         HANDLE h =
@@ -532,6 +558,8 @@ bool TFile::CreateTempBeside(const std::string& target, std::string& tempPath) {
 }
 
 int64_t TFile::Read(void* dst, std::size_t n) {
+    if (Faulted(TFaultCall::Read))
+        return -1;
     DWORD got = 0;
     DWORD ask = n > 0x40000000u ? 0x40000000u : DWORD(n);
     if (!::ReadFile(Handle, dst, ask, &got, nullptr)) {
@@ -554,6 +582,8 @@ bool TFile::Rewind() {
 
 bool TFile::WriteAll(const void* src, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(src);
+    if (n > 0 && Faulted(TFaultCall::Write))
+        return false;
     while (n > 0) {
         DWORD put = 0;
         DWORD ask = n > 0x40000000u ? 0x40000000u : DWORD(n);
@@ -571,14 +601,16 @@ bool TFile::WriteAll(const void* src, std::size_t n) {
 
 int64_t TFile::Size() const {
     LARGE_INTEGER size{};
-    if (::GetFileType(Handle) != FILE_TYPE_DISK || !::GetFileSizeEx(Handle, &size))
+    if (Faulted(TFaultCall::Status) || ::GetFileType(Handle) != FILE_TYPE_DISK ||
+        !::GetFileSizeEx(Handle, &size))
         return -1;
     return int64_t(size.QuadPart);
 }
 
 bool TFile::SetMode(TMode mode) {
     FILE_BASIC_INFO info{};
-    if (!::GetFileInformationByHandleEx(Handle, FileBasicInfo, &info, sizeof info))
+    if (Faulted(TFaultCall::Mode) ||
+        !::GetFileInformationByHandleEx(Handle, FileBasicInfo, &info, sizeof info))
         return false;
     info.FileAttributes = AttributesWithMode(info.FileAttributes, mode);
     return ::SetFileInformationByHandle(Handle, FileBasicInfo, &info, sizeof info) != 0;
@@ -596,7 +628,7 @@ bool TFile::SetGroup(uint32_t) {
 }
 
 bool TFile::Sync() {
-    return ::FlushFileBuffers(Handle) != 0;
+    return !Faulted(TFaultCall::Sync) && ::FlushFileBuffers(Handle) != 0;
 }
 
 bool TFile::Reserve(int64_t, int64_t) {
@@ -606,7 +638,7 @@ bool TFile::Reserve(int64_t, int64_t) {
 bool TFile::SetSize(int64_t size) {
     LARGE_INTEGER at, was;
     at.QuadPart = 0;
-    if (!::SetFilePointerEx(Handle, at, &was, FILE_CURRENT))
+    if (Faulted(TFaultCall::Write) || !::SetFilePointerEx(Handle, at, &was, FILE_CURRENT))
         return false;
     at.QuadPart = size;
     const bool set = ::SetFilePointerEx(Handle, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(Handle);
@@ -615,6 +647,8 @@ bool TFile::SetSize(int64_t size) {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
+    if (Faulted(TFaultCall::Rename))
+        return false;
     std::wstring target = WidePath(to);
     // A read-only file is not replaced, as Windows itself refuses; asked
     // first because Wine replaces it.
@@ -631,10 +665,13 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool LinkFile(const std::string& existing, const std::string& newPath) {
-    return ::CreateHardLinkW(WidePath(newPath).c_str(), WidePath(existing).c_str(), nullptr) != 0;
+    return !Faulted(TFaultCall::Rename) &&
+           ::CreateHardLinkW(WidePath(newPath).c_str(), WidePath(existing).c_str(), nullptr) != 0;
 }
 
 bool RemoveFile(const std::string& path) {
+    if (Faulted(TFaultCall::Remove))
+        return false;
     std::wstring wide = WidePath(path);
     if (::DeleteFileW(wide.c_str()))
         return true;
@@ -659,11 +696,11 @@ bool RemoveFile(const std::string& path) {
 }
 
 bool MakeFolder(const std::string& path) {
-    return ::CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
+    return !Faulted(TFaultCall::Create) && ::CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
 }
 
 bool RemoveEmptyFolder(const std::string& path) {
-    return ::RemoveDirectoryW(WidePath(path).c_str()) != 0;
+    return !Faulted(TFaultCall::Remove) && ::RemoveDirectoryW(WidePath(path).c_str()) != 0;
 }
 
 std::string TemporaryFolder() {
@@ -685,6 +722,8 @@ bool TWorkFolder::Create(std::string_view prefix) {
     // inherits that protection.
     std::string stem = TemporaryFolder() + PathSeparator + std::string(prefix) +
                        std::to_string(::GetCurrentProcessId()) + "-";
+    if (Faulted(TFaultCall::Create))
+        return false;
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         std::string name = stem + RandomLetters(6);
         if (::CreateDirectoryW(WidePath(name).c_str(), nullptr)) {
@@ -751,6 +790,8 @@ TFolderLock::TResult TFolderLock::TryLock(const std::string& folder) {
     // opened for longer than this query, so listing, writing and renaming
     // in it go on, and the event ends with its last handle, however the
     // holding process ends.
+    if (Faulted(TFaultCall::Lock))
+        return Fail(LastErrorText());
     HANDLE h = ::CreateFileW(WidePath(folder).c_str(), 0,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -900,6 +941,8 @@ void* AllocateLargeBlock() {
     // committed: no other thread can take the spot in between, and the
     // reservation is found again from the block (its allocation base). The
     // committed pages take memory only when touched.
+    if (Faulted(TFaultCall::Allocate))
+        return nullptr;
     constexpr std::size_t align = std::size_t(2) << 20;
     void* reserved = ::VirtualAlloc(nullptr, LargeBlockBytes + align, MEM_RESERVE, PAGE_NOACCESS);
     if (!reserved)
