@@ -541,10 +541,16 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
 }
 
 TKeeping TEntryConversion::Keeping(std::size_t i, const std::string& line) {
-    if (Settings.CollisionMode == CollisionOverwrite || !FileExists(Report.Destination))
+    if (Settings.CollisionMode == CollisionOverwrite)
         return TKeeping::None;
+    // A file that was there when the plan was made is kept whatever a look
+    // now answers: a look that fails (an I/O error, no memory) must not let
+    // the new file replace it unkept. Had it really gone meanwhile, keeping
+    // it fails and the entry with it.
     if (!Plan.Entries[i].Kept.empty())
         return TKeeping::Keeps;
+    if (!FileExists(Report.Destination))
+        return TKeeping::None;
     // Something came to the destination after the plan was made, so where
     // its backup would go was never checked against what the other entries
     // keep.
