@@ -68,15 +68,26 @@ bool RotateGenerations(const std::string& dest) {
     // file of its own, not told apart from any other.)
     if (SameFile(dest, first))
         return true;
+    // Each generation is looked at once, and the moves go by that look: a
+    // generation taken for missing would be replaced by the one below it.
+    // So a look that fails (an I/O error, no memory) is no answer, and the
+    // file is not kept.
     std::vector<int> missing;
+    bool present[Generations + 1] = {};
     for (int g = 1; g <= Generations; ++g) {
-        const platform::TPathKind kind = platform::KindOf(Generation(dest, g));
-        if (kind == platform::TPathKind::None)
+        const std::string generation = Generation(dest, g);
+        const platform::TPathKind kind = platform::KindOf(generation);
+        if (kind == platform::TPathKind::None) {
+            if (!platform::IsMissing(generation))
+                return false;
             missing.push_back(g);
-        // Anything but a file (a folder in the way) stays where it is, and
-        // the file is not kept.
-        else if (kind != platform::TPathKind::File)
+        } else if (kind != platform::TPathKind::File) {
+            // Anything but a file (a folder in the way) stays where it is,
+            // and the file is not kept.
             return false;
+        } else {
+            present[g] = true;
+        }
     }
     if (missing.size() == 1 && missing[0] < Generations) {
         for (int g = missing[0] - 1; g >= 1; --g)
@@ -86,7 +97,7 @@ bool RotateGenerations(const std::string& dest) {
     }
     for (int g = Generations - 1; g >= 1; --g) {
         const std::string from = Generation(dest, g), to = Generation(dest, g + 1);
-        if (!(FileExists(from) ? RenameFile(from, to) : platform::RemoveFile(to)))
+        if (!(present[g] ? RenameFile(from, to) : platform::RemoveFile(to)))
             return false;
     }
     return KeepAs(dest, first);

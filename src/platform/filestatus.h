@@ -43,6 +43,10 @@ struct TFileStatus {
 std::optional<TFileStatus> StatusOf(const std::string& path);
 // What path names (following links); None for an empty path.
 TPathKind KindOf(const std::string& path);
+// True only when the system answers that nothing is at path (after symbolic
+// links): a look that fails for another reason (an I/O error, no memory, a
+// folder that cannot be searched) answers false.
+bool IsMissing(const std::string& path);
 // True when path names an existing regular file (after symbolic links).
 inline bool FileExists(const std::string& path) {
     return KindOf(path) == TPathKind::File;

@@ -292,6 +292,13 @@ std::optional<TFileStatus> StatusOf(const std::string& path) {
     return StatusOfStat(st);
 }
 
+bool IsMissing(const std::string& path) {
+    struct stat st {};
+    if (Faulted(TFaultCall::Status))
+        return false;
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 std::string ResolveLinks(const std::string& path) {
     std::string at = path;
     // As many links as the system itself follows in one path.

@@ -425,6 +425,15 @@ std::optional<TFileStatus> StatusOf(const std::string& path) {
     return s;
 }
 
+bool IsMissing(const std::string& path) {
+    if (Faulted(TFaultCall::Status))
+        return false;
+    if (::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 std::string ResolveLinks(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))

@@ -296,5 +296,12 @@ TEST(FaultInjection, ALookThatFailsNeverLetsThePreviousFileGoUnkept) {
         EveryCallInTurn(matrix, {mode, CollisionBak, 1}, {TFaultKind::IoError});
 }
 
+// A generation of policy bk that a failing look took for missing was
+// replaced by the one below it.
+TEST(FaultInjection, ALookThatFailsInTheRotationLosesNoGeneration) {
+    TFaultMatrix matrix;
+    EveryCallInTurn(matrix, {DestNumbered, CollisionBk, 1}, {TFaultKind::NoMemory});
+}
+
 } // namespace
 } // namespace vellimor
