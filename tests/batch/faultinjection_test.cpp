@@ -287,6 +287,33 @@ int EveryCallInTurn(TFaultMatrix& matrix, const TSetting& s, const std::vector<T
     }
 }
 
+std::vector<TFaultKind> AllKinds() {
+    std::vector<TFaultKind> kinds;
+    for (int k = 0; k < platform::FaultKindCount; ++k)
+        kinds.push_back(TFaultKind(k));
+    return kinds;
+}
+
+TEST(FaultInjection, EveryCallFailingInTurnLosesNothingAndLeavesNothingBehind) {
+    const auto started = std::chrono::steady_clock::now();
+    TFaultMatrix matrix;
+    int runs = 0;
+    for (int jobs : {1, 3}) {
+        for (int mode : {DestSameFolder, DestNumbered, DestPrefixed}) {
+            for (int policy : {CollisionOverwrite, CollisionBak, CollisionBk, CollisionMove}) {
+                runs += EveryCallInTurn(matrix, {mode, policy, jobs}, AllKinds());
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("fault injection: %d (call, failure) pairs tried in %d runs, %.1f s\n",
+                matrix.Pairs, runs, seconds);
+    EXPECT_GT(matrix.Pairs, 0);
+}
+
 // A look at the destination that fails just before the save (an I/O error,
 // no memory) once let the new file replace the previous one unkept: in
 // place, the source was gone.
