@@ -1,15 +1,17 @@
 // Every fallible call of the platform layer failing in turn: small real
-// batches (three drawings, previous results and their backups) run in
-// process with the N-th call failing, for every N until a run no longer
-// reaches it, with every failure that call can meet, in every destination
-// mode, under every same-name policy, one entry after the other and side by
-// side. After each run nothing is lost, nothing of the run is left behind,
-// and the log and the counters say what failed.
+// batches (three drawings, one with a bound image, previous results and
+// their backups) run in process with the N-th call failing, for every N
+// until a run no longer reaches it, with every failure that call can meet,
+// in every destination mode, under every same-name policy, one entry after
+// the other and side by side. After each run nothing is lost, nothing of
+// the run is left behind (neither beside the drawings nor in the image work
+// folder), and the log and the counters say what failed.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -62,7 +64,7 @@ class TFaultMatrix {
     TFaultMatrix() {
         Names = {"a.jww", "b.jww", "c.jww"};
         Originals = {test::ReadFileBytes(test::SmallDrawing()),
-                     test::ReadFileBytes(test::OtherDrawing()), InsideDrawing()};
+                     test::ReadFileBytes(test::ImageDrawing(1, 64)), InsideDrawing()};
         // What a clean conversion writes for each drawing.
         for (std::size_t i = 0; i < Names.size(); ++i) {
             const fs::path ref = Dir / "ref";
@@ -85,7 +87,9 @@ class TFaultMatrix {
         const std::string what = Describe(s, n, kind);
         SCOPED_TRACE(what);
         Prepare(s);
-        TJwwData doc;
+        // The run's image work folder, to see it gone with its store.
+        auto store = std::make_unique<TBindImageStore>();
+        TJwwData doc(*store);
         test::TRecordingFrontEnd frontEnd;
         TBatchRun run(doc, frontEnd);
         run.Entries = Entries;
@@ -105,10 +109,23 @@ class TFaultMatrix {
             EXPECT_EQ(outcome, TBatchOutcome::Finished);
             Check(s, run, frontEnd, record);
         }
+        const std::string work = store->WorkFolder();
+        const bool removalFailed = record.Injected && record.CallAt == platform::TFaultCall::Remove;
+        if (!work.empty() && !removalFailed) {
+            EXPECT_TRUE(fs::is_empty(work)) << "work files left in " << work;
+        }
+        run.ReleaseDrawing();
+        doc.Clear();
+        store.reset();
+        if (!work.empty() && !removalFailed) {
+            EXPECT_FALSE(fs::exists(work)) << "work folder left: " << work;
+        }
+        WorkFolders += !work.empty();
         return record;
     }
 
-    int Pairs = 0; // (call, failure) pairs tried
+    int Pairs = 0;       // (call, failure) pairs tried
+    int WorkFolders = 0; // runs that made an image work folder
 
   private:
     std::string Folder(const std::string& name) const { return S(Dir / name) + "/"; }
@@ -331,6 +348,7 @@ TEST(FaultInjection, EveryCallFailingInTurnLosesNothingAndLeavesNothingBehind) {
     std::printf("fault injection: %d (call, failure) pairs tried in %d runs, %.1f s\n",
                 matrix.Pairs, runs, seconds);
     EXPECT_GT(matrix.Pairs, 0);
+    EXPECT_GT(matrix.WorkFolders, 0); // the image's work folder was looked at
 }
 
 // A look at the destination that fails just before the save (an I/O error,
