@@ -22,6 +22,7 @@
 #include "batch/jwwfixtures.h"
 #include "batch/runfixture.h"
 #include "platform/faultinjection.h"
+#include "platform/folder.h"
 
 namespace fs = std::filesystem;
 
@@ -121,11 +122,29 @@ class TFaultMatrix {
             EXPECT_FALSE(fs::exists(work)) << "work folder left: " << work;
         }
         WorkFolders += !work.empty();
+        // The work folders of this process ("vellimor-images-<pid>-", the
+        // prefix learnt from the first one), those of entries converted side
+        // by side too: none is left, unless a failing removal left it, which
+        // goes with the test.
+        if (!work.empty() && OwnWorkPrefix.empty()) {
+            const std::string name = fs::path(work).parent_path().filename().string();
+            OwnWorkPrefix = name.substr(0, name.rfind('-') + 1);
+        }
+        if (!OwnWorkPrefix.empty()) {
+            for (const fs::directory_entry& f :
+                 fs::directory_iterator(platform::TemporaryFolder())) {
+                if (f.path().filename().string().rfind(OwnWorkPrefix, 0) != 0)
+                    continue;
+                EXPECT_TRUE(removalFailed) << "work folder left: " << f.path();
+                fs::remove_all(f.path());
+            }
+        }
         return record;
     }
 
     int Pairs = 0;       // (call, failure) pairs tried
     int WorkFolders = 0; // runs that made an image work folder
+    std::string OwnWorkPrefix;
 
   private:
     std::string Folder(const std::string& name) const { return S(Dir / name) + "/"; }
