@@ -263,6 +263,7 @@ void TWindowModel::Button3Click() {
     settings.DestFolder = c.DestFolder;
     settings.MoveFolder = c.MoveFolder;
     settings.Jobs = 0; // one drawing per processor at a time, as the command line
+    settings.ExplodeMemoryLimit = Setup.ExplodeMemoryLimit;
     const std::vector<std::string> entries = SourceList.Entries();
 
     AbortFlag = false;

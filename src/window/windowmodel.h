@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "batch/batchrun.h"
+#include "blocks/blocktree.h"
 #include "document/boundimages.h"
 #include "window/runbridge.h"
 #include "window/settingsfile.h"
@@ -32,6 +34,10 @@ struct TWindowSetup {
     std::vector<std::string> Arguments; // command-line files and folders, absolute
     std::string HomeFolder;             // where the open dialog starts by default
     TPictureLimits PictureLimits;       // what the pictures of one run may cost
+    // Estimated bytes the block explosion of one drawing may take: the
+    // command line's default, so that a drawing the command line refuses
+    // cannot take the window's machine into its memory's end.
+    int64_t ExplodeMemoryLimit = DefaultExplodeMemoryLimit;
 };
 
 class TWindowModel : private TBatchFrontEnd {

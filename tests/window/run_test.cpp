@@ -2,6 +2,7 @@
 // with a detail line under every entry, Esc and closing during a run, and a
 // window that goes away while its run is still going.
 #include "batch/detailtext.h"
+#include "batch/jwwfixtures.h"
 #include "batch/pathname.h"
 #include "messages/messages.h"
 #include "window/windowfixture.h"
@@ -145,6 +146,48 @@ TEST_F(TWindowRun, ConvertsEveryDrawingAndLogsEachInItsColourWithItsDetail) {
     EXPECT_TRUE(Names(work).empty());
     EXPECT_TRUE(m.CloseRequested());
     EXPECT_FALSE(std::filesystem::exists(U8(work)));
+}
+
+// The window's run keeps to the explosion's memory limit it is given, the
+// command line's default unless told otherwise: a drawing of a few kilobytes
+// whose nested inserts would take gigabytes to dissolve is refused before
+// anything of it is built, and a lower limit refuses a smaller one that the
+// default lets through.
+TEST_F(TWindowRun, TheExplosionsMemoryLimitRefusesADrawingThatWouldTakeMore) {
+    struct Case {
+        int Levels;
+        int64_t Limit;
+        bool Refused;
+    };
+    const Case cases[] = {
+        {7, DefaultExplodeMemoryLimit, true},
+        {5, int64_t(1) << 20, true},
+        {5, DefaultExplodeMemoryLimit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Levels) + " levels, limit " + std::to_string(c.Limit));
+        std::filesystem::remove_all(Dir / "src");
+        std::filesystem::remove_all(Dir / "out");
+        std::filesystem::create_directories(Dir / "src");
+        WriteFileBytes(Dir / "src" / "nest.jww", NestedTextBytes(c.Levels, 12, 200));
+        ExplodeMemoryLimit = c.Limit;
+        Open({Path("src/nest.jww")});
+        WriteInto(2);
+        RunBatch();
+        const std::vector<TShownLine> lines = EntryLines(View->Log);
+        ASSERT_EQ(lines.size(), 3u);
+        if (c.Refused) {
+            EXPECT_EQ(lines[1], (TShownLine{Path("src/nest.jww") + " → " + FolderText(Dir / "out") +
+                                                "1_nest.jww...[Error]ブロック分解のメモリ上限超過",
+                                            TLogColour::Red}))
+                << lines[1].Text;
+            EXPECT_TRUE(Names(Dir / "out").empty());
+        } else {
+            EXPECT_EQ(lines[1].Colour, TLogColour::Black) << lines[1].Text;
+            EXPECT_EQ(Names(Dir / "out"), std::vector<std::string>{"1_nest.jww"});
+        }
+        EXPECT_TRUE(Model->CloseRequested());
+    }
 }
 
 TEST_F(TWindowRun, InPlaceOverwriteWarningDefaultsToNo) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <clocale>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ class TWindowFixture : public ::testing::Test {
         setup.SettingsPath = SettingsPath();
         setup.Arguments = arguments;
         setup.HomeFolder = Utf8(Dir / "home");
+        setup.ExplodeMemoryLimit = ExplodeMemoryLimit;
         Model = std::make_unique<TWindowModel>(*View, setup);
         View->Model = Model.get();
         return *Model;
@@ -115,6 +117,8 @@ class TWindowFixture : public ::testing::Test {
     static constexpr const char* ExampleNames[] = {"blocks-a3.jww", "images-v700.jww",
                                                    "old-v300.jww", "plan-a4.jww"};
     TempDir Dir;
+    // The explosion's memory limit of the windows Create makes.
+    int64_t ExplodeMemoryLimit = DefaultExplodeMemoryLimit;
     std::unique_ptr<TRecordingView> View;
     std::unique_ptr<TWindowModel> Model;
 };
