@@ -9,6 +9,7 @@
 #include "messages/language.h"
 #include "platform/filestatus.h"
 #include "platform/folder.h"
+#include "platform/signals.h"
 
 namespace vellimor {
 
@@ -168,6 +169,22 @@ bool TWindowModel::CloseRequested() {
     if (Started && !Closed)
         FormClose();
     return true;
+}
+
+bool TWindowModel::StopWithoutAsking() {
+    if (!Running())
+        return true;
+    CloseAfterRun = true;
+    AbortFlag = true;
+    return false;
+}
+
+void TWindowModel::PollStopSignals() {
+    if (StopSignalled || platform::InterruptCount() == 0)
+        return;
+    StopSignalled = true;
+    if (StopWithoutAsking())
+        View.Close();
 }
 
 void TWindowModel::FormClose() {
@@ -348,7 +365,9 @@ void TWindowModel::ShowMessage(const std::string& text, TSettingField field) {
 }
 
 bool TWindowModel::AbortRequested() {
-    return AbortFlag;
+    // A stop signal stops the run at its next poll even before the view's
+    // timer has seen it.
+    return AbortFlag || platform::InterruptCount() != 0;
 }
 
 void TWindowModel::EntryDone(const TEntryReport& report, const TTrimmedDrawing*) {

@@ -57,6 +57,18 @@ class TWindowModel : private TBatchFrontEnd {
     // during a run, asks whether to stop after the file in hand, and closes
     // the window through the view once the run has ended.
     bool CloseRequested();
+    // The program is asked to stop without a question (a stop signal, the
+    // session ending): as a confirmed close does. Answers true when the
+    // window may close now (closing it writes the settings file and removes
+    // the work folder); during a run, false: the run stops after the files
+    // in hand, and the window closes through the view once it has ended.
+    bool StopWithoutAsking();
+    // The view calls this on the window's thread now and then (a timer):
+    // once a stop signal (SIGTERM, SIGHUP, Ctrl-C) has arrived, stops as
+    // StopWithoutAsking does and closes the window through the view. A
+    // second signal ends the program at once, after removing the temporary
+    // file of the save in hand and the work folder.
+    void PollStopSignals();
 
     // Paths dropped on the window (files and folders).
     void Drop(const std::vector<std::string>& paths);
@@ -121,6 +133,7 @@ class TWindowModel : private TBatchFrontEnd {
     bool Started = false;
     bool Closed = false;
     bool CloseAfterRun = false;
+    bool StopSignalled = false;
     bool AbortFlag = false;
     std::unique_ptr<TRunBridge> Bridge;
     // The bridge of a run that has just ended, kept until its last call returns.

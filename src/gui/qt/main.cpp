@@ -4,11 +4,12 @@
 #include <QIcon>
 #include <QStandardPaths>
 
-#include "window/settingsfile.h"
 #include "gui/qt/mainwindow.h"
 #include "gui/qt/qttext.h"
 #include "gui/qt/qttranslations.h"
 #include "messages/language.h"
+#include "platform/signals.h"
+#include "window/settingsfile.h"
 
 int main(int argc, char** argv) {
     using namespace vellimor;
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     for (const QString& argument : QApplication::arguments().mid(1))
         setup.Arguments.push_back(CorePath(argument));
     setup.HomeFolder = CorePath(QDir::homePath());
+    // SIGTERM, SIGHUP and Ctrl-C finish the file in hand and close the
+    // window (the window polls for them); a second one ends at once.
+    platform::InstallInterruptHandler("", 130);
     TForm1 form(std::move(setup));
     form.show();
     return app.exec();

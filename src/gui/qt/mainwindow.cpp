@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "gui/qt/dialogs.h"
@@ -97,6 +98,11 @@ TForm1::TForm1(TWindowSetup setup, TDialogs* dialogs, QWidget* parent)
     BuildControls();
     setMinimumSize(MinimumClientWidth, MinimumClientHeight);
     resize(DefaultClientWidth, DefaultClientHeight);
+    // A stop signal is seen within a tenth of a second, also while a
+    // dialog's own loop runs.
+    auto* stopSignals = new QTimer(this);
+    connect(stopSignals, &QTimer::timeout, this, [this] { WindowModel->PollStopSignals(); });
+    stopSignals->start(100);
 }
 
 TForm1::~TForm1() {
