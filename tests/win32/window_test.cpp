@@ -1,7 +1,7 @@
 // The Win32 window's wiring: drawings arrive by a drop, the command line
 // and the open dialog; the start button runs the batch and its log, status
-// and questions reach the controls; Esc and closing reach a run in hand;
-// the settings file fills the controls and takes them back.
+// and questions reach the controls; Esc, closing and the session's end reach
+// a run in hand; the settings file fills the controls and takes them back.
 #include <algorithm>
 
 #include "platform/utf8path.h"
@@ -208,6 +208,68 @@ TEST_F(TWin32Window, ClosingDuringARunAsksAndClosesOnceTheRunHasStopped) {
     EXPECT_FALSE(w.Model().Running());
     // Shut down as after any close: the settings are written.
     EXPECT_TRUE(fs::exists(SettingsPath()));
+}
+
+// The session's end, as the system sends it to the real window. During a
+// run the query holds the end back with a reason while the run stops, and
+// the window closes once it has stopped; the end itself returns only once
+// the run has stopped and the window has closed with its settings written,
+// as the process may end at its return. Without a run the query lets the
+// session end, and the end closes the window; a cancelled end leaves it.
+TEST_F(TWin32Window, TheSessionsEndWaitsForTheRunToStopAndClosesTheWindow) {
+    const std::vector<fs::path> sources = CopyExamples("src");
+    struct Case {
+        bool Run;
+        bool Query, End;
+    };
+    const Case cases[] = {
+        {true, true, false}, {true, true, true},   {true, false, true},
+        {false, true, true}, {false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Run) + std::to_string(c.Query) + std::to_string(c.End));
+        fs::remove_all(SettingsPath().parent_path());
+        Dialogs.Questions.clear();
+        TMainWindow& w = Open(sources);
+        const HWND window = w.Handle();
+        const std::string work = w.Model().ImageFolder();
+        ASSERT_TRUE(fs::exists(platform::PathFromUtf8(work)));
+        if (c.Run)
+            Press(TControlId::Button3);
+        if (c.Query) {
+            EXPECT_EQ(::SendMessageW(window, WM_QUERYENDSESSION, 0, 0), c.Run ? FALSE : TRUE);
+            // Not closed yet: a run ends first, and without one the end
+            // may still be cancelled.
+            EXPECT_TRUE(::IsWindow(window));
+        }
+        if (!c.Run && !c.End) {
+            ::SendMessageW(window, WM_ENDSESSION, FALSE, 0);
+            Pump(100);
+            EXPECT_TRUE(::IsWindow(window));
+            EXPECT_FALSE(fs::exists(SettingsPath()));
+            continue;
+        }
+        if (c.End) {
+            ::SendMessageW(window, WM_ENDSESSION, TRUE, 0);
+            EXPECT_FALSE(::IsWindow(window));
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return w.Handle() == nullptr; }));
+        }
+        EXPECT_EQ(w.Handle(), nullptr);
+        EXPECT_FALSE(w.Model().Running());
+        // No question about stopping: the session's end does not wait for one.
+        if (c.Run) {
+            ASSERT_EQ(Dialogs.Questions.size(), 1u);
+            EXPECT_EQ(Dialogs.Questions[0].Text, "変換開始します。よろしいですか？");
+        }
+        EXPECT_TRUE(fs::exists(SettingsPath()));
+        EXPECT_FALSE(fs::exists(platform::PathFromUtf8(work)));
+        // The run stopped before its first file: the sources are as they were.
+        for (const fs::path& source : sources)
+            EXPECT_EQ(ReadFileBytes(source),
+                      ReadFileBytes(SourceDir() / "examples" / source.filename()));
+        EXPECT_EQ(Names(Dir / "src").size(), sources.size());
+    }
 }
 
 TEST_F(TWin32Window, SettingsFileFillsTheControlsAndTakesThemBackOnClosing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/win32/messageloop.h"
 #include "gui/win32/windowclass.h"
 
 namespace vellimor::win32 {
@@ -14,6 +15,9 @@ constexpr const wchar_t* WindowClass = L"VellimorWindow";
 constexpr int WindowFontHeight = 13;
 constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
+// What the system shows while the window holds the session's end back.
+constexpr const wchar_t* EndSessionReason =
+    L"変換中のファイルを保存しています。保存後に終了します。";
 
 std::wstring WindowText(HWND window) {
     std::wstring text(std::size_t(::GetWindowTextLengthW(window)) + 1, L'\0');
@@ -112,6 +116,11 @@ LRESULT TMainWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         OnClose();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return OnQueryEndSession() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        OnEndSession(wParam != FALSE);
         return 0;
     case WM_SETCURSOR:
         if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam)))
@@ -266,6 +275,38 @@ void TMainWindow::OnClose() {
         Window.Reset();
 }
 
+bool TMainWindow::OnQueryEndSession() {
+    // During a run the session waits: the run stops after the files in hand,
+    // and the window closes (ending the program) once it has stopped.
+    if (Model().StopWithoutAsking())
+        return true;
+    ::ShutdownBlockReasonCreate(Handle(), EndSessionReason);
+    return false;
+}
+
+void TMainWindow::OnEndSession(bool ending) {
+    // The session may end the process as soon as this returns: the run
+    // stops after the files in hand, and the window closes with its
+    // settings written, before it returns.
+    if (!ending)
+        return;
+    Model().StopWithoutAsking();
+    MSG message{};
+    while (Window.Get() && Model().Running()) {
+        if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            continue;
+        }
+        if (message.message == WM_QUIT) {
+            ::PostQuitMessage(int(message.wParam));
+            break;
+        }
+        DispatchFor(*this, message);
+    }
+    if (Window.Get())
+        OnClose();
+}
+
 bool TMainWindow::OnSetCursor(HWND over, int hitTest) {
     // While busy the client area shows that work goes on in the background.
     if (!Busy || hitTest != HTCLIENT || (over != Handle() && !::IsChild(Handle(), over)))
@@ -281,6 +322,7 @@ void TMainWindow::OnWake() {
 }
 
 void TMainWindow::OnNcDestroy() {
+    ::ShutdownBlockReasonDestroy(Handle());
     WakeTarget = nullptr;
     Window.Release();
     if (QuitOnDestroy)

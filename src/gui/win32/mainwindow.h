@@ -98,6 +98,8 @@ class TMainWindow final : public TWindowView {
     void OnNotify(const NMHDR& header);
     void OnDropFiles(HDROP drop);
     void OnClose();
+    bool OnQueryEndSession();
+    void OnEndSession(bool ending);
     bool OnSetCursor(HWND over, int hitTest);
     void OnWake();
     void OnNcDestroy();
