@@ -179,8 +179,7 @@ bool TBatchRun::Validate() {
         TSettingsCheck Report;
     };
     TCheck checks[] = {
-        {Entries.empty(),
-         {"変換元ファイル名の指定を行って下さい。", TSettingField::Sources}},
+        {Entries.empty(), {"変換元ファイル名の指定を行って下さい。", TSettingField::Sources}},
         {toFolder && s.DestFolder.empty(),
          {"変換先フォルダの入力・指定を行って下さい。", TSettingField::DestFolder}},
         {toFolder && !FolderExists(s.DestFolder),
@@ -466,6 +465,15 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
         // Saving what fitted would pass a portion of the drawing off as all of it.
         ReleaseDrawingOf(Doc);
         FailNoMemory(line, load.Message, e);
+        return;
+    }
+    if (load.ReadFailed) {
+        // The system could not read the file: what came before the failure
+        // is no drawing cut off, and saving it would put a portion of the
+        // drawing in place of the whole.
+        ReleaseDrawingOf(Doc);
+        Fail(line, "[Error]ファイルを開けない",
+             "変換元ファイルを読めません(" + load.Message + ")：" + e);
         return;
     }
     const bool loadFailed = !load;

@@ -31,6 +31,9 @@ struct [[nodiscard]] TStatus {
     int64_t Offset = -1; // byte offset in the file, -1 when unknown
     std::string Message; // plain English, e.g. "cut off inside entity 1,234 at offset 0x1F2A0"
     bool OutOfMemory = false;
+    // For loads: the system failed to read the file (an I/O error): what was
+    // read is no drawing cut off, and nothing of it may be saved.
+    bool ReadFailed = false;
 
     explicit operator bool() const { return Ok; }
 

@@ -57,6 +57,8 @@ bool ByteReader::Refill() {
     // Keep nothing: callers copy out before asking for more.
     Base += Pos - Buffer.get();
     int64_t got = File->Read(Buffer.get(), ReadBufferSize);
+    if (got < 0 && ReadError.empty())
+        ReadError = platform::LastErrorText();
     if (got <= 0) {
         Pos = End = Buffer.get();
         return false;

@@ -127,6 +127,11 @@ class ByteReader {
     int64_t Offset() const { return Base + (Pos - Start); }
     // True when the input's length is known and every byte of it was read.
     bool AtEnd() const { return TotalSize >= 0 && Offset() == TotalSize; }
+    // True when the system failed to read the file (an I/O error, not its
+    // end): what was read before is no drawing cut off but a file unread.
+    bool ReadFailed() const { return !ReadError.empty(); }
+    // The system's text of that failure.
+    const std::string& ReadErrorText() const { return ReadError; }
     // Bytes left until the end of the input; for input of unknown length (a
     // pipe) a modest guess, since callers use it only to bound reservations.
     int64_t Remaining() const {
@@ -163,8 +168,8 @@ class ByteReader {
 
     void StartFile();
 
-    platform::TFile Borrowed;          // the file of a reader made from a handle
-    platform::TFile* File = nullptr;   // file mode: the file read
+    platform::TFile Borrowed;        // the file of a reader made from a handle
+    platform::TFile* File = nullptr; // file mode: the file read
     // File mode: the buffer, not cleared first (every byte read is read
     // into it before it is looked at); span mode: none.
     std::unique_ptr<unsigned char[]> Buffer;
@@ -175,6 +180,7 @@ class ByteReader {
     int64_t TotalSize = 0; // file size or span size
     bool Failed = false;
     bool SpanMode = false;
+    std::string ReadError;
 };
 
 class ByteWriter {
@@ -267,8 +273,8 @@ class ByteWriter {
 
     // Small enough to stay in the processor's cache between writes.
     static constexpr std::size_t FlushSize = 256 * 1024;
-    platform::TFile Borrowed;        // the file of a writer made from a handle
-    platform::TFile* File = nullptr; // null in memory mode
+    platform::TFile Borrowed;          // the file of a writer made from a handle
+    platform::TFile* File = nullptr;   // null in memory mode
     std::vector<unsigned char> Buffer; // memory mode: everything written
     // File mode: the buffer, not cleared first, since each byte is written
     // before it is sent.

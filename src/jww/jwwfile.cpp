@@ -63,6 +63,13 @@ TReading ReadOnce(ByteReader& in, TJwwData& doc, bool markerAsShiftJis) {
     in.Markers.AsShiftJis = markerAsShiftJis;
     TReading r;
     r.Status = ReadJww(in, doc, r.Blocks);
+    if (in.ReadFailed()) {
+        // The end the readers met was the system's failure, not the file's.
+        const TLoadStage stage = r.Status ? TLoadStage::Complete : r.Status.Stage;
+        r.Status =
+            TStatus::Failure("cannot read the file: " + in.ReadErrorText(), stage, in.Offset());
+        r.Status.ReadFailed = true;
+    }
     r.Clean = r.Status && in.AtEnd();
     r.Ambiguous = in.Markers.Ambiguous > 0;
     r.Reached = r.Status || r.Status.Offset < 0 ? in.Offset() : r.Status.Offset;
@@ -86,14 +93,14 @@ TStatus ReadDecidingMarkers(TJwwData& doc, TBlockCosts* blockCosts, TRead read) 
     read([&](ByteReader& in) { first = ReadOnce(in, doc, false); });
     if (blockCosts)
         *blockCosts = first.Blocks;
-    if (first.Clean || !first.Ambiguous)
+    if (first.Clean || !first.Ambiguous || first.Status.ReadFailed)
         return first.Status;
     try {
         auto second = std::make_unique<TJwwData>(doc.ImageStore());
         TReading again;
         if (!read([&](ByteReader& in) { again = ReadOnce(in, *second, true); }))
             return first.Status;
-        if (again.Status.OutOfMemory)
+        if (again.Status.OutOfMemory || again.Status.ReadFailed)
             return again.Status;
         if (!again.Clean && again.Reached <= first.Reached)
             return first.Status;
@@ -122,6 +129,8 @@ void CheckMarkersReadBack(const ByteWriter::TMarkerWriting& written, int64_t siz
     const TReading first = ReadOnce(in, *scratch, false);
     if (first.Status.OutOfMemory)
         throw std::bad_alloc();
+    if (first.Status.ReadFailed)
+        throw TJwwWriteError("cannot read the new file back: " + in.ReadErrorText());
     if (first.Clean)
         throw TJwwWriteError("a Shift-JIS text of 65534 bytes would read back as a Unicode text");
 }

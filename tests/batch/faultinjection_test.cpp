@@ -386,5 +386,49 @@ TEST(FaultInjection, ALookThatFailsInTheRotationLosesNoGeneration) {
     EveryCallInTurn(matrix, {DestNumbered, CollisionBk, 1}, {TFaultKind::NoMemory});
 }
 
+// A read that fails in the middle of a drawing larger than one buffer was
+// once taken for the drawing's end: the drawing was saved as partly read,
+// and with overwrite in place a portion of it replaced the whole.
+TEST(FaultInjection, AReadThatFailsMidwayNeverSavesAPortionOfTheDrawing) {
+    test::TempDir dir;
+    const TBytes original = test::ReadFileBytes(test::LargeDrawing());
+    ASSERT_GT(original.size(), std::size_t(128) << 10) << "more than two read buffers";
+    // What a clean conversion writes.
+    fs::create_directories(dir / "ref" / "out");
+    test::WriteFileBytes(dir / "ref" / "p.jww", original);
+    {
+        TJwwData doc;
+        test::TRecordingFrontEnd frontEnd;
+        TBatchRun run(doc, frontEnd);
+        run.Entries = {S(dir / "ref" / "p.jww")};
+        run.Settings = {DestNumbered, CollisionOverwrite, S(dir / "ref" / "out") + "/", ""};
+        ASSERT_EQ(run.Run(), TBatchOutcome::Finished);
+    }
+    const TBytes converted = test::ReadFileBytes(dir / "ref" / "out" / "p.jww");
+    int failedReads = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("call " + std::to_string(n));
+        test::WriteFileBytes(dir / "p.jww", original);
+        TJwwData doc;
+        test::TRecordingFrontEnd frontEnd;
+        TBatchRun run(doc, frontEnd);
+        run.Entries = {S(dir / "p.jww")};
+        run.Settings = {DestSameFolder, CollisionOverwrite, "", ""};
+        platform::ArmFault(n, TFaultKind::IoError);
+        (void)run.Run();
+        const platform::TFaultRecord record = platform::DisarmFaults();
+        run.ReleaseDrawing();
+        const TBytes now = test::ReadFileBytes(dir / "p.jww");
+        EXPECT_TRUE(now == original || now == converted) << "the source became something else";
+        if (record.Injected && record.CallAt == platform::TFaultCall::Read) {
+            ++failedReads;
+            EXPECT_EQ(run.PartialCount, 0) << "a failed read is no drawing cut off";
+        }
+        if (!record.Reached)
+            break;
+    }
+    EXPECT_GE(failedReads, 2); // reads within the drawing, not only its first
+}
+
 } // namespace
 } // namespace vellimor
