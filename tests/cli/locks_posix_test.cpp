@@ -49,6 +49,11 @@ void GiveToUser(const fs::path& p, mode_t mode) {
 // leaves every entry alone, so that every original survives as its backup.
 TEST(FolderLocks, ARunOnAFolderThatCannotBeListedKeepsASecondRunOut) {
     VELLIMOR_REQUIRE_OTHER_USERS();
+    // The program is started as that user: the checkout must be open to it
+    // (a checkout in a private folder, as mktemp makes them, is not).
+    const std::string program = test::ProgramPath("vellimor").string();
+    if (!test::AsUser({User, User, {}}, [&] { return ::access(program.c_str(), X_OK) == 0; }))
+        GTEST_SKIP() << "the user " << User << " cannot start " << program;
     TempDir dir;
     fs::permissions(dir.Path(), fs::perms(0755));
     const fs::path folder = dir / "drop", tmp = dir / "tmp";
