@@ -99,10 +99,10 @@ constexpr TCatalogueEntry Catalogue[] = {
      "Ctrl-C（または SIGTERM、SIGHUP）で処理中のファイルを終えてから止まり、\n"
      "もう一度でただちに止まります。\n"},
     {TMessage::StopKeysWindows,
-     "Ctrl-C (or Ctrl-Break) stops after the file in hand; a second one, or closing\n"
-     "the console window, stops at once.\n",
-     "Ctrl-C（または Ctrl-Break）で処理中のファイルを終えてから止まり、もう一度押すか\n"
-     "コンソールウィンドウを閉じるとただちに止まります。\n"},
+     "Ctrl-C (or Ctrl-Break, or closing the console window) stops after the file in\n"
+     "hand; a second one stops at once.\n",
+     "Ctrl-C（または Ctrl-Break、コンソールウィンドウを閉じる）で処理中のファイルを\n"
+     "終えてから止まり、もう一度でただちに止まります。\n"},
     {TMessage::LanguagePosix,
      "Messages are in Japanese when LC_ALL, LC_MESSAGES or LANG begins with \"ja\".\n",
      "LC_ALL、LC_MESSAGES、LANG が \"ja\" で始まるとき、メッセージは日本語になります。\n"},

@@ -251,22 +251,41 @@ std::atomic<const char*> FirstInterruptNote{""};
 std::atomic<const char*> LastInterruptNote{""};
 int InterruptExitStatus = 130;
 
+// How long a closing console, a logoff or a shutdown waits for the run to
+// finish the file in hand and the program to end: Windows ends a console
+// process about 5 seconds after such an event.
+constexpr DWORD ClosingWaitMs = 4500;
+
+// What a second stop does: the temporary files of the saves in hand and the
+// work folders go, and the program ends at once.
+[[noreturn]] void StopAtOnce() {
+    WriteText(stderr, LastInterruptNote.load());
+    RemoveForcedExitPaths();
+    ::TerminateProcess(::GetCurrentProcess(), UINT(InterruptExitStatus));
+    for (;;)
+        ::Sleep(INFINITE);
+}
+
 // The control handler runs on a thread of its own, so it may write as any
 // thread does.
 BOOL WINAPI OnConsoleControl(DWORD event) {
-    // Closing the console, logging off and shutting down end the process as
-    // soon as this returns: they stop at once, as a second Ctrl-C does.
     const bool closing =
         event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && !closing)
         return FALSE;
-    if (Interrupts.fetch_add(1) > 0 || closing) {
-        WriteText(stderr, LastInterruptNote.load());
-        RemoveForcedExitPaths();
-        ::TerminateProcess(::GetCurrentProcess(), UINT(InterruptExitStatus));
-    }
+    if (Interrupts.fetch_add(1) > 0)
+        StopAtOnce();
     WriteText(stderr, FirstInterruptNote.load());
-    return TRUE;
+    if (!closing)
+        return TRUE;
+    // Closing the console, logging off and shutting down end the process as
+    // soon as this returns. So this thread waits while the program finishes
+    // the file in hand and goes all the way through its exit (the summary,
+    // the report, the settings), whose end ends this thread with the process;
+    // a program still running just before Windows would end it stops as a
+    // second stop does, so that no half-written file is left.
+    ::Sleep(ClosingWaitMs);
+    StopAtOnce();
 }
 
 } // namespace

@@ -16,6 +16,12 @@ namespace vellimor::platform {
 // called), removes the files registered for the forced exit (temporary files
 // of saves, the work folders' files and the folders) and ends the program at
 // once with exitStatus. note must live until the program ends.
+// On Windows the stop signals are Ctrl-C and Ctrl-Break and the console's
+// closing, logging off and shutting down. Windows ends the process as soon
+// as the handler of one of the last three returns, so that handler returns
+// not at all: it waits while the program finishes the file in hand and ends
+// (up to 4.5 seconds, within the 5 that Windows allows), then stops as a
+// later stop signal does.
 void InstallInterruptHandler(const char* note, int exitStatus);
 // The notes the interrupt handler writes from now on (empty texts write
 // nothing); both must live until the program ends. Safe to call at any time.

@@ -261,14 +261,14 @@ TEST_F(TCommandLine, HelpNamesTheStopKeysAndTheLanguageRuleOfThisSystem) {
     };
     const Case cases[] = {
         {{"LANG=C"},
-         {"Ctrl-C (or Ctrl-Break) stops after the file in hand; a second one, or closing\n"
-          "the console window, stops at once.\n",
+         {"Ctrl-C (or Ctrl-Break, or closing the console window) stops after the file in\n"
+          "hand; a second one stops at once.\n",
           "or when none of them is set and the display language of Windows is Japanese.\n"},
          {"Ctrl-C (or SIGTERM, SIGHUP) stops after the file in hand",
           "LANG begins with \"ja\".\n\nExit status"}},
         {Japanese,
-         {"Ctrl-C（または Ctrl-Break）で処理中のファイルを終えてから止まり、もう一度押すか\n"
-          "コンソールウィンドウを閉じるとただちに止まります。\n",
+         {"Ctrl-C（または Ctrl-Break、コンソールウィンドウを閉じる）で処理中のファイルを\n"
+          "終えてから止まり、もう一度でただちに止まります。\n",
           "Windows の表示言語が日本語のとき、メッセージは日本語になります。\n"},
          {"Ctrl-C（または SIGTERM、SIGHUP）で処理中のファイルを終えてから止まり、",
           "\nLC_ALL、LC_MESSAGES、LANG が \"ja\" で始まるとき、メッセージは日本語になります。\n"}},

@@ -22,7 +22,7 @@ struct TChildOptions {
     std::string WorkDir;     // folder to run in; empty: the test's own
     long FileSizeLimit = -1; // RLIMIT_FSIZE in bytes (SIGXFSZ as the system has it); -1: none
     long MemoryLimit = -1;   // RLIMIT_AS in bytes; -1: none
-    std::string TempFolder;  // TMPDIR of the child; empty: the test's own
+    std::string TempFolder;  // TMPDIR (Windows: TMP and TEMP) of the child; empty: the test's own
     bool Terminal = false;   // stdin, stdout and stderr on one pseudo-terminal
     int Columns = 200;       // the terminal's width
     // With Terminal: stdout into this file instead of the terminal.
@@ -68,6 +68,10 @@ class TVellimorProcess {
     void Type(const std::string& text);
     // Sends the signal sig (on Windows: Ctrl-C, whatever sig).
     void Signal(int sig);
+#ifdef _WIN32
+    // Closes the child's console, as the user closing its window does.
+    void CloseConsole();
+#endif
 #ifndef _WIN32
     // The child's process id.
     pid_t Id() const {

@@ -14,14 +14,20 @@ TVellimorProcess::TVellimorProcess(const std::vector<std::string>& args,
                                    const TChildOptions& options)
     : Child(std::make_unique<platform::TChildProcess>()) {
     if (options.Terminal || options.FileSizeLimit >= 0 || options.MemoryLimit >= 0 ||
-        options.StdoutPipe || !options.StdoutFile.empty() || !options.TempFolder.empty())
+        options.StdoutPipe || !options.StdoutFile.empty())
         throw std::runtime_error("no terminal and no file-size limit for a child on Windows");
     std::vector<std::string> argv{ProgramPath("vellimor").string()};
     argv.insert(argv.end(), args.begin(), args.end());
     // As on POSIX: no colour switch and no locale from the tests' own
     // environment, only what the test sets.
-    if (!Child->Start(argv, options.WorkDir, {"NO_COLOR", "LC_ALL", "LC_MESSAGES", "LANG"},
-                      options.Environment))
+    std::vector<std::string> unset{"NO_COLOR", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::string> set = options.Environment;
+    // The system's temporary folder is the first of TMP and TEMP.
+    if (!options.TempFolder.empty()) {
+        unset.insert(unset.end(), {"TMP", "TEMP"});
+        set.insert(set.end(), {"TMP=" + options.TempFolder, "TEMP=" + options.TempFolder});
+    }
+    if (!Child->Start(argv, options.WorkDir, unset, set))
         throw std::runtime_error("vellimor could not be started");
 }
 
@@ -38,6 +44,11 @@ void TVellimorProcess::Type(const std::string&) {
 void TVellimorProcess::Signal(int) {
     if (!Child->Interrupt())
         throw std::runtime_error("Ctrl-C could not be sent");
+}
+
+void TVellimorProcess::CloseConsole() {
+    if (!Child->CloseConsole())
+        throw std::runtime_error("the console's closing could not be sent");
 }
 
 int TVellimorProcess::Reap(bool hung) {

@@ -32,6 +32,10 @@ class TChildProcess {
     // Sends the console control event of Ctrl-C to the child's console;
     // true also for a child that has ended already.
     bool Interrupt();
+    // Closes the child's console as Windows delivers that: the system's
+    // console control routine started on a new thread of the child with
+    // CTRL_CLOSE_EVENT; true also for a child that has ended already.
+    bool CloseConsole();
     // Waits up to timeoutMs for the child to end; its exit status, or -1
     // when it is still running (it is then ended).
     int Wait(int timeoutMs);

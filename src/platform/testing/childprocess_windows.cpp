@@ -189,6 +189,27 @@ bool TChildProcess::Interrupt() {
     return sent != 0;
 }
 
+bool TChildProcess::CloseConsole() {
+    if (!State->Started)
+        return false;
+    // Windows sends a console's control events by starting kernel32's
+    // control routine on a new thread of each of the console's processes,
+    // with the event as its argument; the system's libraries lie at the same
+    // addresses in every process. Wine sends no closing of its own: closing
+    // its console window ends the processes without one.
+    const FARPROC routine = ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine");
+    if (!routine)
+        return false;
+    HANDLE thread = ::CreateRemoteThread(
+        State->Info.hProcess, nullptr, 0,
+        reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(routine)),
+        reinterpret_cast<void*>(DWORD_PTR(CTRL_CLOSE_EVENT)), 0, nullptr);
+    if (!thread)
+        return ::WaitForSingleObject(State->Info.hProcess, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(thread);
+    return true;
+}
+
 int TChildProcess::Wait(int timeoutMs) {
     if (!State->Started)
         return -1;
