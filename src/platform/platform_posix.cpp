@@ -32,6 +32,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <iconv.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -570,6 +571,40 @@ std::string TemporaryFolder() {
     if (ec || base.empty())
         base = "/tmp";
     return base;
+}
+
+namespace {
+
+template <typename Iterator>
+void AddFiles(Iterator it, const std::function<bool(const std::string&)>& take,
+              std::vector<std::string>& out) {
+    std::error_code ec;
+    for (; it != Iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        const std::string path = it->path().lexically_normal().string();
+        // The entry knows its kind from the folder listing, without asking
+        // the system again, unless it is a symbolic link (then followed).
+        std::error_code kindError;
+        if (take(path) && it->is_regular_file(kindError))
+            out.push_back(path);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> FilesInFolder(const std::string& folder, bool recursive,
+                                       const std::function<bool(const std::string&)>& take) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (recursive)
+        AddFiles(fs::recursive_directory_iterator(
+                     folder, fs::directory_options::skip_permission_denied, ec),
+                 take, files);
+    else
+        AddFiles(fs::directory_iterator(folder, ec), take, files);
+    return files;
 }
 
 bool TWorkFolder::Create(std::string_view prefix) {

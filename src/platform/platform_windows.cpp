@@ -13,6 +13,7 @@
 #include "platform/folderlock.h"
 #include "platform/forcedexit.h"
 #include "platform/lasterror.h"
+#include "platform/longpaths.h"
 #include "platform/memory.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -21,6 +22,7 @@
 #include "platform/stalename.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
+#include "platform/utf8path.h"
 #include "platform/windows_system.h"
 #include "platform/workfolder.h"
 
@@ -30,6 +32,8 @@
 #include <cstdlib>
 #include <cwchar>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <io.h>
 #include <mutex>
 #include <shellapi.h>
@@ -39,15 +43,29 @@ namespace vellimor::platform {
 
 namespace {
 
-// A path for the wide functions; "/" becomes "\", which every one of them
-// takes, and which the long-path forms demand.
-std::wstring WidePath(const std::string& path) {
-    std::wstring wide = WideFromUtf8(path);
-    for (wchar_t& c : wide) {
-        if (c == L'/')
-            c = L'\\';
+// The folder a relative path is taken from.
+std::string CurrentFolder() {
+    std::wstring wide(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetCurrentDirectoryW(DWORD(wide.size()), wide.data());
+        if (n == 0)
+            return {};
+        // A folder that does not fit answers the room it needs.
+        if (n < wide.size())
+            return Utf8FromWide(std::wstring_view(wide.data(), n));
+        wide.resize(n);
     }
-    return wide;
+}
+
+// Every path this layer gives the system goes through here: "/" becomes
+// "\", and a path too long for MAX_PATH takes the extended-length form,
+// which every version of Windows takes at any length (the manifest's
+// long-path setting is honoured only where the system's setting allows it).
+std::wstring WidePath(const std::string& path) {
+    const bool absolute =
+        path.size() >= 3 && ((IsPathSeparator(path[0]) && IsPathSeparator(path[1])) ||
+                             (path[1] == ':' && IsPathSeparator(path[2])));
+    return WideFromUtf8(ExtendedLengthPath(path, absolute ? std::string() : CurrentFolder()));
 }
 
 HANDLE StreamHandle(std::FILE* stream) {
@@ -230,7 +248,7 @@ bool LeftByEndedProcess(std::string_view rest) {
 // is the user's own; elsewhere RemoveStaleTempFiles asks more.
 template <typename F> void ForEachEntry(const std::string& folder, bool folders, F f) {
     WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW((WidePath(folder) + L"*").c_str(), &data);
+    HANDLE find = ::FindFirstFileW(WidePath(folder + "*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
         return;
     do {
@@ -732,14 +750,69 @@ bool RemoveEmptyFolder(const std::string& path) {
 }
 
 std::string TemporaryFolder() {
-    wchar_t buffer[MAX_PATH + 2];
-    DWORD n = ::GetTempPathW(MAX_PATH + 2, buffer);
-    std::string base = n > 0 && n <= MAX_PATH + 1 ? Utf8FromWide(std::wstring_view(buffer, n)) : "";
+    std::wstring buffer(MAX_PATH + 2, L'\0');
+    DWORD n = ::GetTempPathW(DWORD(buffer.size()), buffer.data());
+    // A folder that does not fit answers the room it needs.
+    if (n > buffer.size()) {
+        buffer.resize(n);
+        n = ::GetTempPathW(DWORD(buffer.size()), buffer.data());
+    }
+    std::string base =
+        n > 0 && n < buffer.size() ? Utf8FromWide(std::wstring_view(buffer.data(), n)) : "";
     while (base.size() > 3 && IsPathSeparator(base.back()))
         base.pop_back();
     if (base.empty())
         base = "C:\\Windows\\Temp";
     return base;
+}
+
+namespace {
+
+// Adds to out the files in folder that take accepts and, when recursive,
+// those of its subfolders, depth first in the order the system lists them
+// (as std::filesystem's iterators would, which cannot list past MAX_PATH
+// here); false when the listing must end. The paths are made as those
+// iterators make them: the folder's path joined with the name, in lexically
+// normal form. A folder reached through a link is not entered.
+bool AddFilesInFolder(const std::filesystem::path& folder, bool recursive,
+                      const std::function<bool(const std::string&)>& take,
+                      std::vector<std::string>& out, bool top) {
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileW(WidePath(Utf8FromPath(folder / L"*")).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return !top && ::GetLastError() == ERROR_ACCESS_DENIED;
+    bool going = true;
+    do {
+        const std::wstring_view name(data.cFileName);
+        if (name == L"." || name == L"..")
+            continue;
+        const std::filesystem::path entry = folder / std::wstring(name);
+        const std::string path = Utf8FromPath(entry.lexically_normal());
+        const DWORD a = data.dwFileAttributes;
+        const bool link = a & FILE_ATTRIBUTE_REPARSE_POINT;
+        if (a & FILE_ATTRIBUTE_DIRECTORY) {
+            if (recursive && !link)
+                going = AddFilesInFolder(entry, true, take, out, false);
+            continue;
+        }
+        if (!take(path))
+            continue;
+        // A link to a file counts as the file it leads to.
+        if (!link || KindOf(path) == TPathKind::File)
+            out.push_back(path);
+    } while (going && ::FindNextFileW(find, &data));
+    going = going && ::GetLastError() == ERROR_NO_MORE_FILES;
+    ::FindClose(find);
+    return going;
+}
+
+} // namespace
+
+std::vector<std::string> FilesInFolder(const std::string& folder, bool recursive,
+                                       const std::function<bool(const std::string&)>& take) {
+    std::vector<std::string> files;
+    AddFilesInFolder(PathFromUtf8(folder), recursive, take, files, true);
+    return files;
 }
 
 bool TWorkFolder::Create(std::string_view prefix) {

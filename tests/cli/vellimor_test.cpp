@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "cli/process.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
+#include "platform/folder.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 
@@ -439,6 +441,58 @@ TEST_F(TCliFixture, StringsThatBeginLikeTheUnicodeMarkerLoseNoEntity) {
         << r.Out;
     EXPECT_FALSE(fs::exists(Dir / "out" / "growing.jww"));
     EXPECT_TRUE(ReadFileBytes(In("growing.jww")) == growingBytes);
+}
+
+TEST_F(TCliFixture, ConvertsDrawingsAtPathsOfMoreThan260Characters) {
+    // Five nested folders of 60 characters: every path below is over 300,
+    // past MAX_PATH on Windows.
+    fs::path deep = Dir.Path();
+    for (char c : std::string("abcde"))
+        deep /= std::string(60, c);
+    const fs::path src = deep / "in", dest = deep / "out";
+    fs::create_directories(src);
+    fs::create_directories(dest);
+    const std::map<std::string, fs::path> drawings = {{"large.jww", test::LargeDrawing()},
+                                                      {"other.jww", test::OtherDrawing()}};
+    for (const auto& [name, drawing] : drawings) {
+        test::CopyDrawing(drawing, In(name));
+        test::CopyDrawing(drawing, src / name);
+    }
+    ASSERT_GT(S(src / "large.jww").size(), 300u);
+    // What the run makes of them at short paths.
+    ASSERT_EQ(Vellimor({"--dest-mode", "numbered", "--dest-folder", "out", "in"}).Status, 0);
+    // The names a folder holds, as the program's own listing finds them.
+    const auto namesIn = [](const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const std::string& path :
+             platform::FilesInFolder(S(folder), false, [](const std::string&) { return true; }))
+            names.push_back(platform::NamePart(path));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    // Into a folder, and in place keeping the originals as .BAK, each time
+    // with the folder of the drawings named.
+    const TRunResult into = Vellimor({"--dest-mode", "numbered", "--dest-folder", S(dest), S(src)});
+    EXPECT_EQ(into.Status, 0) << into.Out << into.Err;
+    const TRunResult same =
+        Vellimor({"--yes", "--dest-mode", "same", "--on-existing", "bak", S(src)});
+    EXPECT_EQ(same.Status, 0) << same.Out << same.Err;
+    for (const auto& [name, drawing] : drawings) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> converted = ReadFileBytes(Dir / "out" / name);
+        EXPECT_EQ(ReadFileBytes(dest / name), converted);
+        EXPECT_EQ(ReadFileBytes(src / name), converted);
+        EXPECT_EQ(ReadFileBytes(src / (name.substr(0, name.size() - 4) + ".BAK")),
+                  ReadFileBytes(drawing));
+        // The log names the paths as the user gave them.
+        EXPECT_TRUE(Contains(same.Out, S(src / name))) << same.Out;
+    }
+    EXPECT_EQ(namesIn(dest), (std::vector<std::string>{"large.jww", "other.jww"}));
+    EXPECT_EQ(namesIn(src),
+              (std::vector<std::string>{"large.BAK", "large.jww", "other.BAK", "other.jww"}));
+    for (const std::string& output : {into.Out, into.Err, same.Out, same.Err})
+        EXPECT_FALSE(Contains(output, "\\\\?\\")) << output;
 }
 
 TEST_F(TCliFixture, CtrlCFinishesTheFileInHandAndStops) {

@@ -150,6 +150,21 @@ TEST_F(TWindowsBuild, WritesTheSameBytesAsThisBuildOnTheCorpusAndTheExamples) {
     }
 }
 
+TEST_F(TWindowsBuild, TheCommandLineProgramsCarryALongPathAwareManifest) {
+    // Windows 10 and later honour the system's long-path setting only for a
+    // program whose manifest asks for it.
+    for (const char* program : {"vellimor", "jwwtool"}) {
+        const std::vector<unsigned char> bytes = ReadFileBytes(Exe(program));
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_NE(text.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                            "WindowsSettings\">true</longPathAware>"),
+                  std::string::npos)
+            << program;
+        EXPECT_NE(text.find("name=\"Vellimor." + std::string(program) + "\""), std::string::npos)
+            << program;
+    }
+}
+
 TEST_F(TWindowsBuild, JwwtoolPrintsTheSameUtf8LinesAsThisBuild) {
     // A drawing with a Japanese, full-width and blank-holding name, and a
     // copy of it cut short, whose dump ends in a message on standard error.
