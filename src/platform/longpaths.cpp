@@ -119,9 +119,14 @@ std::vector<std::string> ResolvedNames(std::string_view rest) {
 } // namespace
 
 std::string ExtendedLengthPath(std::string_view path, std::string_view currentFolder) {
-    if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0)
+    if (path.rfind("\\\\?\\", 0) == 0)
         return std::string(path);
     const std::string plain = WithBackslashes(path);
+    // The device forms ("\\.\", and "\\?\" written with a "/"), which the
+    // system resolves itself.
+    if (plain.size() >= 4 && plain[0] == '\\' && plain[1] == '\\' &&
+        (plain[2] == '.' || plain[2] == '?') && plain[3] == '\\')
+        return plain;
     const std::string absolute = Absolute(plain, currentFolder);
     if (absolute.empty())
         return plain;

@@ -23,9 +23,9 @@ constexpr std::size_t PlainPathLimit = 247;
 // relative path is taken from currentFolder (a path beginning with "\" from
 // its root), "." and ".." steps and repeated separators are resolved, a
 // folder name's one trailing dot and the last name's trailing dots and blanks
-// are dropped. A path already in the extended or device form ("\\?\",
-// "\\.\"), and a relative path that currentFolder does not complete (another
-// drive's "D:plan.jww"), are answered as they are.
+// are dropped. A path already in the extended form ("\\?\") is answered as
+// it is; a device path ("\\.\") and a relative path that currentFolder does
+// not complete (another drive's "D:plan.jww") only with "\" between folders.
 std::string ExtendedLengthPath(std::string_view path, std::string_view currentFolder);
 
 } // namespace vellimor::platform

@@ -49,6 +49,7 @@ TEST(ExtendedLengthPath, TakesPathsPastMaxPathInTheFormThatHasNoLimit) {
          "\\\\?\\C:" + deep + "\\a/..\\b"},
         {"a device path: as it is", "\\\\.\\pipe\\" + deep.substr(1), "",
          "\\\\.\\pipe\\" + deep.substr(1)},
+        {"a device path with slashes", "//./pipe" + deepSlashes, "", "\\\\.\\pipe" + deep},
         {"relative, from the current folder", "in/plan.jww", "C:" + deep,
          "\\\\?\\C:" + deep + "\\in\\plan.jww"},
         {"relative, above the current folder", "..\\in\\plan.jww", "C:" + deep + "\\x",
