@@ -33,8 +33,9 @@ std::string TemporaryFolder();
 // subfolders too when recursive, as lexically normal paths in the order the
 // system lists them, taking those whose path take accepts: take is asked
 // before the kind, so that only the entries it accepts can cost a look-up.
-// A subfolder this process may not read is passed over; any other failure
-// ends the listing with what was found before.
+// A subfolder this process may not read is passed over, and one reached
+// through a link is not entered; any other failure ends the listing with
+// what was found before. On Windows at any length of path.
 std::vector<std::string> FilesInFolder(const std::string& folder, bool recursive,
                                        const std::function<bool(const std::string&)>& take);
 
