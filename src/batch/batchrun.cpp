@@ -10,6 +10,7 @@
 #include "batch/destname.h"
 #include "batch/detailtext.h"
 #include "batch/entrycheck.h"
+#include "batch/entrymemory.h"
 #include "batch/memorybudget.h"
 #include "batch/parallelentries.h"
 #include "batch/pathname.h"
@@ -109,6 +110,8 @@ class TEntryConversion {
     // of its folders (or they need none); otherwise fails the entry on its
     // log line and answers false.
     bool FailUnlessPlanned(std::size_t index, const std::string& line);
+    // Loads the drawing of entry e into Doc within Budget (see the definition).
+    TStatus Load(const std::string& e, TBlockCosts& blockCosts);
     // Replaces the entry's line by line + "..." + reason in red, shows
     // status and counts the entry as failed.
     void Fail(const std::string& line, const std::string& reason, const std::string& status);
@@ -131,8 +134,8 @@ class TEntryConversion {
     std::vector<TDeletedEntry> TrimmedEntries;
     // The save of the entry in hand has begun to keep the previous file.
     bool FilesTouched = false;
-    // What the entry's explosion holds of Budget until the conversion ends.
-    std::optional<TMemoryReservation> Reserved;
+    // What the entry holds of Budget until the conversion ends.
+    TMemoryReservation Reserved;
 };
 
 std::string RunTimeStamp() {
@@ -239,6 +242,7 @@ TBatchOutcome TBatchRun::Run() {
     FrontEnd.ClearLog();
     FrontEnd.AddLogLine("変換開始：" + RunTimeStamp(), TLogColour::Navy);
     ConvertedCount = PartialCount = FailedCount = 0;
+    SharedMemoryPeak = 0;
     Summary.clear();
     Reports.clear();
     // A dry run writes nowhere: it keeps no other run out of a folder and
@@ -285,10 +289,10 @@ bool TBatchRun::ConvertInTurn() {
 }
 
 bool TBatchRun::ConvertSideBySide(unsigned jobs) {
-    // The explosions side by side take at most half of what the process can
-    // have; the rest is left to the drawings themselves, their saving and
-    // the program.
-    TMemoryBudget budget(platform::MemoryCeiling() / 2);
+    // The entries side by side take at most half of what the process can
+    // have; the rest is left to the program, its threads and what the
+    // allocator keeps.
+    TMemoryBudget budget(SharedMemory > 0 ? SharedMemory : platform::MemoryCeiling() / 2);
     TParallelEntries parallel(
         Entries.size(), jobs, Plan,
         [this, &budget](std::size_t i, TJwwData& doc, TBatchFrontEnd& frontEnd) {
@@ -310,6 +314,7 @@ bool TBatchRun::ConvertSideBySide(unsigned jobs) {
         Reports.push_back(c.Report);
     });
     SetWorkerThreads(before);
+    SharedMemoryPeak = budget.Peak();
     // Without a thread to be had (an address-space limit, say) the entries
     // are converted in turn.
     return aborted ? *aborted : ConvertInTurn();
@@ -449,6 +454,36 @@ void TEntryConversion::ConvertListed(std::size_t i) {
     }
 }
 
+// Side by side, every step of the entry takes its memory from Budget first,
+// in this order: the load's bound (from the file's size), waited for while
+// the entry holds nothing of the budget; then, with the drawing in memory,
+// the part is made what the drawing and the steps to come (explosion,
+// trimming, saving, picture) take at most, without waiting. When that does
+// not fit beside the other entries' parts, the drawing and the part are
+// given back, and the entry waits, holding nothing, for the larger of the
+// load's bound and that, then loads again. An entry thus waits only while it
+// holds nothing, so that entries never wait for each other in a circle, and
+// one alone never waits. The part is given back when the conversion ends,
+// after the drawing is released.
+TStatus TEntryConversion::Load(const std::string& e, TBlockCosts& blockCosts) {
+    if (!Budget)
+        return LoadFromFile(Doc, e, &blockCosts);
+    const int64_t bound = LoadMemoryBound(std::max<int64_t>(Report.BytesIn, 0));
+    const TConversionSteps steps{Settings.ExplodeMemoryLimit, DryRun, &FrontEnd};
+    for (int64_t wanted = bound;;) {
+        Reserved.Take(*Budget, wanted);
+        const TStatus load = LoadFromFile(Doc, e, &blockCosts);
+        if (load.OutOfMemory || load.ReadFailed)
+            return load;
+        const int64_t needed = ConversionMemoryBound(Doc, blockCosts, steps);
+        if (Reserved.Resize(needed))
+            return load;
+        ReleaseDrawingOf(Doc);
+        Reserved.Give();
+        wanted = std::max(bound, needed);
+    }
+}
+
 void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
@@ -456,7 +491,7 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
     if (auto st = platform::StatusOf(e))
         Report.BytesIn = st->Size;
     TBlockCosts blockCosts;
-    const TStatus load = LoadFromFile(Doc, e, &blockCosts);
+    const TStatus load = Load(e, blockCosts);
     Report.Loaded = true;
     Report.Load = load;
     if (!load)
@@ -504,11 +539,6 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
         return;
     }
 
-    // Side by side, the explosion waits until what it is estimated to take
-    // fits beside the other entries' explosions.
-    if (Budget && blockCosts.Known && blockCosts.Bytes > 0 &&
-        blockCosts.Bytes <= Settings.ExplodeMemoryLimit)
-        Reserved.emplace(*Budget, blockCosts.Bytes);
     const TExplosion explosion =
         ExplodeBlocks(Doc, blockCosts, Settings.ExplodeMemoryLimit, &FrontEnd);
     TCutSummary cut = CutOutsidePaper(Doc, explosion, &FrontEnd);

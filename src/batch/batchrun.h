@@ -4,6 +4,7 @@
 // texts and counters.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ class TBatchRun {
     // (the caller says why). A front end checks its own files against the
     // plan here.
     std::function<bool(const TRunPlan&)> AcceptPlan;
+
+    // The memory the entries converted side by side share, in bytes: each
+    // step of an entry waits until its bound fits (see entrymemory.h); 0 is
+    // half of what the process can have (platform::MemoryCeiling).
+    int64_t SharedMemory = 0;
+    // The most the entries side by side held of it at once in the last run.
+    int64_t SharedMemoryPeak = 0;
 
     // The whole run.
     TBatchOutcome Run();

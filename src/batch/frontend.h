@@ -2,6 +2,7 @@
 // it: a window or a terminal. Every text is UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "batch/entryreport.h"
@@ -64,6 +65,15 @@ class TBatchFrontEnd : public TStatusSink {
     virtual void DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) {
         (void)report;
         (void)trimmed;
+    }
+    // The most memory the picture DrawingInHand draws of a trimmed drawing
+    // takes, for a drawing of entities entities (kept and deleted) and
+    // textBytes bytes of text: 0 when it draws none. Side by side, the entry
+    // reserves it from the run's memory before it loads the drawing's rest.
+    virtual int64_t PictureMemoryBound(int64_t entities, int64_t textBytes) const {
+        (void)entities;
+        (void)textBytes;
+        return 0;
     }
 };
 

@@ -52,6 +52,9 @@ class TRecordedFrontEnd : public TBatchFrontEnd {
     void DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) override {
         Outer.DrawingInHand(report, trimmed);
     }
+    int64_t PictureMemoryBound(int64_t entities, int64_t textBytes) const override {
+        return Outer.PictureMemoryBound(entities, textBytes);
+    }
 
     void TellAgain(TBatchFrontEnd& to) const {
         for (const TCall& c : Calls) {

@@ -30,6 +30,9 @@ class TShownFrontEnd : public TBatchFrontEnd {
     void DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) override {
         Shown.DrawingInHand(report, trimmed);
     }
+    int64_t PictureMemoryBound(int64_t entities, int64_t textBytes) const override {
+        return Shown.PictureMemoryBound(entities, textBytes);
+    }
 
   private:
     TBatchFrontEnd& Shown;

@@ -486,4 +486,20 @@ std::size_t PictureSceneBytes(const TPictureScene& scene) {
     return bytes;
 }
 
+int64_t PictureSceneBound(int64_t entities, int64_t textBytes) {
+    // An entity's strokes take at most a dimension's three segments, its end
+    // and its text (or a fill), in arrays that grow by doubling and so hold
+    // up to 3 times that while they move; an entity of a colour of its own
+    // adds a group and the node that sorts it. A text's UTF-8 takes up to 3
+    // bytes per byte of the drawing's Shift-JIS, in a string that may double.
+    constexpr int64_t Strokes =
+        int64_t(std::max(3 * sizeof(TSceneSegment) + sizeof(uint32_t) + sizeof(TSceneText) + 32,
+                         sizeof(TSceneFill)));
+    constexpr int64_t Group = 2 * int64_t(sizeof(TSceneGroup)) + 64;
+    constexpr int64_t PerEntity = 3 * Strokes + Group;
+    constexpr int64_t PerTextByte = 6;
+    return PerEntity * std::max<int64_t>(entities, 0) +
+           PerTextByte * std::max<int64_t>(textBytes, 0) + (int64_t(1) << 20);
+}
+
 } // namespace vellimor

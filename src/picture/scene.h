@@ -169,4 +169,8 @@ int64_t PictureEntityCount(const TJwwData& doc, const std::vector<TDeletedEntry>
 // About how many bytes of memory scene holds.
 std::size_t PictureSceneBytes(const TPictureScene& scene);
 
+// The most bytes making the scene of a drawing takes, for a drawing of
+// entities entities (kept and deleted) with textBytes bytes of text in all.
+int64_t PictureSceneBound(int64_t entities, int64_t textBytes);
+
 } // namespace vellimor

@@ -127,4 +127,8 @@ void TRunBridge::DrawingInHand(const TEntryReport& report, const TTrimmedDrawing
     });
 }
 
+int64_t TRunBridge::PictureMemoryBound(int64_t entities, int64_t textBytes) const {
+    return Pictures && entities <= Limits.MaxEntities ? PictureSceneBound(entities, textBytes) : 0;
+}
+
 } // namespace vellimor

@@ -68,6 +68,8 @@ class TRunBridge : public TBatchFrontEnd {
     void EntryDone(const TEntryReport& report, const TTrimmedDrawing* trimmed) override;
     // Safe on several threads at once.
     void DrawingInHand(const TEntryReport& report, const TTrimmedDrawing& trimmed) override;
+    // What the scene of such a drawing takes, when it would be drawn.
+    int64_t PictureMemoryBound(int64_t entities, int64_t textBytes) const override;
 
     // Queues call for the window's thread; false once detached.
     bool Post(std::function<void()> call);
