@@ -156,20 +156,41 @@ inline std::vector<unsigned char> CycleFanBytes(int defs, int times) {
     return bytes;
 }
 
-// A flat drawing of count texts of 200 bytes each (about 300 bytes of file
-// and of memory per text) and a line outside the paper.
-inline std::filesystem::path ManyTextsDrawing(int count) {
+namespace fixtures {
+
+// Writes once per test process a flat drawing (A3, version 600) of count
+// entities, entity i appended by add(doc, i), and a line outside the paper,
+// as name, and answers its path.
+template <class TAdd> std::filesystem::path Flat(const std::string& name, int count, TAdd add) {
     static TempDir dir;
-    std::filesystem::path path = dir / ("texts" + std::to_string(count) + ".jww");
+    std::filesystem::path path = dir / name;
     if (!std::filesystem::exists(path)) {
         TJwwData doc;
         MakeDrawing(doc, 600, 3);
         for (int i = 0; i < count; ++i)
-            doc.AppendMoji(Text(-80, -40 + i % 80, std::string(200, 'm')));
+            add(doc, i);
         doc.AppendSen(Line(1000, 1000, 1100, 1000));
         EXPECT_TRUE(SaveToFile(doc, path.string(), 600));
     }
     return path;
+}
+
+} // namespace fixtures
+
+// A flat drawing of count texts of 200 bytes each (about 300 bytes of file
+// and of memory per text) and a line outside the paper.
+inline std::filesystem::path ManyTextsDrawing(int count) {
+    return fixtures::Flat("texts" + std::to_string(count) + ".jww", count,
+                          [](TJwwData& doc, int i) {
+                              doc.AppendMoji(Text(-80, -40 + i % 80, std::string(200, 'm')));
+                          });
+}
+
+// A flat drawing of count points inside the paper (about 37 bytes of file
+// and 64 of memory per point) and a line outside it.
+inline std::filesystem::path ManyPointsDrawing(int count) {
+    return fixtures::Flat("points" + std::to_string(count) + ".jww", count,
+                          [](TJwwData& doc, int i) { doc.AppendTen(Point(i % 100, i % 77)); });
 }
 
 } // namespace vellimor::test

@@ -178,6 +178,29 @@ std::string Untimed(const std::string& log) {
     return out;
 }
 
+// Runs args (dry-run conversions of count drawings) with each of jobs under
+// addressLimit and expects every drawing converted and every log the log of
+// the first run.
+void ExpectEveryJobCountConvertsAll(const TMemoryFixture& run, const std::vector<std::string>& args,
+                                    std::initializer_list<const char*> jobs, std::size_t count,
+                                    long addressLimit) {
+    const std::string all = "(変換:" + std::to_string(count) +
+                            "、欠落:0、未変換:0　／計:" + std::to_string(count) + ")";
+    std::string first;
+    for (const char* j : jobs) {
+        SCOPED_TRACE(j);
+        std::vector<std::string> withJobs = {"--jobs", j};
+        withJobs.insert(withJobs.end(), args.begin(), args.end());
+        const TRunResult r = run.Vellimor(withJobs, addressLimit);
+        EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
+        EXPECT_TRUE(Contains(r.Out, all)) << r.Out;
+        if (first.empty())
+            first = Untimed(r.Out);
+        else
+            EXPECT_EQ(Untimed(r.Out), first);
+    }
+}
+
 // Four drawings that each fit the address space alone, but not side by side
 // (a dry run holds each result in memory): an entry that ran out of memory
 // beside others is converted again alone, so that every job count gives the
@@ -186,24 +209,31 @@ TEST_F(TMemoryFixture, JobsDoNotChangeOutcomesUnderMemoryPressure) {
     VELLIMOR_REQUIRE_ADDRESS_LIMIT();
     // 12^5 copies of a 200-byte text: about 540 MB to dissolve each.
     const std::vector<unsigned char> nest = test::NestedTextBytes(6, 12, 200);
-    std::vector<std::string> names;
-    for (int k = 0; k < 4; ++k)
-        names.push_back("n" + std::to_string(k) + ".jww");
-    for (const std::string& name : names)
-        test::WriteFileBytes(Dir / name, nest);
-    std::string inTurn;
-    for (const char* jobs : {"1", "2", "4"}) {
-        SCOPED_TRACE(jobs);
-        std::vector<std::string> args = {"--dry-run", "--jobs", jobs};
-        args.insert(args.end(), names.begin(), names.end());
-        const TRunResult r = Vellimor(args, 1400 * MiB);
-        EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
-        EXPECT_TRUE(Contains(r.Out, "(変換:4、欠落:0、未変換:0　／計:4)")) << r.Out;
-        if (inTurn.empty())
-            inTurn = Untimed(r.Out);
-        else
-            EXPECT_EQ(Untimed(r.Out), inTurn);
+    std::vector<std::string> args = {"--dry-run"};
+    for (int k = 0; k < 4; ++k) {
+        args.push_back("n" + std::to_string(k) + ".jww");
+        test::WriteFileBytes(Dir / args.back(), nest);
     }
+    ExpectEveryJobCountConvertsAll(*this, args, {"1", "2", "4"}, 4, 1400 * MiB);
+}
+
+// Sixteen drawings of 11 MB, each converted alone within the address space,
+// but not eight side by side (a dry run holds each result in memory): the
+// loads wait for room in the memory the entries share, so that --jobs 8
+// converts all of them, as --jobs 1 does, every time. Before the loads took
+// their part, they ran out of memory side by side, and converted again
+// alone they mostly did again.
+TEST_F(TMemoryFixture, LoadsSideBySideWaitForRoomInTheSharedMemory) {
+    VELLIMOR_REQUIRE_ADDRESS_LIMIT();
+    const fs::path drawing = test::ManyPointsDrawing(300000);
+    std::vector<std::string> args = {"--dry-run", "--dest-mode", "numbered", "--dest-folder",
+                                     "out"};
+    for (int k = 0; k < 16; ++k) {
+        args.push_back("p" + std::to_string(k) + ".jww");
+        test::CopyDrawing(drawing, Dir / args.back());
+    }
+    fs::create_directory(Dir / "out");
+    ExpectEveryJobCountConvertsAll(*this, args, {"1", "8", "8"}, 16, 384 * MiB);
 }
 
 } // namespace
