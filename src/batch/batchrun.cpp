@@ -18,6 +18,7 @@
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
 #include "jww/jwwversion.h"
+#include "messages/messages.h"
 #include "parallel/parallelfor.h"
 #include "platform/atomicfile.h"
 #include "platform/clock.h"
@@ -32,13 +33,9 @@ namespace {
 const std::string Arrow = " → ";
 
 struct TSettingsCheck {
-    const char* Message;
+    TMessage Message;
     TSettingField Field;
 };
-
-const std::string InPlaceWarning = "変換元と変換先が同じで上書き指定となっており、\r\n"
-                                   "変換元のファイルは上書変換されます。\r\n"
-                                   "本当によろしいですか？";
 
 // True when the document holds no drawing worth writing: the load stopped
 // before anything of the entity list was read, or the block inserts nest
@@ -51,8 +48,7 @@ bool NothingOfDrawingRead(const TStatus& load) {
 // The settings message of a list in which the entry writer would write over
 // the source of the entry victim.
 std::string SourceOverwriteMessage(const std::string& writer, const std::string& victim) {
-    return "変換元ファイル「" + victim + "」が「" + writer +
-           "」の変換で上書きされます。変換先を確認して下さい。";
+    return Message(TMessage::SettingSourceOverwritten, {victim, writer});
 }
 
 bool VersionRefused(const TJwwData& doc) {
@@ -114,7 +110,7 @@ class TEntryConversion {
     TStatus Load(const std::string& e, TBlockCosts& blockCosts);
     // Replaces the entry's line by line + "..." + reason in red, shows
     // status and counts the entry as failed.
-    void Fail(const std::string& line, const std::string& reason, const std::string& status);
+    void Fail(const std::string& line, TMessage reason, const std::string& status);
     void FailNoMemory(const std::string& line, const std::string& reason, const std::string& entry);
     bool Save(std::size_t index, const std::string& line);
     bool SaveNowhere(std::size_t index, const std::string& line);
@@ -182,25 +178,23 @@ bool TBatchRun::Validate() {
         TSettingsCheck Report;
     };
     TCheck checks[] = {
-        {Entries.empty(), {"変換元ファイル名の指定を行って下さい。", TSettingField::Sources}},
+        {Entries.empty(), {TMessage::SettingNoSources, TSettingField::Sources}},
         {toFolder && s.DestFolder.empty(),
-         {"変換先フォルダの入力・指定を行って下さい。", TSettingField::DestFolder}},
+         {TMessage::SettingNoDestFolder, TSettingField::DestFolder}},
         {toFolder && !FolderExists(s.DestFolder),
-         {"変換先フォルダが存在しません。確認を行って下さい。", TSettingField::DestFolder}},
-        {move && s.MoveFolder.empty(),
-         {"移動先フォルダの入力・指定を行って下さい。", TSettingField::MoveFolder}},
+         {TMessage::SettingDestFolderMissing, TSettingField::DestFolder}},
+        {move && s.MoveFolder.empty(), {TMessage::SettingNoMoveFolder, TSettingField::MoveFolder}},
         {move && !FolderExists(s.MoveFolder),
-         {"移動先フォルダが存在しません。確認を行って下さい。", TSettingField::MoveFolder}},
+         {TMessage::SettingMoveFolderMissing, TSettingField::MoveFolder}},
         {move && sourceInMoveFolder(),
-         {"変換元ファイルの中に移動先フォルダと同じフォルダのファイルがあります。確認して下さい。",
-          TSettingField::MoveFolder}},
+         {TMessage::SettingSourceInMoveFolder, TSettingField::MoveFolder}},
         {toFolder && move &&
              (SameName(s.DestFolder, s.MoveFolder) || SameFolder(s.DestFolder, s.MoveFolder)),
-         {"変換先フォルダと移動先フォルダを同じにしないで下さい。", TSettingField::MoveFolder}},
+         {TMessage::SettingDestIsMoveFolder, TSettingField::MoveFolder}},
     };
     for (const TCheck& c : checks) {
         if (c.Fails) {
-            FrontEnd.ShowMessage(c.Report.Message, c.Report.Field);
+            FrontEnd.ShowMessage(Message(c.Report.Message), c.Report.Field);
             return false;
         }
     }
@@ -221,12 +215,12 @@ bool TBatchRun::Validate() {
 bool TBatchRun::ConfirmStart() {
     if (DryRun)
         return true; // nothing will be touched
-    if (!FrontEnd.Confirm("変換開始します。よろしいですか？"))
+    if (!FrontEnd.Confirm(Message(TMessage::ConfirmStart)))
         return false;
     // Whenever some destination is its own source, overwrite replaces it.
     if (Settings.CollisionMode == CollisionOverwrite &&
         (Settings.DestMode == DestSameFolder || Plan.AnyInPlace()))
-        return FrontEnd.ConfirmWarning(InPlaceWarning);
+        return FrontEnd.ConfirmWarning(Message(TMessage::InPlaceWarning));
     return true;
 }
 
@@ -240,7 +234,7 @@ TBatchOutcome TBatchRun::Run() {
     const std::size_t n = Entries.size();
     platform::KeepFreedMemoryForReuse();
     FrontEnd.ClearLog();
-    FrontEnd.AddLogLine("変換開始：" + RunTimeStamp(), TLogColour::Navy);
+    FrontEnd.AddLogLine(Message(TMessage::LogStart, {RunTimeStamp()}), TLogColour::Navy);
     ConvertedCount = PartialCount = FailedCount = 0;
     SharedMemoryPeak = 0;
     Summary.clear();
@@ -254,17 +248,13 @@ TBatchOutcome TBatchRun::Run() {
     Locks.Release();
     ReleaseDrawing();
 
-    std::string head;
-    if (aborted) {
-        FrontEnd.AddLogLine("変換中断：" + RunTimeStamp(), TLogColour::Maroon);
-        head = "変換中断しました。";
-    } else {
-        FrontEnd.AddLogLine("変換終了：" + RunTimeStamp(), TLogColour::Navy);
-        head = "変換終了しました。";
-    }
-    Summary = head + "(変換:" + std::to_string(ConvertedCount) +
-              "、欠落:" + std::to_string(PartialCount) + "、未変換:" + std::to_string(FailedCount) +
-              "　／計:" + std::to_string(n) + ")";
+    if (aborted)
+        FrontEnd.AddLogLine(Message(TMessage::LogAborted, {RunTimeStamp()}), TLogColour::Maroon);
+    else
+        FrontEnd.AddLogLine(Message(TMessage::LogFinished, {RunTimeStamp()}), TLogColour::Navy);
+    Summary = Message(aborted ? TMessage::SummaryAborted : TMessage::SummaryFinished,
+                      {std::to_string(ConvertedCount), std::to_string(PartialCount),
+                       std::to_string(FailedCount), std::to_string(n)});
     FrontEnd.SetStatus(Summary);
     return aborted ? TBatchOutcome::Aborted : TBatchOutcome::Finished;
 }
@@ -324,15 +314,15 @@ void TEntryConversion::FailNoMemory(const std::string& line, const std::string& 
                                     const std::string& entry) {
     OutOfMemoryUntouched = !FilesTouched;
     Report.Cause = reason;
-    Fail(line, "[Error]メモリ不足", "メモリが不足したため変換しません(" + reason + ")：" + entry);
+    Fail(line, TMessage::LogNoMemory, Message(TMessage::StatusNoMemory, {reason, entry}));
 }
 
-void TEntryConversion::Fail(const std::string& line, const std::string& reason,
-                            const std::string& status) {
-    FrontEnd.ReplaceEntryLine(line + "..." + reason, TLogColour::Red);
+void TEntryConversion::Fail(const std::string& line, TMessage reason, const std::string& status) {
+    FrontEnd.ReplaceEntryLine(line + "..." + Message(reason), TLogColour::Red);
     FrontEnd.SetStatus(status);
     Report.Outcome = TEntryOutcome::Failed;
-    Report.Reason = reason;
+    // The report names the reason by the same text in every language.
+    Report.Reason = MessageIn(TLanguage::Japanese, reason);
     ++FailedCount;
 }
 
@@ -342,24 +332,22 @@ bool TEntryConversion::CheckEntry(const std::string& e) {
     case TEntryProblem::None:
         return true;
     case TEntryProblem::NoName:
-        Fail(e, "[Error]ファイル名が無い", "変換元ファイル名を入力・指定を行って下さい。：" + e);
+        Fail(e, TMessage::LogNoName, Message(TMessage::StatusNoName, {e}));
         break;
     case TEntryProblem::Missing:
-        Fail(e, "[Error]ファイルが存在しない", "変換元ファイル名が存在しません。：" + e);
+        Fail(e, TMessage::LogMissing, Message(TMessage::StatusMissing, {e}));
         break;
     case TEntryProblem::NotJwwExtension:
-        Fail(e, "[Error]拡張子が.JWWではない",
-             "変換元ファイル名の拡張子が「.JWW」以外になっています。：" + e);
+        Fail(e, TMessage::LogNotJwwName, Message(TMessage::StatusNotJwwName, {e}));
         break;
     case TEntryProblem::NotJwwFile:
-        Fail(e, "[Error]JWW形式ファイルではない",
-             "変換元ファイルがJWW形式ファイルではありません。：" + e);
+        Fail(e, TMessage::LogNotJwwFile, Message(TMessage::StatusNotJwwFile, {e}));
         break;
     case TEntryProblem::Unreadable:
         // The system failed (no more files can be opened, an I/O error...):
         // nothing is known of the drawing.
         Report.Cause = "cannot open the file: " + error;
-        Fail(e, "[Error]ファイルを開けない", "変換元ファイルを開けません(" + error + ")：" + e);
+        Fail(e, TMessage::LogUnreadable, Message(TMessage::StatusUnopenable, {error, e}));
         break;
     }
     return false;
@@ -371,12 +359,10 @@ bool TEntryConversion::FailUnlessPlanned(std::size_t i, const std::string& line)
     const std::string& other = Plan.Entries[p.ConflictWith].Source;
     switch (p.Conflict) {
     case TPlanConflict::SameSource:
-        Fail(line, "[Error]一覧の別の名前と同じファイル",
-             "変換元ファイルは一覧の「" + other + "」と同じファイルのため変換しません：" + e);
+        Fail(line, TMessage::LogSameSource, Message(TMessage::StatusSameSource, {other, e}));
         return false;
     case TPlanConflict::SharedOutput:
-        Fail(line, "[Error]先の変換結果・バックアップと重なる",
-             "変換先またはバックアップ先が「" + other + "」の変換と重なるため変換しません：" + e);
+        Fail(line, TMessage::LogSharedOutput, Message(TMessage::StatusSharedOutput, {other, e}));
         return false;
     case TPlanConflict::None:
         break;
@@ -384,8 +370,7 @@ bool TEntryConversion::FailUnlessPlanned(std::size_t i, const std::string& line)
     // A source that turned into a drawing after the run began was planned
     // as writing nothing; its paths were never checked against the others.
     if (!p.Writes) {
-        Fail(line, "[Error]変換開始後に変わったファイル",
-             "変換元ファイルが変換開始後に作成・変更されたため変換しません：" + e);
+        Fail(line, TMessage::LogChangedAfterStart, Message(TMessage::StatusChangedAfterStart, {e}));
         return false;
     }
     const TEntryLocks locks = Locks.Enter(p);
@@ -393,14 +378,13 @@ bool TEntryConversion::FailUnlessPlanned(std::size_t i, const std::string& line)
     case TEntryLocks::TState::Free:
         return true;
     case TEntryLocks::TState::Busy:
-        Fail(line, "[Error]別の変換処理が使用中",
-             "変換先フォルダを別の変換処理が使用中のため変換しません：" + e);
+        Fail(line, TMessage::LogFolderBusy, Message(TMessage::StatusFolderBusy, {e}));
         return false;
     case TEntryLocks::TState::Failed:
         // Without the lock another run could work in the folder at the same time.
         Report.Cause = "cannot lock the folder " + locks.Folder + ": " + locks.Reason;
-        Fail(line, "[Error]変換先フォルダをロックできない",
-             "変換先フォルダをロックできないため変換しません(" + locks.Reason + ")：" + e);
+        Fail(line, TMessage::LogFolderNotLocked,
+             Message(TMessage::StatusFolderNotLocked, {locks.Reason, e}));
         return false;
     }
     return true;
@@ -429,7 +413,7 @@ void TEntryConversion::ConvertListed(std::size_t i) {
     const std::string& e = Entries[i];
     const std::string position = std::to_string(i + 1) + "/" + std::to_string(Entries.size());
     FrontEnd.AddLogLine(e, TLogColour::Black);
-    FrontEnd.SetStatus("読み込み中です(" + position + ")：" + e);
+    FrontEnd.SetStatus(Message(TMessage::StatusReading, {position, e}));
     if (!CheckEntry(e))
         return;
 
@@ -507,8 +491,7 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
         // is no drawing cut off, and saving it would put a portion of the
         // drawing in place of the whole.
         ReleaseDrawingOf(Doc);
-        Fail(line, "[Error]ファイルを開けない",
-             "変換元ファイルを読めません(" + load.Message + ")：" + e);
+        Fail(line, TMessage::LogUnreadable, Message(TMessage::StatusUnreadable, {load.Message, e}));
         return;
     }
     const bool loadFailed = !load;
@@ -517,25 +500,21 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
         // drawing in place of the destination (the source itself in mode 0).
         if (NothingOfDrawingRead(load)) {
             if (VersionRefused(Doc))
-                Fail(line, "[Error]未対応の古いバージョン",
-                     "変換元ファイルのバージョン(" + std::to_string(Doc.Header.Version) +
-                         ")は古いため変換できません：" + e);
+                Fail(line, TMessage::LogOldVersion,
+                     Message(TMessage::StatusOldVersion, {std::to_string(Doc.Header.Version), e}));
             else
-                Fail(line, "[Error]図面データが読めない",
-                     "変換元ファイルの図面データが読めないため変換しません(" + load.Message +
-                         ")：" + e);
+                Fail(line, TMessage::LogNoDrawingData,
+                     Message(TMessage::StatusNoDrawingData, {load.Message, e}));
             return;
         }
-        Report.Reason = "[注意]異常ファイル？変換続行";
-        FrontEnd.ReplaceEntryLine(line + "..." + Report.Reason, TLogColour::Olive);
-        FrontEnd.SetStatus(
-            "変換元ファイルが正常に開けません。欠落ファイルの可能性がありますが変換を続行します：" +
-            e);
+        Report.Reason = MessageIn(TLanguage::Japanese, TMessage::LogPartialLoad);
+        FrontEnd.ReplaceEntryLine(line + "..." + Message(TMessage::LogPartialLoad),
+                                  TLogColour::Olive);
+        FrontEnd.SetStatus(Message(TMessage::StatusPartialLoad, {e}));
     }
     if (!AllImagesKept(Doc.BoundImages)) {
         // The saved drawing would lack an image the source holds.
-        Fail(line, "[Error]貼付画像を保持できない",
-             "貼り付けられた画像を作業フォルダに書き込めないため変換しません：" + e);
+        Fail(line, TMessage::LogImagesNotKept, Message(TMessage::StatusImagesNotKept, {e}));
         return;
     }
 
@@ -549,9 +528,8 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
         if (explosion.Status.OutOfMemory)
             FailNoMemory(line, explosion.Status.Message, e);
         else
-            Fail(line, "[Error]ブロック分解のメモリ上限超過",
-                 "ブロック分解に必要なメモリが上限を超えるため変換しません(" +
-                     explosion.Status.Message + ")：" + e);
+            Fail(line, TMessage::LogExplodeLimit,
+                 Message(TMessage::StatusExplodeLimit, {explosion.Status.Message, e}));
         return;
     }
     Report.Trimmed = true;
@@ -562,13 +540,14 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
         Report.Unchanged = true;
         Report.BytesOut = Report.BytesIn;
     } else {
-        FrontEnd.SetStatus("ファイル保存中です(" + position + ")：" + e);
+        FrontEnd.SetStatus(Message(TMessage::StatusSaving, {position, e}));
         if (DryRun ? !SaveNowhere(i, line) : !Save(i, line))
             return;
     }
     const std::string noted = line + EntryLineNote(Report);
     if (loadFailed) {
-        FrontEnd.ReplaceEntryLine(noted + "..." + Report.Reason, TLogColour::Olive);
+        FrontEnd.ReplaceEntryLine(noted + "..." + Message(TMessage::LogPartialLoad),
+                                  TLogColour::Olive);
         Report.Outcome = TEntryOutcome::Partial;
         ++PartialCount;
     } else {
@@ -592,15 +571,13 @@ TKeeping TEntryConversion::Keeping(std::size_t i, const std::string& line) {
     // Something came to the destination after the plan was made, so where
     // its backup would go was never checked against what the other entries
     // keep.
-    Fail(line, "[Error]変換開始後に現れた変換先",
-         "変換先ファイルが変換開始後に作成されたため変換しません：" + Report.Source);
+    Fail(line, TMessage::LogDestAppeared, Message(TMessage::StatusDestAppeared, {Report.Source}));
     return TKeeping::Unplanned;
 }
 
 void TEntryConversion::SaveFailed(const std::string& line, const TStatus& saved) {
     Report.Cause = saved.Message;
-    Fail(line, "[Error]変換先ファイル作成失敗",
-         "変換先ファイルの作成に失敗しました（変換先不明,容量不足等）：" + Report.Source);
+    Fail(line, TMessage::LogSaveFailed, Message(TMessage::StatusSaveFailed, {Report.Source}));
 }
 
 // Serialises the drawing in memory only, to learn what a real run would
@@ -652,8 +629,7 @@ bool TEntryConversion::Save(std::size_t i, const std::string& line) {
     if (keeping == TKeeping::Keeps) {
         if (!ApplyCollisionPolicy(Settings.CollisionMode, d, planned.MoveCopy)) {
             out.Discard();
-            Fail(line, "[Error]以前のファイルのバックアップ失敗",
-                 "以前のファイルのバックアップに失敗したため変換しません：" + e);
+            Fail(line, TMessage::LogBackupFailed, Message(TMessage::StatusBackupFailed, {e}));
             return false;
         }
         // The first kept file is the one that now holds the previous file.

@@ -18,20 +18,6 @@ constexpr TKindText KindTexts[] = {
     {KindSunpou, TMessage::DetailDimensions}, {KindSolid, TMessage::DetailSolids},
 };
 
-// The run's reason texts that no step explains further.
-struct TReasonText {
-    const char* Reason;
-    TMessage Text;
-};
-
-constexpr TReasonText ReasonTexts[] = {
-    {"[Error]ファイル名が無い", TMessage::ReasonNoName},
-    {"[Error]ファイルが存在しない", TMessage::ReasonMissing},
-    {"[Error]拡張子が.JWWではない", TMessage::ReasonNotJwwName},
-    {"[Error]JWW形式ファイルではない", TMessage::ReasonNotJwwFile},
-    {"[Error]以前のファイルのバックアップ失敗", TMessage::ReasonBackupFailed},
-};
-
 std::string Count(int64_t n) {
     return std::to_string(n);
 }
@@ -64,13 +50,8 @@ std::string ReasonText(const TEntryReport& r) {
         why = std::string(LoadStageName(r.Load.Stage)) + " " + r.Load.Message;
     } else if (!r.Cause.empty()) {
         why = r.Cause;
-    } else if (CurrentLanguage() == TLanguage::Japanese) {
-        return ""; // the log line says it all
     } else {
-        why = r.Reason;
-        for (const TReasonText& t : ReasonTexts)
-            if (r.Reason == t.Reason)
-                why = Message(t.Text);
+        return ""; // the log line says it all
     }
     return Message(TMessage::DetailReason, {why});
 }

@@ -14,9 +14,9 @@ namespace vellimor {
 // dissolved 0"; dropped bound images are named when there are any.
 std::string FiguresText(const TCutFigures& figures);
 
-// Why an entry failed or was only partly read, e.g. "理由：entity list cut
-// off inside entity 104 of 2,539 at offset 0x4DEE"; empty in Japanese when
-// the log line's own reason text says all there is.
+// Why an entry failed or was only partly read, e.g. "reason: entity list cut
+// off inside entity 104 of 2,539 at offset 0x4DEE"; empty when the log
+// line's own reason text says all there is.
 std::string ReasonText(const TEntryReport& report);
 
 // What an entry's log line says after "source → destination": that the

@@ -7,6 +7,7 @@
 #include "blocks/blocktree.h"
 #include "blocks/nodecopies.h"
 #include "document/jwwdata.h"
+#include "messages/messages.h"
 
 namespace vellimor {
 
@@ -15,7 +16,7 @@ TExplosion ExplodeBlocks(TJwwData& doc, const TBlockCosts& costs, int64_t memory
     TExplosion explosion;
     explosion.Before = doc.Mark();
     if (status)
-        status->SetStatus("ブロック分解中です");
+        status->SetStatus(Message(TMessage::StatusDissolving));
     std::vector<TEntJwwBlockTree> tree;
     explosion.Status = BuildBlockTree(doc, tree, memoryLimit, costs);
     if (!explosion.Status || tree.empty())

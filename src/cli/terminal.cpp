@@ -104,10 +104,14 @@ std::string ProgressLine(int position, int total, const std::string& status, int
     const std::string counter = count + " ";
     const int counterWidth = DisplayWidth(counter);
     // The run's statuses carry the count for the window's status bar; the
-    // line says it once, before them.
+    // line says it once, before them (with the blank before it, if any).
     std::string shown = status;
-    if (const std::size_t at = shown.find("(" + count + ")"); at != std::string::npos)
-        shown.erase(at, count.size() + 2);
+    if (std::size_t at = shown.find("(" + count + ")"); at != std::string::npos) {
+        std::size_t length = count.size() + 2;
+        if (at > 0 && shown[at - 1] == ' ')
+            --at, ++length;
+        shown.erase(at, length);
+    }
     std::string line;
     const int barWidth = std::min(FullBarWidth, room - counterWidth - StatusRoom - 3);
     if (barWidth >= MinBarWidth) {
@@ -224,7 +228,7 @@ bool TTerminalFrontEnd::Ask(const std::string& text) {
     // appears answers it too.
     const char* before = FirstNote;
     UseFirstNote("");
-    platform::WriteText(Setup.Err, WithLineFeeds(text) + " [y/N] ");
+    platform::WriteText(Setup.Err, WithLineFeeds(text) + Message(TMessage::AnswerHint));
     // A Ctrl-C that came while the question was being written is an answer
     // too; one that comes while it waits ends the read (no SA_RESTART).
     std::string answer;
@@ -260,9 +264,10 @@ bool TTerminalFrontEnd::ConfirmWarning(const std::string& text) {
 }
 
 void TTerminalFrontEnd::ShowMessage(const std::string& text, TSettingField setting) {
-    const char* field = setting == TSettingField::DestFolder   ? "--dest-folder"
-                        : setting == TSettingField::MoveFolder ? "--move-folder"
-                                                               : "FILE|FOLDER";
+    const std::string field = setting == TSettingField::DestFolder ? "--dest-folder"
+                              : setting == TSettingField::MoveFolder
+                                  ? "--move-folder"
+                                  : Message(TMessage::SettingFieldSources);
     ClearProgress();
     platform::WriteText(Setup.Err, "vellimor: " + text + " [" + field + "]\n");
 }

@@ -136,12 +136,17 @@ std::string ShortenPath(const std::string& path, int columns) {
 std::string FitStatus(const std::string& text, int columns) {
     if (DisplayWidth(text) <= columns)
         return text;
-    const std::string colon = "：";
-    std::size_t at = text.rfind(colon);
+    // The Japanese texts put "：" before the path, the English ones ": ".
+    std::size_t at = std::string::npos, colon = 0;
+    for (const std::string c : {"：", ": "}) {
+        const std::size_t found = text.rfind(c);
+        if (found != std::string::npos && (at == std::string::npos || found > at))
+            at = found, colon = c.size();
+    }
     if (at == std::string::npos)
         return ShortenMiddle(text, columns);
-    const std::string head = text.substr(0, at + colon.size());
-    const std::string path = text.substr(at + colon.size());
+    const std::string head = text.substr(0, at + colon);
+    const std::string path = text.substr(at + colon);
     std::size_t nameStart = path.find_last_of("/\\");
     std::string name = nameStart == std::string::npos ? path : path.substr(nameStart + 1);
     // Keep the text before the path only while the name still fits beside it.

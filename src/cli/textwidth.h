@@ -21,7 +21,8 @@ std::string ShortenMiddle(const std::string& text, int columns);
 // its first folder, otherwise its middle is dropped too.
 std::string ShortenPath(const std::string& path, int columns);
 
-// A status text ending in a path after its last "：" (as the run writes them)
+// A status text ending in a path after its last "：" or ": " (as the run
+// writes them)
 // fitted into columns: the path is shortened first, then, when even its name
 // does not fit beside it, the text before the path is dropped. Any other
 // text is shortened in its middle.

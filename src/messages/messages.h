@@ -1,8 +1,6 @@
-// The message catalogue: every text the programs print themselves (help,
-// usage errors, questions, notes), in each language of TLanguage. The
-// drawing's log and status texts of the batch run are not here: they are the
-// same in every language and stay where the run writes them; only the notes
-// an entry's log line gets (unchanged, where the previous file went) are.
+// The message catalogue: every text the programs show the user (help, usage
+// errors, the batch run's questions, log lines, statuses and summary, the
+// reasons of failed loads and saves, notes), in each language of TLanguage.
 #pragma once
 
 #include <initializer_list>
@@ -61,11 +59,72 @@ enum class TMessage : int {
     // the notes on an entry's log line, after "source → destination"
     LogUnchanged,    // the drawing was left as it was
     LogPreviousFile, // {1} where the previous file at the destination went
-    ReasonNoName,    // the run's check failures, when nothing more is known
-    ReasonMissing,
-    ReasonNotJwwName,
-    ReasonNotJwwFile,
-    ReasonBackupFailed,
+    // the batch run: its settings problems, in the order they are checked
+    SettingNoSources,
+    SettingNoDestFolder,
+    SettingDestFolderMissing,
+    SettingNoMoveFolder,
+    SettingMoveFolderMissing,
+    SettingSourceInMoveFolder,
+    SettingDestIsMoveFolder,
+    SettingSourceOverwritten, // {1} the source overwritten, {2} the source whose result does it
+    SettingFieldSources,      // what the command line names for the list of sources
+    // its questions
+    ConfirmStart,
+    InPlaceWarning, // three lines joined by CR LF
+    AnswerHint,     // after a question on the terminal
+    // its log lines and summary; {1} the date and time
+    LogStart,
+    LogFinished,
+    LogAborted,
+    SummaryFinished, // {1} converted, {2} partial, {3} failed, {4} entries
+    SummaryAborted,  // the same
+    // an entry's reason on its log line (after "...") and the status that
+    // goes with it; {1} the source unless said otherwise
+    LogNoName,
+    StatusNoName,
+    LogMissing,
+    StatusMissing,
+    LogNotJwwName,
+    StatusNotJwwName,
+    LogNotJwwFile,
+    StatusNotJwwFile,
+    LogUnreadable,
+    StatusUnopenable, // {1} why, {2} source
+    StatusUnreadable, // {1} why, {2} source
+    LogSameSource,
+    StatusSameSource, // {1} the other entry, {2} source
+    LogSharedOutput,
+    StatusSharedOutput, // {1} the other entry, {2} source
+    LogChangedAfterStart,
+    StatusChangedAfterStart,
+    LogFolderBusy,
+    StatusFolderBusy,
+    LogFolderNotLocked,
+    StatusFolderNotLocked, // {1} why, {2} source
+    LogNoMemory,
+    StatusNoMemory, // {1} why, {2} source
+    LogOldVersion,
+    StatusOldVersion, // {1} version, {2} source
+    LogNoDrawingData,
+    StatusNoDrawingData, // {1} why, {2} source
+    LogPartialLoad,
+    StatusPartialLoad,
+    LogImagesNotKept,
+    StatusImagesNotKept,
+    LogExplodeLimit,
+    StatusExplodeLimit, // {1} why, {2} source
+    LogDestAppeared,
+    StatusDestAppeared,
+    LogSaveFailed,
+    StatusSaveFailed,
+    LogBackupFailed,
+    StatusBackupFailed,
+    // the run's statuses while it works; {1} "position/count", {2} source
+    StatusReading,
+    StatusSaving,
+    StatusDissolving,
+    StatusTrimming,      // {1} entity, {2} entities
     DryRunNote,          // after the summary of a dry run
     ReportNotWritten,    // {1} path and why
     ReportIsFolder,      // {1} path; a usage error

@@ -15,6 +15,7 @@
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
 #include "document/settingstexts.h"
+#include "messages/messages.h"
 #include "parallel/parallelfor.h"
 
 namespace vellimor {
@@ -190,7 +191,7 @@ TCutSummary CutOutsidePaper(TJwwData& doc, const TExplosion& explosion, TStatusS
         const std::size_t first = w * WordBits, end = std::min(n, first + WordBits);
         // A text for every hundredth entry, made only for a sink that shows it.
         for (std::size_t i = (first + 99) / 100 * 100; status && i < end; i += 100)
-            Show(status, "ファイル変換中です（" + std::to_string(i + 1) + "／" + total + "）");
+            Show(status, Message(TMessage::StatusTrimming, {std::to_string(i + 1), total}));
         for (uint64_t bits = outside[w]; bits != 0; bits &= bits - 1) {
             const std::size_t i = first + std::size_t(std::countr_zero(bits));
             const TEntJwwOrder o = doc.Orders()[i];

@@ -360,7 +360,7 @@ TEST_F(TRunFixture, ADrawingTheConversionWouldNotChangeIsLeftAsItWasInPlace) {
         EXPECT_EQ(Run.Reports[0].Unchanged, c.Unchanged);
         EXPECT_EQ(fs::exists(In("x.BAK")), !c.Unchanged);
         if (c.Unchanged) {
-            EXPECT_EQ(Line(1).Text, In("x.jww") + " → " + In("x.jww") + " (unchanged)");
+            EXPECT_EQ(Line(1).Text, In("x.jww") + " → " + In("x.jww") + "（変更なし）");
             EXPECT_EQ(Line(1).Colour, TLogColour::Black);
             EXPECT_EQ(Run.ConvertedCount, 1);
             EXPECT_EQ(Run.Reports[0].BytesOut, int64_t(c.Bytes.size()));
@@ -382,10 +382,10 @@ TEST_F(TRunFixture, ASecondRunInPlaceKeepsTheOriginalsTheFirstOneKept) {
         std::string Note; // what its log line says of it: beside the drawing by name
     };
     const Case cases[] = {
-        {CollisionBak, In("plan.BAK"), " (previous file: plan.BAK)"},
-        {CollisionBk, In("plan.BK1"), " (previous file: plan.BK1)"},
+        {CollisionBak, In("plan.BAK"), "（以前のファイル：plan.BAK）"},
+        {CollisionBk, In("plan.BK1"), "（以前のファイル：plan.BK1）"},
         {CollisionMove, S(Dir / "old" / "plan.jww"),
-         " (previous file: " + S(Dir / "old" / "plan.jww") + ")"},
+         "（以前のファイル：" + S(Dir / "old" / "plan.jww") + "）"},
         {CollisionOverwrite, "", ""},
     };
     for (const Case& c : cases) {
@@ -421,7 +421,7 @@ TEST_F(TRunFixture, ASecondRunInPlaceKeepsTheOriginalsTheFirstOneKept) {
             FrontEnd = TRecordingFrontEnd();
             Run.DryRun = dryRun;
             ASSERT_EQ(Run.Run(), TBatchOutcome::Finished);
-            EXPECT_EQ(Line(1).Text, In("plan.jww") + " → " + In("plan.jww") + " (unchanged)");
+            EXPECT_EQ(Line(1).Text, In("plan.jww") + " → " + In("plan.jww") + "（変更なし）");
             EXPECT_EQ(Line(1).Colour, TLogColour::Black);
             EXPECT_EQ(Run.Summary, "変換終了しました。(変換:1、欠落:0、未変換:0　／計:1)");
             EXPECT_TRUE(Run.Reports.at(0).Unchanged);
@@ -457,7 +457,7 @@ TEST_F(TRunFixture, AnUnchangedDrawingIsStillWrittenToADestinationOfItsOwn) {
         EXPECT_EQ(Run.Reports.at(0).Unchanged, c.Unchanged);
         EXPECT_TRUE(fs::exists(c.Destination));
         EXPECT_EQ(Line(1).Text,
-                  In("x.jww") + " → " + c.Destination + (c.Unchanged ? " (unchanged)" : ""));
+                  In("x.jww") + " → " + c.Destination + (c.Unchanged ? "（変更なし）" : ""));
     }
     EXPECT_EQ(test::Names(Dir / "in"), std::vector<std::string>{"x.jww"});
 }

@@ -10,6 +10,7 @@
 #include "batch/recordingfrontend.h"
 #include "document/jwwdata.h"
 #include "platform/paths.h"
+#include "support/languagesetting.h"
 #include "support/testsupport.h"
 
 namespace vellimor::test {
@@ -24,6 +25,8 @@ inline std::size_t FileCount(const std::filesystem::path& dir) {
 }
 
 struct TRunFixture : ::testing::Test {
+    // The texts the tests expect are the Japanese ones.
+    TLanguageScope Japanese{TLanguage::Japanese};
     TJwwData Doc;
     TRecordingFrontEnd FrontEnd;
     TBatchRun Run{Doc, FrontEnd};

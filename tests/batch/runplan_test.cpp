@@ -262,6 +262,7 @@ TEST_F(TRunFixture, EntriesInAFolderAnotherRunHoldsAreLeftAlone) {
 }
 
 TEST(RunPlan, FilesThatAppearAfterTheStartAreLeftAlone) {
+    const test::TLanguageScope japanese(TLanguage::Japanese);
     struct TChangingFrontEnd : test::TRecordingFrontEnd {
         std::function<void(int)> OnProgress;
         void SetProgress(int position, int) override { OnProgress(position); }

@@ -41,6 +41,7 @@ struct TCommandLine : ::testing::Test {
                    const std::vector<std::string>& environment = {}) const {
         TChildOptions o;
         o.WorkDir = Dir.Path().string();
+        o.Lang.clear(); // only what the test sets
         o.Environment = environment;
         return RunVellimor(args, o);
     }
@@ -129,7 +130,7 @@ TEST_F(TCommandLine, AnEmptyValueAfterTheEqualsSignIsAnErrorAndTakesNothingElse)
     TRunResult r = Run({"--dest-mode=1", "--dest-folder", "--report=", "in"});
     EXPECT_EQ(r.Status, 2);
     EXPECT_TRUE(Contains(r.Err, "[--dest-folder]")) << r.Err;
-    r = Run({"--dest-mode=1", "--dest-folder=out", "--", "--jobs="});
+    r = Run({"--dest-mode=1", "--dest-folder=out", "--", "--jobs="}, Japanese);
     EXPECT_TRUE(Contains(r.Out, (Dir / "--jobs=").string() + "...[Error]ファイルが存在しない"))
         << r.Out;
 }
@@ -141,9 +142,11 @@ TEST_F(TCommandLine, NoArgumentsAtAllPointAtTheHelp) {
         EXPECT_EQ(r.Status, 2);
         EXPECT_EQ(r.Out, "");
         EXPECT_EQ(r.Err,
-                  std::string("vellimor: 変換元ファイル名の指定を行って下さい。 [FILE|FOLDER]\n") +
-                      (japanese ? "詳しくは 'vellimor --help' を実行してください。\n"
-                                : "Try 'vellimor --help' for more information.\n"));
+                  japanese
+                      ? "vellimor: 変換元ファイル名の指定を行って下さい。 [ファイル|フォルダ]\n"
+                        "詳しくは 'vellimor --help' を実行してください。\n"
+                      : "vellimor: Name the source files. [FILE|FOLDER]\n"
+                        "Try 'vellimor --help' for more information.\n");
     }
 }
 
@@ -219,8 +222,10 @@ TEST_F(TCommandLine, AFolderWithoutDrawingsSaysWhetherRecursionWouldFindSome) {
                                     ": no .jww drawings in this folder or its subfolders\n"))
                 << r.Err;
         }
-        // The settings message itself stays the program's own Japanese text.
-        EXPECT_TRUE(Contains(r.Err, "変換元ファイル名の指定を行って下さい。")) << r.Err;
+        // The settings message is in the same language.
+        EXPECT_TRUE(Contains(r.Err, japanese ? "変換元ファイル名の指定を行って下さい。"
+                                             : "Name the source files."))
+            << r.Err;
     }
     // A folder that brings drawings, beside one that does not, still runs.
     TRunResult r = Run({"--dest-mode=1", "--dest-folder=out", "in", "empty"});

@@ -106,7 +106,7 @@ TEST(Install, TheInstalledTreeHoldsProgramsManualsAndCompletionsAndRuns) {
     fs::create_directory(root / "out");
     std::string out;
     EXPECT_EQ(RunCommand(
-                  ShellQuote((usr / "bin/vellimor").string()) +
+                  "LC_ALL=ja_JP.UTF-8 " + ShellQuote((usr / "bin/vellimor").string()) +
                       " --dest-mode=numbered --dest-folder=" + ShellQuote((root / "out").string()) +
                       " " + ShellQuote((SourceDir() / "examples/plan-a4.jww").string()),
                   out, true),

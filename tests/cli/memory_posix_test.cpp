@@ -146,7 +146,7 @@ TEST_F(TMemoryFixture, CyclicFanIsRefusedWithoutBuildingItsTree) {
         args.push_back(name);
     }
     const std::string refused =
-        "...[Error]図面データが読めない\n  reason: block tree the block inserts nest into more "
+        "...[Error]図面データが読めない\n  理由：block tree the block inserts nest into more "
         "than 10000000 placements\n";
     for (const char* jobs : {"1", "4"}) {
         SCOPED_TRACE(jobs);

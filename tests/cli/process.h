@@ -41,7 +41,10 @@ struct TChildOptions {
     std::vector<long> Groups;
     // The child's RLIMIT_NOFILE (both limits); -1: the test's.
     long OpenFileLimit = -1;
-    // LC_ALL, LC_MESSAGES and LANG are removed; these NAME=VALUE are set.
+    // LC_ALL, LC_MESSAGES and LANG are removed; then LANG is set to Lang
+    // (unless empty: most tests expect the Japanese texts) and these
+    // NAME=VALUE are set.
+    std::string Lang = "ja_JP.UTF-8";
     std::vector<std::string> Environment;
 };
 

@@ -48,6 +48,8 @@ namespace {
         setenv("TMPDIR", o.TempFolder.c_str(), 1);
     for (const char* name : {"NO_COLOR", "LC_ALL", "LC_MESSAGES", "LANG"})
         unsetenv(name);
+    if (!o.Lang.empty())
+        setenv("LANG", o.Lang.c_str(), 1);
     for (const std::string& setting : o.Environment)
         putenv(const_cast<char*>(setting.c_str()));
     std::string binary = ProgramPath("vellimor").string();

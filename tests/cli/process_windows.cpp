@@ -21,7 +21,10 @@ TVellimorProcess::TVellimorProcess(const std::vector<std::string>& args,
     // As on POSIX: no colour switch and no locale from the tests' own
     // environment, only what the test sets.
     std::vector<std::string> unset{"NO_COLOR", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::string> set = options.Environment;
+    std::vector<std::string> set;
+    if (!options.Lang.empty())
+        set.push_back("LANG=" + options.Lang);
+    set.insert(set.end(), options.Environment.begin(), options.Environment.end());
     // The system's temporary folder is the first of TMP and TEMP.
     if (!options.TempFolder.empty()) {
         unset.insert(unset.end(), {"TMP", "TEMP"});

@@ -105,7 +105,7 @@ TEST_F(TReportThrough, APathToTheStandardOutputWritesIntoIt) {
     // stays whole around it.
     fs::remove_all(Dir / "out");
     fs::create_directory(Dir / "out");
-    std::string command = "cd " + test::ShellQuote(Dir.Path().string()) + " && " +
+    std::string command = "cd " + test::ShellQuote(Dir.Path().string()) + " && LC_ALL=C.UTF-8 " +
                           test::ShellQuote(test::ProgramPath("vellimor").string());
     for (const std::string& a : Args("stdout"))
         command += " " + test::ShellQuote(a);
@@ -118,7 +118,7 @@ TEST_F(TReportThrough, APathToTheStandardOutputWritesIntoIt) {
         log.find("/out/a.jww\n  deleted 1 (lines 1), kept 8, blocks dissolved 0\n{\"source\""),
         std::string::npos)
         << log;
-    EXPECT_NE(log.find("変換終了しました。"), std::string::npos) << log;
+    EXPECT_NE(log.find("Conversion finished."), std::string::npos) << log;
     EXPECT_TRUE(fs::is_symlink(Dir / "stdout"));
 }
 

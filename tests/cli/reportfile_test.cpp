@@ -37,6 +37,7 @@ struct TReportPath : ::testing::Test {
     TRunResult Vellimor(const std::vector<std::string>& args) const {
         TChildOptions o;
         o.WorkDir = S(Dir.Path());
+        o.Lang = "C.UTF-8"; // the English texts
         return test::RunVellimor(args, o);
     }
 };

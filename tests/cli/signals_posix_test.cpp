@@ -108,10 +108,10 @@ TEST_F(TSignalFixture, ASecondStopSignalEndsAtOnceAndRemovesWhatTheRunMade) {
         ASSERT_TRUE(child->WaitForFile(Held())) << child->Out << child->Err;
         child->Signal(sig);
         // Two signals sent at once may reach the program as one.
-        ASSERT_TRUE(child->WaitForOutput("stopping after the file in hand")) << child->Err;
+        ASSERT_TRUE(child->WaitForOutput("処理中のファイルを終えてから止めます")) << child->Err;
         child->Signal(sig);
         EXPECT_EQ(child->Finish(), 130);
-        EXPECT_TRUE(Contains(child->Err, "vellimor: stopped at once")) << child->Err;
+        EXPECT_TRUE(Contains(child->Err, "vellimor: すぐに止めました")) << child->Err;
         ExpectNothingLeft();
         // The second destination is still its previous result.
         EXPECT_EQ(test::ReadFileBytes(Dir / "out" / "p1.jww"),

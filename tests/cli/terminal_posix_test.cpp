@@ -145,17 +145,18 @@ TEST_F(TTerminal, CtrlCAtAQuestionAnswersNoAndSaysSo) {
     Copies(test::SmallDrawing(), 1);
     for (bool japanese : {false, true}) {
         TChildOptions o = Options();
-        if (japanese)
-            o.Environment = {"LANG=ja_JP.UTF-8"};
+        o.Lang = japanese ? "ja_JP.UTF-8" : "C.UTF-8";
         TVellimorProcess p(Args(), o);
-        ASSERT_TRUE(p.WaitForOutput("よろしいですか？ [y/N] ")) << p.Out;
+        ASSERT_TRUE(p.WaitForOutput(japanese ? "よろしいですか？ [y：はい／N：いいえ] "
+                                             : "Are you sure? [y/N] "))
+            << p.Out;
         p.Type("\x03");
         EXPECT_EQ(p.Finish(), 130);
         EXPECT_TRUE(Contains(p.Out, japanese ? "（Ctrl-C: 「いいえ」と答えました）\r\n"
                                              : "(Ctrl-C: answered no)\r\n"))
             << p.Out;
         EXPECT_FALSE(Contains(p.Out, "stopping")) << p.Out;
-        EXPECT_FALSE(Contains(p.Out, "変換開始：")) << p.Out;
+        EXPECT_FALSE(Contains(p.Out, japanese ? "変換開始：" : "Conversion started")) << p.Out;
         EXPECT_TRUE(fs::is_empty(Dir / "out"));
     }
 }
@@ -170,7 +171,7 @@ TEST_F(TTerminal, ASecondCtrlCClearsTheProgressLineAndEndsWithANewline) {
     TVellimorProcess p(Args({"--yes", "--jobs", "1"}), o);
     ASSERT_TRUE(p.WaitForFile(held)) << p.Out;
     p.Signal(SIGINT);
-    const std::string first = Redraw + "vellimor: stopping after the file in hand";
+    const std::string first = Redraw + "vellimor: 処理中のファイルを終えてから止めます";
     ASSERT_TRUE(p.WaitForOutput(first)) << p.Out;
     // The first note took the place of the progress line.
     const std::vector<std::string> before = DrawnLines(p.Out.substr(0, p.Out.find(first)));
@@ -178,7 +179,7 @@ TEST_F(TTerminal, ASecondCtrlCClearsTheProgressLineAndEndsWithANewline) {
     EXPECT_TRUE(Contains(before.back(), "] 1/3 ファイル保存中です：")) << p.Out;
     p.Signal(SIGINT);
     EXPECT_EQ(p.Finish(), 130);
-    const std::string tail = "\r\x1b[Kvellimor: stopped at once\r\n";
+    const std::string tail = "\r\x1b[Kvellimor: すぐに止めました\r\n";
     ASSERT_GE(p.Out.size(), tail.size());
     EXPECT_EQ(p.Out.substr(p.Out.size() - tail.size()), tail) << p.Out;
 }
@@ -191,7 +192,7 @@ TEST_F(TTerminal, APictureNotWrittenIsSaidOffTheProgressLine) {
     o.StdoutFile = (Dir / "log.txt").string();
     TVellimorProcess p(Args({"--yes", "--preview=pictures"}), o);
     EXPECT_EQ(p.Finish(), 1) << p.Out;
-    const std::size_t at = p.Out.find("vellimor: cannot write the picture ");
+    const std::size_t at = p.Out.find("vellimor: 図を書き込めません：");
     ASSERT_NE(at, std::string::npos) << p.Out;
     EXPECT_EQ(p.Out.rfind("\r\x1b[K", at), at - 4) << p.Out;
     const std::size_t end = p.Out.find("\r\n", at);
@@ -229,7 +230,7 @@ TEST_F(TTerminal, ControlBytesInANameAreShownAsEscapes) {
         EXPECT_TRUE(Contains(log, (Deep / shown).string() + " → " + (Dir / "out" / shown).string()))
             << log;
     EXPECT_TRUE(Contains(p.Out, "] 1/2 読み込み中です：" + (Deep / shownOsc).string())) << p.Out;
-    EXPECT_TRUE(Contains(p.Out, "cannot write the picture " + (Dir / "pictures" / "1_").string() +
+    EXPECT_TRUE(Contains(p.Out, "図を書き込めません：" + (Dir / "pictures" / "1_").string() +
                                     "a\\x1b]0;pwned\\x07b\\nforged.svg: Is a directory"))
         << p.Out;
     // The report names the file itself.

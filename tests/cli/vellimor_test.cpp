@@ -124,7 +124,7 @@ TEST_F(TCliFixture, SettingsProblemsShowTheirMessageAndTouchNothing) {
         const char* Message;
     };
     const Case cases[] = {
-        {{"out"}, "変換元ファイル名の指定を行って下さい。 [FILE|FOLDER]"},
+        {{"out"}, "変換元ファイル名の指定を行って下さい。 [ファイル|フォルダ]"},
         {{"--dest-mode", "numbered", "in"},
          "変換先フォルダの入力・指定を行って下さい。 [--dest-folder]"},
         {{"--dest-mode=2", "--dest-folder=missing", "in"},
@@ -164,7 +164,7 @@ TEST_F(TCliFixture, SameFolderKeepsTheSourceAsBakAndWritesOverIt) {
     std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 4u) << r.Out;
     EXPECT_EQ(lines[0].rfind("変換開始：", 0), 0u);
-    EXPECT_EQ(lines[1], S(src) + " → " + S(src) + " (previous file: 図面 01.BAK)");
+    EXPECT_EQ(lines[1], S(src) + " → " + S(src) + "（以前のファイル：図面 01.BAK）");
     EXPECT_EQ(lines[2].rfind("変換終了：", 0), 0u);
     EXPECT_EQ(lines[3], "変換終了しました。(変換:1、欠落:0、未変換:0　／計:1)");
     EXPECT_EQ(ReadFileBytes(In("図面 01.BAK")), original);
@@ -425,19 +425,20 @@ TEST_F(TCliFixture, StringsThatBeginLikeTheUnicodeMarkerLoseNoEntity) {
         Vellimor({"--dest-mode", "numbered", "--dest-folder", "out", "in"}, locale);
     EXPECT_EQ(r.Status, 1) << r.Out;
     const std::size_t converted = bases.size() + variants.size();
-    EXPECT_TRUE(Contains(r.Out, "変換終了しました。(変換:" + std::to_string(converted) +
-                                    "、欠落:0、未変換:1　／計:" + std::to_string(converted + 1) +
-                                    ")"))
+    EXPECT_TRUE(Contains(r.Out, "Conversion finished. (converted: " + std::to_string(converted) +
+                                    ", partial: 0, not converted: 1 / total: " +
+                                    std::to_string(converted + 1) + ")"))
         << r.Out;
     for (const auto& [name, original] : variants) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(ReadFileBytes(Dir / "out" / name) ==
                     test::WithMemoField(ReadFileBytes(Dir / "out" / original), fields[name]));
     }
-    EXPECT_TRUE(Contains(r.Out, S(In("growing.jww")) + " → " + S(Dir / "out" / "growing.jww") +
-                                    "...[Error]変換先ファイル作成失敗\n  deleted 0, kept 2001, "
-                                    "blocks dissolved 200; reason: a Unicode text would read "
-                                    "back as a Shift-JIS text of 65534 bytes\n"))
+    EXPECT_TRUE(
+        Contains(r.Out, S(In("growing.jww")) + " → " + S(Dir / "out" / "growing.jww") +
+                            "...[Error]cannot make the destination file\n  deleted 0, kept 2001, "
+                            "blocks dissolved 200; reason: a Unicode text would read "
+                            "back as a Shift-JIS text of 65534 bytes\n"))
         << r.Out;
     EXPECT_FALSE(fs::exists(Dir / "out" / "growing.jww"));
     EXPECT_TRUE(ReadFileBytes(In("growing.jww")) == growingBytes);
@@ -521,10 +522,10 @@ TEST_F(TCliFixture, ASecondCtrlCEndsAtOnceWithoutHalfWrittenFiles) {
     ASSERT_TRUE(p.WaitForFile(Held())) << p.Out << p.Err;
     p.Signal(SIGINT);
     // Two signals sent at once may reach the program as one.
-    ASSERT_TRUE(p.WaitForOutput("stopping after the file in hand")) << p.Err;
+    ASSERT_TRUE(p.WaitForOutput("処理中のファイルを終えてから止めます")) << p.Err;
     p.Signal(SIGINT);
     EXPECT_EQ(p.Finish(), 130);
-    EXPECT_TRUE(Contains(p.Err, "vellimor: stopped at once")) << p.Err;
+    EXPECT_TRUE(Contains(p.Err, "vellimor: すぐに止めました")) << p.Err;
     // The drawing held never took its place. A temporary file of a drawing
     // on another thread may stay; no drawing is cut short.
     std::size_t results = 0;
@@ -547,16 +548,17 @@ TEST_F(TCliFixture, OnATerminalTheQuestionsAreAskedAndLinesColoured) {
     {
         // In place with overwrite: the second question, answered no, stops.
         TVellimorProcess p({"--on-existing", "overwrite", "in/a.jww"}, o);
-        ASSERT_TRUE(p.WaitForOutput("変換開始します。よろしいですか？ [y/N]")) << p.Out;
+        ASSERT_TRUE(p.WaitForOutput("変換開始します。よろしいですか？ [y：はい／N：いいえ]"))
+            << p.Out;
         p.Type("y\n");
-        ASSERT_TRUE(p.WaitForOutput("本当によろしいですか？ [y/N]")) << p.Out;
+        ASSERT_TRUE(p.WaitForOutput("本当によろしいですか？ [y：はい／N：いいえ]")) << p.Out;
         p.Type("n\n");
         EXPECT_EQ(p.Finish(), 2);
         EXPECT_EQ(ReadFileBytes(In("a.jww")), a);
     }
     {
         TVellimorProcess p({"--dest-mode", "numbered", "--dest-folder", "out", "in/a.jww"}, o);
-        ASSERT_TRUE(p.WaitForOutput("[y/N]")) << p.Out;
+        ASSERT_TRUE(p.WaitForOutput("[y：はい／N：いいえ]")) << p.Out;
         p.Type("y\n");
         EXPECT_EQ(p.Finish(), 0) << p.Out;
         EXPECT_TRUE(Contains(p.Out, "\x1b[34m変換開始：")) << p.Out;
@@ -577,13 +579,14 @@ TEST_F(TCliFixture, DetailLinesTellWhatWentAndWhyInTheUsersLanguage) {
         const char* CutStart;
         const char* CutReason;
         const char* HeadReason;
-        const char* FakeReason; // empty: no detail line
+        const char* Fake; // the log line of the file that is no drawing, after its name
     } cases[] = {
         {"ja_JP.UTF-8", "  削除 1（線 1）、保持 8、分解したブロック 0", "  削除 ",
-         "。理由：entity list cut off inside entity ", "  理由：header ", ""},
+         "。理由：entity list cut off inside entity ", "  理由：header ",
+         "...[Error]JWW形式ファイルではない"},
         {"C", "  deleted 1 (lines 1), kept 8, blocks dissolved 0", "  deleted ",
          "; reason: entity list cut off inside entity ", "  reason: header ",
-         "  reason: not a JWW drawing (no \"JwwData.\" signature)"},
+         "...[Error]not a JWW file"},
     };
     for (const Case& c : cases) {
         TChildOptions locale;
@@ -593,16 +596,13 @@ TEST_F(TCliFixture, DetailLinesTellWhatWentAndWhyInTheUsersLanguage) {
         TRunResult r = Vellimor(args, locale);
         EXPECT_EQ(r.Status, 1) << r.Err;
         const std::vector<std::string> lines = Lines(r.Out, true);
-        const std::string fake = S(In("d fake.jww")) + "...[Error]JWW形式ファイルではない";
-        ASSERT_EQ(lines.size(), *c.FakeReason ? 11u : 10u) << r.Out;
+        // The log line of the file that is no drawing says all there is.
+        ASSERT_EQ(lines.size(), 10u) << r.Out;
         EXPECT_EQ(lines[2], c.Good);
         EXPECT_EQ(lines[4].rfind(c.CutStart, 0), 0u) << lines[4];
         EXPECT_TRUE(Contains(lines[4], c.CutReason)) << lines[4];
         EXPECT_EQ(lines[6].rfind(c.HeadReason, 0), 0u) << lines[6];
-        EXPECT_EQ(lines[7], fake);
-        if (*c.FakeReason) {
-            EXPECT_EQ(lines[8], c.FakeReason);
-        }
+        EXPECT_EQ(lines[7], S(In("d fake.jww")) + c.Fake);
         // The log lines themselves are as they always were.
         EXPECT_EQ(Lines(r.Out)[1], S(In("a good.jww")) + " → " + S(Dir / "out" / "a good.jww"));
 
@@ -680,7 +680,8 @@ TEST_F(TCliFixture, DryRunTouchesNothingAndSaysSo) {
         EXPECT_EQ(test::TreeSnapshot(Dir / "in"), before) << policy;
         const std::vector<std::string> lines = Lines(r.Out);
         ASSERT_GE(lines.size(), 2u) << r.Out;
-        EXPECT_EQ(lines[lines.size() - 2], "変換終了しました。(変換:1、欠落:1、未変換:0　／計:2)");
+        EXPECT_EQ(lines[lines.size() - 2],
+                  "Conversion finished. (converted: 1, partial: 1, not converted: 0 / total: 2)");
         EXPECT_EQ(lines.back(), "Dry run: no file was written, renamed, copied or deleted.");
         EXPECT_TRUE(Contains(r.Out, "  deleted 1 (lines 1), kept 8")) << r.Out;
         const auto report = nlohmann::json::parse(Lines(test::ReadText(Dir / "r.jsonl"))[0]);

@@ -15,6 +15,7 @@
 #include "gui/qt/qttext.h"
 #include "gui/scripteddialogs.h"
 #include "jww/jwwfile.h"
+#include "support/languagesetting.h"
 #include "support/testsupport.h"
 #include "trim/cutoutside.h"
 
@@ -83,6 +84,8 @@ class TFormFixture : public ::testing::Test {
         return bytes;
     }
 
+    // The texts the tests expect are the Japanese ones.
+    TLanguageEnvironment Japanese{"ja_JP.UTF-8"};
     TempDir Dir;
     TScriptedDialogs Dialogs;
     std::unique_ptr<TForm1> Form;

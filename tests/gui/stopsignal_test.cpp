@@ -42,6 +42,7 @@ TEST(TStopSignalChild, RunsTheWindowUntilItCloses) {
     setup.HomeFolder = CorePath(folder);
     TScriptedDialogs dialogs;
     platform::InstallInterruptHandler("", 130);
+    TLanguageEnvironment japanese("ja_JP.UTF-8"); // the status the test expects
     TForm1 form(std::move(setup), &dialogs);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -12,6 +12,7 @@
 #include "geometry/numeric.h"
 #include "support/entitycompare.h"
 #include "support/entityfixtures.h"
+#include "support/languagesetting.h"
 #include "trim/cutoutside.h"
 
 namespace vellimor {
@@ -175,18 +176,30 @@ TEST(CutOutsidePaper, DeletingKeepsTheRecordAndLowersTheCount) {
 }
 
 TEST(CutOutsidePaper, ReportsProgressEveryHundredEntries) {
-    TJwwData doc;
-    StartDrawing(doc, 4);
-    for (int i = 0; i < 250; ++i)
-        doc.AppendTen(Point(0, 0));
-    TRecordingSink sink;
-    const TCutSummary s =
-        CutOutsidePaper(doc, ExplodeBlocks(doc, DefaultExplodeMemoryLimit, &sink), &sink);
-    EXPECT_TRUE(s.Status) << s.Status.Message;
-    const std::vector<std::string> want = {"ブロック分解中です", "ファイル変換中です（1／250）",
-                                           "ファイル変換中です（101／250）",
-                                           "ファイル変換中です（201／250）"};
-    EXPECT_EQ(sink.Texts, want);
+    struct Case {
+        TLanguage Language;
+        std::vector<std::string> Texts;
+    };
+    const Case cases[] = {
+        {TLanguage::Japanese,
+         {"ブロック分解中です", "ファイル変換中です（1／250）", "ファイル変換中です（101／250）",
+          "ファイル変換中です（201／250）"}},
+        {TLanguage::English,
+         {"Dissolving the blocks", "Converting (1/250)", "Converting (101/250)",
+          "Converting (201/250)"}},
+    };
+    for (const Case& c : cases) {
+        test::TLanguageScope language(c.Language);
+        TJwwData doc;
+        StartDrawing(doc, 4);
+        for (int i = 0; i < 250; ++i)
+            doc.AppendTen(Point(0, 0));
+        TRecordingSink sink;
+        const TCutSummary s =
+            CutOutsidePaper(doc, ExplodeBlocks(doc, DefaultExplodeMemoryLimit, &sink), &sink);
+        EXPECT_TRUE(s.Status) << s.Status.Message;
+        EXPECT_EQ(sink.Texts, c.Texts);
+    }
 }
 
 TEST(CutOutsidePaper, DeletesInDrawingOrderAcrossThreadsAndTheirPieces) {

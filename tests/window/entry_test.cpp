@@ -1,7 +1,5 @@
 // The view of an entry of the last run: its log line, its figures or why it
 // failed, broken into lines between phrases only, and its picture.
-#include <cstdlib>
-
 #include "batch/detailtext.h"
 #include "blocks/explode.h"
 #include "messages/language.h"
@@ -127,46 +125,6 @@ TEST(EntryDetailLines, BreakOnlyBetweenPhrases) {
     SetLanguage(before);
 }
 
-// The variables that choose the language set as given (the others unset)
-// for as long as it lives; then they and the catalogue's language are as
-// they were.
-class TLanguageEnvironment {
-  public:
-    explicit TLanguageEnvironment(const char* lang) : Language(CurrentLanguage()) {
-        for (const char* name : Variables) {
-            const char* value = std::getenv(name);
-            Saved.push_back({name, value != nullptr, value ? value : ""});
-            Set(name, nullptr);
-        }
-        Set("LANG", lang);
-    }
-    ~TLanguageEnvironment() {
-        for (const TSaved& s : Saved)
-            Set(s.Name, s.Was ? s.Value.c_str() : nullptr);
-        SetLanguage(Language);
-    }
-
-  private:
-    static void Set(const char* name, const char* value) {
-#ifdef _WIN32
-        _putenv_s(name, value ? value : ""); // an empty value removes it
-#else
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-#endif
-    }
-    static constexpr const char* Variables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    struct TSaved {
-        const char* Name;
-        bool Was;
-        std::string Value;
-    };
-    std::vector<TSaved> Saved;
-    TLanguage Language;
-};
-
 class TWindowEntryView : public TWindowFixture {
   protected:
     // Opens the view of every list entry after a run, as the user does, and
@@ -271,10 +229,10 @@ TEST_F(TWindowEntryView, FiguresAreInTheLanguageTheEnvironmentChooses) {
     const struct {
         const char* Lang;
         const char* Figures; // the figures' start in that language
-        const char* Reason;  // the failed entry's reason line
+        const char* Outcome; // the failed entry's log line after its name
     } cases[] = {
-        {"ja_JP.UTF-8", "削除 ", nullptr},
-        {"C", "deleted ", "reason: not a JWW drawing"},
+        {"ja_JP.UTF-8", "削除 ", "...[Error]JWW形式ファイルではない"},
+        {"C", "deleted ", "...[Error]not a JWW file"},
     };
     const std::vector<std::string> sources = CopyExamples("src");
     const std::string bad = Touch("bad.jww");
@@ -290,15 +248,9 @@ TEST_F(TWindowEntryView, FiguresAreInTheLanguageTheEnvironmentChooses) {
         ASSERT_FALSE(View->EntryViews[0].Lines.empty());
         EXPECT_TRUE(StartsWith(View->EntryViews[0].Lines[0], c.Figures))
             << View->EntryViews[0].Lines[0];
-        // In Japanese the failed entry's log line says all there is.
-        const std::vector<std::string>& reason = View->EntryViews[1].Lines;
-        if (c.Reason) {
-            ASSERT_EQ(reason.size(), 1u);
-            EXPECT_TRUE(StartsWith(reason[0], c.Reason)) << reason[0];
-        } else {
-            EXPECT_TRUE(reason.empty());
-        }
-        EXPECT_EQ(View->EntryViews[1].Outcome, bad + "...[Error]JWW形式ファイルではない");
+        // The failed entry's log line says all there is.
+        EXPECT_TRUE(View->EntryViews[1].Lines.empty());
+        EXPECT_EQ(View->EntryViews[1].Outcome, bad + c.Outcome);
     }
 }
 

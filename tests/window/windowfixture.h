@@ -13,6 +13,7 @@
 #include "blocks/explode.h"
 #include "document/jwwdata.h"
 #include "jww/jwwfile.h"
+#include "support/languagesetting.h"
 #include "support/testsupport.h"
 #include "trim/cutoutside.h"
 #include "window/recordingview.h"
@@ -116,6 +117,8 @@ class TWindowFixture : public ::testing::Test {
 
     static constexpr const char* ExampleNames[] = {"blocks-a3.jww", "images-v700.jww",
                                                    "old-v300.jww", "plan-a4.jww"};
+    // The texts the tests expect are the Japanese ones.
+    TLanguageEnvironment Japanese{"ja_JP.UTF-8"};
     TempDir Dir;
     // The explosion's memory limit of the windows Create makes.
     int64_t ExplodeMemoryLimit = DefaultExplodeMemoryLimit;
