@@ -452,13 +452,13 @@ constexpr TCatalogueEntry Catalogue[] = {
      "Jw_cad 図面 (.jww) の中を調べ、変換します。\n"
      "\n"
      "コマンド:\n"
-     "  info FILE                    図面を表す JSON オブジェクトを一つ出力する\n"
-     "  dump FILE                    描画順の項目ごとに JSON を一行出力する\n"
-     "  resave IN OUT [--version=V]  削除せずに読み込んで保存する。バージョンは\n"
+     "  info ファイル                図面を表す JSON オブジェクトを一つ出力する\n"
+     "  dump ファイル                描画順の項目ごとに JSON を一行出力する\n"
+     "  resave 入力 出力 [--version=V]  削除せずに読み込んで保存する。バージョンは\n"
      "                               図面のまま、または V (220～65535)\n"
-     "  trim IN OUT                  読み込み、ブロックを分解し、用紙の外にあるものを\n"
+     "  trim 入力 出力               読み込み、ブロックを分解し、用紙の外にあるものを\n"
      "                               削除して保存する\n"
-     "  render IN OUT.svg [--trimmed]  図面を SVG の図にする。--trimmed で削除される\n"
+     "  render 入力 出力.svg [--trimmed]  図面を SVG の図にする。--trimmed で削除される\n"
      "                               ものを別の色で描く\n"
      "\n"
      "オプション:\n"
@@ -468,6 +468,10 @@ constexpr TCatalogueEntry Catalogue[] = {
      "図面の文字は UTF-8 で表示します。図面のバイトそのものは変えません。\n"
      "終了ステータス: 0 完了、1 図面を完全には読めないか保存できなかった、\n"
      "2 使い方の誤り。\n"},
+    {TMessage::JwwtoolCommand, "COMMAND", "コマンド"},
+    {TMessage::JwwtoolFile, "FILE", "ファイル"},
+    {TMessage::JwwtoolIn, "IN", "入力"},
+    {TMessage::JwwtoolOut, "OUT", "出力"},
     {TMessage::JwwtoolLoadFailed,
      "jwwtool: {1}: load failed: {2}",
      "jwwtool: {1}: 読み込みに失敗しました: {2}"},

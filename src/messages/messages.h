@@ -136,7 +136,11 @@ enum class TMessage : int {
     PicturePaperFrame,   // captions of a picture's legend
     PictureDeleted,
     // jwwtool
-    JwwtoolUsage,        // the whole --help text
+    JwwtoolUsage,   // the whole --help text
+    JwwtoolCommand, // the names of its arguments, as the help and usage errors give them
+    JwwtoolFile,
+    JwwtoolIn,
+    JwwtoolOut,
     JwwtoolLoadFailed,   // {1} path, {2} why
     JwwtoolLoadFailedIn, // {1} path, {2} section of the file, {3} why
     JwwtoolSaveFailed,   // {1} path, {2} why

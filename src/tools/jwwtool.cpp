@@ -382,9 +382,11 @@ std::string ParseToolCommand(const std::vector<std::string>& args, TToolCommand&
         commandNames.push_back(name);
         const bool two = std::string(name) == "resave" || std::string(name) == "trim" ||
                          std::string(name) == "render";
-        sub->add_option(two ? "IN" : "FILE", c.In)->required();
+        // Named in the user's language, as the parser's usage errors name them.
+        sub->add_option(Message(two ? TMessage::JwwtoolIn : TMessage::JwwtoolFile), c.In)
+            ->required();
         if (two)
-            sub->add_option("OUT", c.Out)->required();
+            sub->add_option(Message(TMessage::JwwtoolOut), c.Out)->required();
         if (std::string(name) == "resave")
             sub->add_option("--version", version);
         if (std::string(name) == "render")
@@ -404,7 +406,7 @@ std::string ParseToolCommand(const std::vector<std::string>& args, TToolCommand&
         return {};
     if (c.Name.empty()) {
         if (leftovers.empty())
-            return Message(TMessage::MissingArgument, {"COMMAND"});
+            return Message(TMessage::MissingArgument, {Message(TMessage::JwwtoolCommand)});
         return WithSuggestion(Message(TMessage::UnknownCommand, {leftovers[0]}), leftovers[0],
                               commandNames);
     }

@@ -132,11 +132,11 @@ TEST(JwwTool, UsageErrorsExitWithTwoInTheUsersLanguage) {
         const char* Japanese;
     };
     const Case cases[] = {
-        {"", "jwwtool: COMMAND is missing\n", "jwwtool: COMMAND がありません\n"},
+        {"", "jwwtool: COMMAND is missing\n", "jwwtool: コマンド がありません\n"},
         {"inf a.jww", "unknown command 'inf'; did you mean 'info'?",
          "'inf' というコマンドはありません。'info' のことですか？"},
-        {"info", "jwwtool: FILE is missing", "jwwtool: FILE がありません"},
-        {"trim a.jww", "jwwtool: OUT is missing", "jwwtool: OUT がありません"},
+        {"info", "jwwtool: FILE is missing", "jwwtool: ファイル がありません"},
+        {"trim a.jww", "jwwtool: OUT is missing", "jwwtool: 出力 がありません"},
         {"info a.jww b.jww", "too many arguments: b.jww", "引数が多すぎます: b.jww"},
         {"resave a.jww b.jww --version=3", "--version takes a number from 220 to 65535, not '3'",
          "--version には 220～65535 の数を指定してください（'3' は使えません）"},
