@@ -111,7 +111,7 @@ class TEntryConversion {
     // Replaces the entry's line by line + "..." + reason in red, shows
     // status and counts the entry as failed.
     void Fail(const std::string& line, TMessage reason, const std::string& status);
-    void FailNoMemory(const std::string& line, const std::string& reason, const std::string& entry);
+    void FailNoMemory(const std::string& line, const TPhrase& reason, const std::string& entry);
     bool Save(std::size_t index, const std::string& line);
     bool SaveNowhere(std::size_t index, const std::string& line);
     void SaveFailed(const std::string& line, const TStatus& saved);
@@ -310,11 +310,12 @@ bool TBatchRun::ConvertSideBySide(unsigned jobs) {
     return aborted ? *aborted : ConvertInTurn();
 }
 
-void TEntryConversion::FailNoMemory(const std::string& line, const std::string& reason,
+void TEntryConversion::FailNoMemory(const std::string& line, const TPhrase& reason,
                                     const std::string& entry) {
     OutOfMemoryUntouched = !FilesTouched;
     Report.Cause = reason;
-    Fail(line, TMessage::LogNoMemory, Message(TMessage::StatusNoMemory, {reason, entry}));
+    Fail(line, TMessage::LogNoMemory,
+         Message(TMessage::StatusNoMemory, {PhraseText(reason), entry}));
 }
 
 void TEntryConversion::Fail(const std::string& line, TMessage reason, const std::string& status) {
@@ -346,8 +347,9 @@ bool TEntryConversion::CheckEntry(const std::string& e) {
     case TEntryProblem::Unreadable:
         // The system failed (no more files can be opened, an I/O error...):
         // nothing is known of the drawing.
-        Report.Cause = "cannot open the file: " + error;
-        Fail(e, TMessage::LogUnreadable, Message(TMessage::StatusUnopenable, {error, e}));
+        Report.Cause = TPhrase(TMessage::OpenFailed, {SystemText(error)});
+        Fail(e, TMessage::LogUnreadable,
+             Message(TMessage::StatusUnopenable, {PhraseText(SystemText(error)), e}));
         break;
     }
     return false;
@@ -382,9 +384,9 @@ bool TEntryConversion::FailUnlessPlanned(std::size_t i, const std::string& line)
         return false;
     case TEntryLocks::TState::Failed:
         // Without the lock another run could work in the folder at the same time.
-        Report.Cause = "cannot lock the folder " + locks.Folder + ": " + locks.Reason;
+        Report.Cause = TPhrase(TMessage::LockFailed, {locks.Folder, SystemText(locks.Reason)});
         Fail(line, TMessage::LogFolderNotLocked,
-             Message(TMessage::StatusFolderNotLocked, {locks.Reason, e}));
+             Message(TMessage::StatusFolderNotLocked, {PhraseText(SystemText(locks.Reason)), e}));
         return false;
     }
     return true;
@@ -434,7 +436,7 @@ void TEntryConversion::ConvertListed(std::size_t i) {
         ReleaseDrawingOf(Doc);
         Report.Trimmed = false;
         TrimmedEntries.clear();
-        FailNoMemory(line, "out of memory", e);
+        FailNoMemory(line, TMessage::OutOfMemory, e);
     }
 }
 
@@ -479,11 +481,11 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
     Report.Loaded = true;
     Report.Load = load;
     if (!load)
-        Report.Cause = load.Message;
+        Report.Cause = load.Why;
     if (load.OutOfMemory) {
         // Saving what fitted would pass a portion of the drawing off as all of it.
         ReleaseDrawingOf(Doc);
-        FailNoMemory(line, load.Message, e);
+        FailNoMemory(line, load.Why, e);
         return;
     }
     if (load.ReadFailed) {
@@ -491,7 +493,7 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
         // is no drawing cut off, and saving it would put a portion of the
         // drawing in place of the whole.
         ReleaseDrawingOf(Doc);
-        Fail(line, TMessage::LogUnreadable, Message(TMessage::StatusUnreadable, {load.Message, e}));
+        Fail(line, TMessage::LogUnreadable, Message(TMessage::StatusUnreadable, {load.Text(), e}));
         return;
     }
     const bool loadFailed = !load;
@@ -504,7 +506,7 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
                      Message(TMessage::StatusOldVersion, {std::to_string(Doc.Header.Version), e}));
             else
                 Fail(line, TMessage::LogNoDrawingData,
-                     Message(TMessage::StatusNoDrawingData, {load.Message, e}));
+                     Message(TMessage::StatusNoDrawingData, {load.Text(), e}));
             return;
         }
         Report.Reason = MessageIn(TLanguage::Japanese, TMessage::LogPartialLoad);
@@ -523,13 +525,13 @@ void TEntryConversion::ConvertChecked(std::size_t i, const std::string& line) {
     TCutSummary cut = CutOutsidePaper(Doc, explosion, &FrontEnd);
     Report.Figures = cut.Figures;
     if (!explosion) {
-        Report.Cause = explosion.Status.Message;
+        Report.Cause = explosion.Status.Why;
         // Saving now would write a drawing whose inserts lost their content.
         if (explosion.Status.OutOfMemory)
-            FailNoMemory(line, explosion.Status.Message, e);
+            FailNoMemory(line, explosion.Status.Why, e);
         else
             Fail(line, TMessage::LogExplodeLimit,
-                 Message(TMessage::StatusExplodeLimit, {explosion.Status.Message, e}));
+                 Message(TMessage::StatusExplodeLimit, {explosion.Status.Text(), e}));
         return;
     }
     Report.Trimmed = true;
@@ -576,7 +578,7 @@ TKeeping TEntryConversion::Keeping(std::size_t i, const std::string& line) {
 }
 
 void TEntryConversion::SaveFailed(const std::string& line, const TStatus& saved) {
-    Report.Cause = saved.Message;
+    Report.Cause = saved.Why;
     Fail(line, TMessage::LogSaveFailed, Message(TMessage::StatusSaveFailed, {Report.Source}));
 }
 
@@ -586,7 +588,7 @@ bool TEntryConversion::SaveNowhere(std::size_t i, const std::string& line) {
     std::vector<unsigned char> bytes;
     const TStatus saved = SaveToBytes(Doc, bytes, Doc.Header.Version);
     if (saved.OutOfMemory) {
-        FailNoMemory(line, saved.Message, Report.Source);
+        FailNoMemory(line, saved.Why, Report.Source);
         return false;
     }
     if (!saved) {
@@ -612,7 +614,7 @@ bool TEntryConversion::Save(std::size_t i, const std::string& line) {
     platform::TAtomicFile out;
     const TStatus saved = SaveToTemporary(Doc, out, d, Doc.Header.Version);
     if (saved.OutOfMemory) {
-        FailNoMemory(line, saved.Message, e);
+        FailNoMemory(line, saved.Why, e);
         return false;
     }
     if (!saved) {
@@ -636,7 +638,7 @@ bool TEntryConversion::Save(std::size_t i, const std::string& line) {
         Report.PreviousFile = planned.Kept.front();
     }
     if (!out.Commit(false)) {
-        SaveFailed(line + EntryLineNote(Report), TStatus::Failure(out.FailedText()));
+        SaveFailed(line + EntryLineNote(Report), SaveStepFailure(out));
         return false;
     }
     if (auto st = platform::StatusOf(d))

@@ -46,10 +46,11 @@ std::string FiguresText(const TCutFigures& f) {
 
 std::string ReasonText(const TEntryReport& r) {
     std::string why;
-    if (r.Loaded && !r.Load && r.Cause == r.Load.Message) {
-        why = std::string(LoadStageName(r.Load.Stage)) + " " + r.Load.Message;
-    } else if (!r.Cause.empty()) {
-        why = r.Cause;
+    if (r.Loaded && !r.Load && PhraseIn(TLanguage::English, r.Cause) == r.Load.Message) {
+        why =
+            Message(TMessage::ReasonInStage, {Message(LoadStageText(r.Load.Stage)), r.Load.Text()});
+    } else if (!r.Cause.Empty()) {
+        why = PhraseText(r.Cause);
     } else {
         return ""; // the log line says it all
     }

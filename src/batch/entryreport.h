@@ -31,9 +31,9 @@ struct TEntryReport {
     // The log line's own reason text ("[Error]ファイルが存在しない",
     // "[注意]異常ファイル？変換続行"); empty for a clean conversion.
     std::string Reason;
-    // Why in plain English, from the step that failed (the load, the
-    // explosion or the save); empty when no step said more than Reason.
-    std::string Cause;
+    // Why, from the step that failed (the load, the explosion or the save);
+    // empty when no step said more than Reason. Reports give it in English.
+    TPhrase Cause;
     bool Loaded = false;  // a load was made; Load holds its answer
     TStatus Load;         // stage, offset and message of the load
     bool Trimmed = false; // the trimming pass ran to its end; Figures hold its work

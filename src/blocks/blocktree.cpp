@@ -142,24 +142,22 @@ bool DefinitionCosts(const TDefinitionIndex& index, std::vector<TDefCost>& cost)
     return true;
 }
 
-std::string TooManyNodes() {
-    return "the block inserts nest into more than " + std::to_string(MaxBlockTreeNodes) +
-           " placements";
+TPhrase TooManyNodes() {
+    return TPhrase(TMessage::BlocksTooManyNodes, {std::to_string(MaxBlockTreeNodes)});
 }
 
-std::string TooMuchMemory(int64_t bytes, int64_t limit) {
+TPhrase TooMuchMemory(int64_t bytes, int64_t limit) {
     constexpr int64_t MiB = int64_t(1) << 20;
-    return "dissolving the block inserts needs about " + std::to_string((bytes + MiB - 1) / MiB) +
-           " MiB, more than the limit of " + std::to_string(limit / MiB) + " MiB";
+    return TPhrase(TMessage::BlocksTooMuchMemory,
+                   {std::to_string((bytes + MiB - 1) / MiB), std::to_string(limit / MiB)});
 }
 
-std::string TooManyCopies() {
-    return "dissolving the block inserts would make more than " +
-           std::to_string(MaxExplodedEntities) + " entities";
+TPhrase TooManyCopies() {
+    return TPhrase(TMessage::BlocksTooManyCopies, {std::to_string(MaxExplodedEntities)});
 }
 
-TStatus Fail(const std::string& why) {
-    return TStatus::Failure(why, TLoadStage::BlockTree);
+TStatus Fail(TPhrase why) {
+    return TStatus::Failure(std::move(why), TLoadStage::BlockTree);
 }
 
 // The costs of a tree whose definitions reach themselves, counted by walking
@@ -318,7 +316,7 @@ TStatus ExpandTree(const TDefinitionIndex& index, bool cyclic,
             if (cyclic && node.DefIndex >= 0) {
                 for (int64_t q = int64_t(k); q >= 0; q = tree[std::size_t(q)].Parent) {
                     if (++ancestorSteps > 50 * MaxBlockTreeNodes)
-                        return Fail("the block inserts nest too deeply");
+                        return Fail(TMessage::BlocksNestTooDeep);
                     if (tree[std::size_t(q)].DefIndex == node.DefIndex) {
                         node.DefIndex = -1;
                         node.DefName = TJwwText();

@@ -54,7 +54,7 @@ std::string ReportLine(const TEntryReport& r) {
     o["destination"] = OrNull(r.Destination);
     o["outcome"] = OutcomeName(r.Outcome);
     o["reason"] = OrNull(r.Reason);
-    o["cause"] = OrNull(r.Cause);
+    o["cause"] = OrNull(PhraseIn(TLanguage::English, r.Cause));
     o["load"] = LoadObject(r);
     o["trimmed"] = r.Trimmed;
     if (r.Trimmed) {
@@ -80,6 +80,11 @@ bool SameFile(const platform::TFileStatus& a, const std::optional<platform::TFil
     return b && a.Kind == b->Kind && a.Id == b->Id && !(a.Id == platform::TFileId{});
 }
 
+// Why the report file at path could not be written, in the user's language.
+std::string PathError(const std::string& path, const std::string& systemText) {
+    return PhraseText(TPhrase(TMessage::PathFailed, {path, SystemText(systemText)}));
+}
+
 } // namespace
 
 bool TReportFile::Open(const std::string& path, std::string& error) {
@@ -96,7 +101,7 @@ bool TReportFile::Open(const std::string& path, std::string& error) {
     const bool through = at && at->Kind == platform::TPathKind::Other;
     if (through ? Through.OpenWrite(path) : File.Create(platform::ResolveLinks(path), true))
         return true;
-    error = path + ": " + (through ? platform::LastErrorText() : File.FailedText());
+    error = PathError(path, through ? platform::LastErrorText() : File.FailedText());
     return false;
 }
 
@@ -105,7 +110,7 @@ bool TReportFile::Add(const TEntryReport& report, std::string& error) {
     if (Through.IsOpen() ? Through.WriteAll(line.data(), line.size())
                          : File.Write(line.data(), line.size()))
         return true;
-    error = Path + ": " + (Through.IsOpen() ? platform::LastErrorText() : File.FailedText());
+    error = PathError(Path, Through.IsOpen() ? platform::LastErrorText() : File.FailedText());
     return false;
 }
 
@@ -115,12 +120,12 @@ bool TReportFile::Close(std::string& error) {
     if (Through.IsOpen()) {
         if (Through.Close())
             return true;
-        error = Path + ": " + platform::LastErrorText();
+        error = PathError(Path, platform::LastErrorText());
         return false;
     }
     if (File.Commit(false))
         return true;
-    error = Path + ": " + File.FailedText();
+    error = PathError(Path, File.FailedText());
     return false;
 }
 

@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
     const std::string& previewFolder = options.PreviewFolder;
     if (!previewFolder.empty() && !platform::FolderExists(previewFolder) &&
         !platform::MakeFolder(previewFolder)) {
-        const std::string why = previewFolder + ": " + platform::LastErrorText();
-        platform::WriteLine(stderr, Message(TMessage::PictureNotWritten, {why}));
+        const TPhrase why(TMessage::PathFailed,
+                          {previewFolder, SystemText(platform::LastErrorText())});
+        platform::WriteLine(stderr, Message(TMessage::PictureNotWritten, {PhraseText(why)}));
         return 2;
     }
 
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
                 if (!drawn) {
                     // The picture is named after the drawing.
                     frontEnd.PrintError(
-                        Message(TMessage::PictureNotWritten, {EscapeControls(drawn.Message)}));
+                        Message(TMessage::PictureNotWritten, {EscapeControls(drawn.Text())}));
                     previewFailed = true;
                 }
             }

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "messages/phrase.h"
+
 namespace vellimor {
 
 // How far a load got before it stopped.
@@ -20,8 +22,10 @@ enum class TLoadStage {
     Complete,   // everything was read
 };
 
-// Plain English name of a stage ("header", "entity list", ...), for messages.
+// Plain English name of a stage ("header", "entity list", ...), for reports.
 const char* LoadStageName(TLoadStage stage);
+// The catalogue's name of a stage, for messages in the user's language.
+TMessage LoadStageText(TLoadStage stage);
 
 // The answer of every core operation that can fail.
 struct [[nodiscard]] TStatus {
@@ -29,26 +33,33 @@ struct [[nodiscard]] TStatus {
     // For loads: where the reading stopped (Complete when it did not).
     TLoadStage Stage = TLoadStage::Complete;
     int64_t Offset = -1; // byte offset in the file, -1 when unknown
-    std::string Message; // plain English, e.g. "cut off inside entity 1,234 at offset 0x1F2A0"
+    // Why, in plain English (the reports' text), e.g. "cut off inside entity
+    // 1,234 at offset 0x1F2A0".
+    std::string Message;
+    // The same as a phrase of the catalogue, to be shown in the user's language.
+    TPhrase Why;
     bool OutOfMemory = false;
     // For loads: the system failed to read the file (an I/O error): what was
     // read is no drawing cut off, and nothing of it may be saved.
     bool ReadFailed = false;
 
     explicit operator bool() const { return Ok; }
+    // Why, in the current language.
+    std::string Text() const { return PhraseText(Why); }
 
     static TStatus Success() { return TStatus(); }
-    static TStatus Failure(std::string message, TLoadStage stage = TLoadStage::Complete,
+    static TStatus Failure(TPhrase why, TLoadStage stage = TLoadStage::Complete,
                            int64_t offset = -1) {
         TStatus s;
         s.Ok = false;
         s.Stage = stage;
         s.Offset = offset;
-        s.Message = std::move(message);
+        s.Message = PhraseIn(TLanguage::English, why);
+        s.Why = std::move(why);
         return s;
     }
     static TStatus NoMemory(TLoadStage stage = TLoadStage::Complete) {
-        TStatus s = Failure("out of memory", stage);
+        TStatus s = Failure(TMessage::OutOfMemory, stage);
         s.OutOfMemory = true;
         return s;
     }

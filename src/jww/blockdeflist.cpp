@@ -29,7 +29,7 @@ void ReadBlockDefList(ByteReader& in, TStreamState& st, TJwwData& doc) {
     std::vector<TEntJwwBlockDef>& defs = doc.BlockDefs;
     uint32_t n = ReadCount(in);
     if (n > uint32_t(INT32_MAX))
-        throw TJwwReadError(in.Offset(), "the definition count " + Grouped(n) + " is too large");
+        throw TJwwReadError(in.Offset(), TPhrase(TMessage::ReadDefinitionCount, {Grouped(n)}));
     defs.reserve(std::size_t(std::min<int64_t>(n, in.Remaining() / MinDefBytes + 1)));
     for (uint32_t k = 1; k <= n; ++k) {
         try {
@@ -60,14 +60,14 @@ void ReadBlockDefList(ByteReader& in, TStreamState& st, TJwwData& doc) {
             uint32_t count = ReadCount(in);
             if (count > uint32_t(INT32_MAX))
                 throw TJwwReadError(in.Offset(),
-                                    "the entity count " + Grouped(count) + " is too large");
+                                    TPhrase(TMessage::ReadEntityCount, {Grouped(count)}));
             ++st.RunningIndex; // the definition's own object number, before its entities
-            std::string where = " of block definition " + Grouped(k);
-            ReadEntityList(in, st, d, count, true, where.c_str());
+            ReadEntityList(in, st, d, count, true,
+                           TPhrase(TMessage::ReadingInDefinition, {Grouped(k)}));
             d.ShrinkEntityArrays();
         } catch (TJwwReadError& e) {
-            if (e.Context.empty())
-                e.Context = "block definition " + Grouped(k) + " of " + Grouped(n);
+            if (e.Context.Empty())
+                e.Context = TPhrase(TMessage::ReadingDefinition, {Grouped(k), Grouped(n)});
             throw;
         }
     }

@@ -14,12 +14,12 @@ std::string Hex(int64_t v) {
 }
 } // namespace
 
-std::string TJwwReadError::Describe() const {
-    std::string r = CutOff ? "cut off" : what();
-    if (!Context.empty())
-        r += " inside " + Context;
+TPhrase TJwwReadError::Describe() const {
+    TPhrase r = CutOff ? TPhrase(TMessage::ReadCutOff) : Reason;
+    if (!Context.Empty())
+        r = TPhrase(TMessage::ReasonInside, {std::move(r), Context});
     if (Offset >= 0)
-        r += " at offset " + Hex(Offset);
+        r = TPhrase(TMessage::ReasonAtOffset, {std::move(r), Hex(Offset)});
     return r;
 }
 
@@ -48,7 +48,7 @@ void ByteReader::StartFile() {
 void ByteReader::Fail(int64_t at, std::size_t wanted) {
     Failed = true;
     Pos = End;
-    throw TJwwReadError(at, "the file ends " + std::to_string(wanted) + " bytes early", true);
+    throw TJwwReadError(at, TPhrase(TMessage::ReadEndsEarly, {std::to_string(wanted)}), true);
 }
 
 bool ByteReader::Refill() {
@@ -130,7 +130,8 @@ void ByteWriter::ReserveAhead(int64_t end) {
 void ByteWriter::Finish() {
     Flush();
     if (File && Reserved > Flushed && !File->SetSize(Flushed))
-        throw TJwwWriteError("cannot give back the room set aside: " + platform::LastErrorText());
+        throw TJwwWriteError(
+            TPhrase(TMessage::WriteGiveBackRoom, {SystemText(platform::LastErrorText())}));
 }
 
 void ByteWriter::Flush() {
@@ -138,7 +139,8 @@ void ByteWriter::Flush() {
         return;
     ReserveAhead(Flushed + int64_t(Used));
     if (!File->WriteAll(Data, Used))
-        throw TJwwWriteError("write failed: " + platform::LastErrorText());
+        throw TJwwWriteError(
+            TPhrase(TMessage::WriteFailed, {SystemText(platform::LastErrorText())}));
     Flushed += int64_t(Used);
     Used = 0;
 }
@@ -152,7 +154,8 @@ void ByteWriter::Append(ByteWriter& piece) {
         Flush();
         ReserveAhead(Flushed + int64_t(n));
         if (!File->WriteAll(piece.Data, n))
-            throw TJwwWriteError("write failed: " + platform::LastErrorText());
+            throw TJwwWriteError(
+                TPhrase(TMessage::WriteFailed, {SystemText(platform::LastErrorText())}));
         Flushed += int64_t(n);
         return;
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/phrase.h"
 #include "platform/file.h"
 
 namespace vellimor {
@@ -24,21 +25,25 @@ namespace vellimor {
 // the reader that knows it.
 class TJwwReadError : public std::runtime_error {
   public:
-    TJwwReadError(int64_t offset, const std::string& reason, bool cutOff = false)
-        : std::runtime_error(reason), Offset(offset), CutOff(cutOff) {}
+    TJwwReadError(int64_t offset, TPhrase reason, bool cutOff = false)
+        : std::runtime_error(PhraseIn(TLanguage::English, reason)), Offset(offset), CutOff(cutOff),
+          Reason(std::move(reason)) {}
     int64_t Offset;
     bool CutOff;
-    std::string Context;
+    TPhrase Reason;
+    TPhrase Context;
     // "cut off inside entity 1,234 of 1,686 at offset 0x1F2A0", or the reason
     // in place of "cut off".
-    std::string Describe() const;
+    TPhrase Describe() const;
 };
 
 // A write that could not be completed (disk full, I/O error, a value the
 // format cannot hold).
 class TJwwWriteError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit TJwwWriteError(TPhrase why)
+        : std::runtime_error(PhraseIn(TLanguage::English, why)), Why(std::move(why)) {}
+    TPhrase Why;
 };
 
 // An unsigned integer from its little-endian bytes.

@@ -361,7 +361,7 @@ void ReadHeader(ByteReader& in, TJwwData& doc) {
 
 void WriteHeader(ByteWriter& out, const TJwwData& doc, int32_t version) {
     if (version < MinJwwVersion)
-        throw TJwwWriteError("version " + std::to_string(version) + " cannot be written");
+        throw TJwwWriteError(TPhrase(TMessage::WriteVersion, {std::to_string(version)}));
     out.Write(JwwSignature.data(), JwwSignature.size());
     out.WriteInt32(version);
     WriteJwwString(out, doc.Header.Memo);

@@ -78,18 +78,17 @@ void WriteImageSection(ByteWriter& out, const TJwwData& doc, const TSavePlan& pl
         WriteJwwString(out, e.Name);
         const std::string& path = e.WorkFile;
         if (path.empty())
-            throw TJwwWriteError("the bytes of bound image " + std::to_string(i + 1) +
-                                 " could not be kept when the drawing was read");
+            throw TJwwWriteError(TPhrase(TMessage::WriteImageNotKept, {std::to_string(i + 1)}));
         platform::TFile file;
         const int64_t size = file.OpenRead(path) ? file.Size() : -1;
         if (size < 0 || size > INT32_MAX)
-            throw TJwwWriteError("cannot read the work file of the bound image " + path);
+            throw TJwwWriteError(TPhrase(TMessage::WriteImageUnreadable, {path}));
         out.WriteInt32(int32_t(size));
         int64_t left = size;
         while (left > 0) {
             const int64_t got = file.Read(block, std::size_t(std::min<int64_t>(left, ImageBlock)));
             if (got <= 0)
-                throw TJwwWriteError("the work file of the bound image " + path + " ended early");
+                throw TJwwWriteError(TPhrase(TMessage::WriteImageShort, {path}));
             out.Write(block, std::size_t(got));
             left -= got;
         }

@@ -24,24 +24,30 @@ namespace vellimor {
 namespace {
 
 // The message of a save whose file step failed.
-std::string SaveStepMessage(const platform::TAtomicFile& out) {
+TPhrase SaveStepMessage(const platform::TAtomicFile& out) {
     using TStep = platform::TAtomicFile::TStep;
+    TMessage step = TMessage::SaveWrite;
     switch (out.FailedStep()) {
     case TStep::Create:
-        return "cannot create a file in the destination folder: " + out.FailedText();
+        step = TMessage::SaveCreate;
+        break;
     case TStep::SetMode:
-        return "cannot set the permissions of the new file: " + out.FailedText();
+        step = TMessage::SaveSetMode;
+        break;
     case TStep::Sync:
-        return "cannot flush the new file: " + out.FailedText();
+        step = TMessage::SaveSync;
+        break;
     case TStep::Close:
-        return "cannot close the new file: " + out.FailedText();
+        step = TMessage::SaveClose;
+        break;
     case TStep::Rename:
-        return "cannot move the new file into place: " + out.FailedText();
+        step = TMessage::SaveRename;
+        break;
     case TStep::Write:
     case TStep::None:
         break;
     }
-    return "cannot write the new file: " + out.FailedText();
+    return TPhrase(step, {SystemText(out.FailedText())});
 }
 
 // One reading of a whole drawing, the prefix 255, 0xFFFE taken as in.Markers
@@ -66,8 +72,8 @@ TReading ReadOnce(ByteReader& in, TJwwData& doc, bool markerAsShiftJis) {
     if (in.ReadFailed()) {
         // The end the readers met was the system's failure, not the file's.
         const TLoadStage stage = r.Status ? TLoadStage::Complete : r.Status.Stage;
-        r.Status =
-            TStatus::Failure("cannot read the file: " + in.ReadErrorText(), stage, in.Offset());
+        r.Status = TStatus::Failure(TPhrase(TMessage::ReadFailed, {SystemText(in.ReadErrorText())}),
+                                    stage, in.Offset());
         r.Status.ReadFailed = true;
     }
     r.Clean = r.Status && in.AtEnd();
@@ -124,18 +130,22 @@ void CheckMarkersReadBack(const ByteWriter::TMarkerWriting& written, int64_t siz
         return;
     if (written.LastUnicodeEnd >= 0 &&
         size - written.LastUnicodeEnd >= int64_t(MarkerLikeStringBytes))
-        throw TJwwWriteError("a Unicode text would read back as a Shift-JIS text of 65534 bytes");
+        throw TJwwWriteError(TMessage::WriteUnicodeAsShiftJis);
     auto scratch = std::make_unique<TJwwData>();
     const TReading first = ReadOnce(in, *scratch, false);
     if (first.Status.OutOfMemory)
         throw std::bad_alloc();
     if (first.Status.ReadFailed)
-        throw TJwwWriteError("cannot read the new file back: " + in.ReadErrorText());
+        throw TJwwWriteError(TPhrase(TMessage::WriteReadBack, {SystemText(in.ReadErrorText())}));
     if (first.Clean)
-        throw TJwwWriteError("a Shift-JIS text of 65534 bytes would read back as a Unicode text");
+        throw TJwwWriteError(TMessage::WriteShiftJisAsUnicode);
 }
 
 } // namespace
+
+TStatus SaveStepFailure(const platform::TAtomicFile& out) {
+    return TStatus::Failure(SaveStepMessage(out));
+}
 
 TSignature CheckJwwSignature(const std::string& path, std::string* error) {
     // A failing system is not a file of another kind.
@@ -171,8 +181,9 @@ TStatus LoadFromFile(TJwwData& doc, const std::string& path, TBlockCosts* blockC
         doc.Clear();
         if (blockCosts)
             *blockCosts = TBlockCosts();
-        return TStatus::Failure("cannot open the file: " + platform::LastErrorText(),
-                                TLoadStage::NotStarted);
+        return TStatus::Failure(
+            TPhrase(TMessage::OpenFailed, {SystemText(platform::LastErrorText())}),
+            TLoadStage::NotStarted);
     }
     bool started = false;
     return ReadDecidingMarkers(doc, blockCosts, [&](auto use) {
@@ -205,7 +216,7 @@ TStatus SaveToBytes(const TJwwData& doc, std::vector<unsigned char>& out, int32_
         out = std::move(bytes);
         return status;
     } catch (const TJwwWriteError& e) {
-        return TStatus::Failure(e.what());
+        return TStatus::Failure(e.Why);
     } catch (const std::bad_alloc&) {
         return TStatus::NoMemory();
     }
@@ -216,7 +227,7 @@ TStatus SaveToTemporary(const TJwwData& doc, platform::TAtomicFile& out, const s
     // The new file takes the permission bits of the file it replaces, or the
     // usual ones for a new file; the temporary file is removed on any failure.
     if (!out.Create(path, true))
-        return TStatus::Failure(SaveStepMessage(out));
+        return SaveStepFailure(out);
     try {
         ByteWriter w(out.File());
         TStatus written = WriteJww(w, doc, version);
@@ -227,13 +238,14 @@ TStatus SaveToTemporary(const TJwwData& doc, platform::TAtomicFile& out, const s
         w.Finish();
         if (w.Markers.ShiftJis > 0) {
             if (!out.File().Rewind())
-                throw TJwwWriteError("cannot read the new file back: " + platform::LastErrorText());
+                throw TJwwWriteError(
+                    TPhrase(TMessage::WriteReadBack, {SystemText(platform::LastErrorText())}));
             ByteReader back(out.File());
             CheckMarkersReadBack(w.Markers, w.Offset(), back);
         }
     } catch (const TJwwWriteError& e) {
         out.Discard();
-        return TStatus::Failure(e.what());
+        return TStatus::Failure(e.Why);
     } catch (const std::bad_alloc&) {
         out.Discard();
         return TStatus::NoMemory();
@@ -241,7 +253,7 @@ TStatus SaveToTemporary(const TJwwData& doc, platform::TAtomicFile& out, const s
     // A file that replaces another reaches the disk before it is put in
     // place, so that a crash cannot leave an empty file where the old one was.
     if (!out.Complete(out.Replaces()))
-        return TStatus::Failure(SaveStepMessage(out));
+        return SaveStepFailure(out);
     return TStatus::Success();
 }
 
@@ -251,7 +263,7 @@ TStatus SaveToFile(const TJwwData& doc, const std::string& path, int32_t version
     if (!saved)
         return saved;
     if (!out.Commit(false))
-        return TStatus::Failure(SaveStepMessage(out));
+        return SaveStepFailure(out);
     return TStatus::Success();
 }
 

@@ -57,6 +57,9 @@ TStatus SaveToFile(const TJwwData& doc, const std::string& path, int32_t version
 // at path is touched.
 TStatus SaveToTemporary(const TJwwData& doc, platform::TAtomicFile& out, const std::string& path,
                         int32_t version);
+// The failure of the step of out that failed (its creation, its writing,
+// putting it in place...), with the system's reason.
+TStatus SaveStepFailure(const platform::TAtomicFile& out);
 // The same into memory; out is left alone on failure.
 TStatus SaveToBytes(const TJwwData& doc, std::vector<unsigned char>& out, int32_t version);
 

@@ -23,8 +23,8 @@ void ReadObjectStream(ByteReader& in, TJwwData& doc, TLoadStage& stage) {
     stage = TLoadStage::Entities;
     uint32_t count = ReadCount(in);
     if (count > uint32_t(INT32_MAX))
-        throw TJwwReadError(in.Offset(), "the entity count " + Grouped(count) + " is too large");
-    ReadEntityList(in, st, doc, count, false, "");
+        throw TJwwReadError(in.Offset(), TPhrase(TMessage::ReadEntityCount, {Grouped(count)}));
+    ReadEntityList(in, st, doc, count, false, TPhrase());
     doc.ShrinkEntityArrays();
     stage = TLoadStage::BlockDefs;
     ReadBlockDefList(in, st, doc);
@@ -44,13 +44,14 @@ TStatus ReadJww(ByteReader& in, TJwwData& doc, TBlockCosts& blockCosts) {
     try {
         ReadHeader(in, doc);
         if (doc.Header.Version < MinJwwVersion)
-            return TStatus::Failure("the drawing's version " + std::to_string(doc.Header.Version) +
-                                        " is older than " + std::to_string(MinJwwVersion),
-                                    TLoadStage::Header, 8);
+            return TStatus::Failure(
+                TPhrase(TMessage::ReadVersionTooOld,
+                        {std::to_string(doc.Header.Version), std::to_string(MinJwwVersion)}),
+                TLoadStage::Header, 8);
         ReadObjectStream(in, doc, stage);
     } catch (TJwwReadError& e) {
-        if (e.Context.empty())
-            e.Context = std::string("the ") + LoadStageName(stage);
+        if (e.Context.Empty())
+            e.Context = TPhrase(TMessage::ReadingStage, {LoadStageText(stage)});
         status = TStatus::Failure(e.Describe(), stage, e.Offset);
     } catch (const std::bad_alloc&) {
         status = TStatus::NoMemory(stage);

@@ -25,8 +25,7 @@ TJwwText ReadUnicodeString(ByteReader& in) {
         // unknown length that does hold them is still refused.
         const int64_t at = in.Offset();
         in.Skip(std::size_t(bytes));
-        throw TJwwReadError(at, "a text of " + std::to_string(n) +
-                                    " code units is longer than this program reads");
+        throw TJwwReadError(at, TPhrase(TMessage::ReadTextTooLong, {std::to_string(n)}));
     }
     std::string raw(std::size_t(bytes), '\0');
     in.Read(raw.data(), raw.size());
@@ -35,11 +34,10 @@ TJwwText ReadUnicodeString(ByteReader& in) {
 
 void WriteUnicodeString(ByteWriter& out, const TJwwText& text) {
     if (text.Bytes.size() % 2 != 0)
-        throw TJwwWriteError("a Unicode text of an odd number of bytes cannot be written");
+        throw TJwwWriteError(TMessage::WriteOddUnicode);
     const uint64_t n = text.Bytes.size() / 2;
     if (n >= 0xFFFFFFFF)
-        throw TJwwWriteError("a text of " + std::to_string(n) +
-                             " code units is longer than the format can hold");
+        throw TJwwWriteError(TPhrase(TMessage::WriteUnicodeTooLong, {std::to_string(n)}));
     out.WriteUInt8(255);
     out.WriteUInt16(UnicodeMarker);
     out.Markers.LastUnicodeEnd = out.Offset();
@@ -90,8 +88,7 @@ void WriteJwwString(ByteWriter& out, const TJwwText& text) {
     }
     std::size_t n = text.Bytes.size();
     if (n > MaxJwwStringBytes)
-        throw TJwwWriteError("a text of " + std::to_string(n) +
-                             " bytes is longer than the format can hold");
+        throw TJwwWriteError(TPhrase(TMessage::WriteTextTooLong, {std::to_string(n)}));
     if (n < 255) {
         out.WriteUInt8(uint8_t(n));
     } else {

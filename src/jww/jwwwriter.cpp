@@ -25,7 +25,7 @@ TStatus WriteJww(ByteWriter& out, const TJwwData& doc, int32_t version) {
             WriteImageSection(out, doc, plan);
         return TStatus::Success();
     } catch (const TJwwWriteError& e) {
-        return TStatus::Failure(e.what());
+        return TStatus::Failure(e.Why);
     } catch (const std::bad_alloc&) {
         return TStatus::NoMemory();
     }

@@ -119,7 +119,7 @@ void WriteEntityTag(ByteWriter& out, TStreamState& st, int kind) {
 } // namespace
 
 void ReadEntityList(ByteReader& in, TStreamState& st, TEntityLists& lists, uint32_t count,
-                    bool inDefinition, const char* where) {
+                    bool inDefinition, const TPhrase& where) {
     const int32_t v = st.Version;
     // Grow as records arrive; reserve no more than the remaining bytes could hold.
     lists.ReserveEntries(
@@ -152,12 +152,13 @@ void ReadEntityList(ByteReader& in, TStreamState& st, TEntityLists& lists, uint3
                 break;
             default:
                 // Objects carry no length, so an unknown one cannot be skipped.
-                throw TJwwReadError(at, "unknown object class tag");
+                throw TJwwReadError(at, TMessage::ReadUnknownClass);
             }
             ++st.RunningIndex;
         } catch (TJwwReadError& e) {
-            if (e.Context.empty())
-                e.Context = "entity " + Grouped(int64_t(i) + 1) + " of " + Grouped(count) + where;
+            if (e.Context.Empty())
+                e.Context = TPhrase(TMessage::ReadingEntity,
+                                    {Grouped(int64_t(i) + 1), Grouped(count), where});
             throw;
         }
     }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "document/entitylists.h"
+#include "messages/phrase.h"
 
 namespace vellimor {
 
@@ -37,9 +38,10 @@ void WriteClassTag(ByteWriter& out, TStreamState& st, int64_t& classNumber, cons
 
 // Reads count objects of an entity list into lists (appending records and
 // Orders entries); inDefinition selects the defaults of points without code.
-// A tag that names no entity class fails the read.
+// A tag that names no entity class fails the read; where names the list
+// after the entity's number in the failure's context (its definition).
 void ReadEntityList(ByteReader& in, TStreamState& st, TEntityLists& lists, uint32_t count,
-                    bool inDefinition, const char* where);
+                    bool inDefinition, const TPhrase& where);
 
 // Writes the live entities of lists in drawing order. blockNumbers maps a
 // block number to the number written (0 for a number it does not hold).

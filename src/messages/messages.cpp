@@ -397,6 +397,150 @@ constexpr TCatalogueEntry Catalogue[] = {
     {TMessage::StatusTrimming,
      "Converting ({1}/{2})",
      "ファイル変換中です（{1}／{2}）"},
+    {TMessage::StageOpening,
+     "opening",
+     "ファイルを開く段階"},
+    {TMessage::StageHeader,
+     "header",
+     "ヘッダー"},
+    {TMessage::StageEntities,
+     "entity list",
+     "図形一覧"},
+    {TMessage::StageBlockDefs,
+     "block definition list",
+     "ブロック定義一覧"},
+    {TMessage::StageImages,
+     "bound images",
+     "貼付画像"},
+    {TMessage::StageBlockTree,
+     "block tree",
+     "ブロックの構成"},
+    {TMessage::StageComplete,
+     "complete drawing",
+     "図面全体"},
+    {TMessage::ReasonInStage,
+     "{1} {2}",
+     "{1}：{2}"},
+    {TMessage::ReasonInside,
+     "{1} inside {2}",
+     "{2}の途中で{1}"},
+    {TMessage::ReasonAtOffset,
+     "{1} at offset {2}",
+     "{1}（オフセット {2}）"},
+    {TMessage::ReadingStage,
+     "the {1}",
+     "{1}"},
+    {TMessage::ReadingEntity,
+     "entity {1} of {2}{3}",
+     "図形 {1}／{2}{3}"},
+    {TMessage::ReadingInDefinition,
+     " of block definition {1}",
+     "（ブロック定義 {1}）"},
+    {TMessage::ReadingDefinition,
+     "block definition {1} of {2}",
+     "ブロック定義 {1}／{2}"},
+    {TMessage::ReadCutOff,
+     "cut off",
+     "ファイルが切れています"},
+    {TMessage::ReadEndsEarly,
+     "the file ends {1} bytes early",
+     "ファイルが {1} バイト足りません"},
+    {TMessage::ReadUnknownClass,
+     "unknown object class tag",
+     "不明なオブジェクトの種類があります"},
+    {TMessage::ReadTextTooLong,
+     "a text of {1} code units is longer than this program reads",
+     "{1} 文字分の文字列は長すぎて読めません"},
+    {TMessage::ReadEntityCount,
+     "the entity count {1} is too large",
+     "図形の数 {1} が大きすぎます"},
+    {TMessage::ReadDefinitionCount,
+     "the definition count {1} is too large",
+     "ブロック定義の数 {1} が大きすぎます"},
+    {TMessage::ReadVersionTooOld,
+     "the drawing's version {1} is older than {2}",
+     "図面のバージョン {1} は {2} より古いです"},
+    {TMessage::ReadFailed,
+     "cannot read the file: {1}",
+     "ファイルを読めません：{1}"},
+    {TMessage::OpenFailed,
+     "cannot open the file: {1}",
+     "ファイルを開けません：{1}"},
+    {TMessage::OutOfMemory,
+     "out of memory",
+     "メモリ不足"},
+    {TMessage::BlocksTooManyNodes,
+     "the block inserts nest into more than {1} placements",
+     "ブロックの入れ子の配置が {1} 個を超えます"},
+    {TMessage::BlocksTooMuchMemory,
+     "dissolving the block inserts needs about {1} MiB, more than the limit of {2} MiB",
+     "ブロックの分解に約 {1} MiB 必要で、上限の {2} MiB を超えます"},
+    {TMessage::BlocksTooManyCopies,
+     "dissolving the block inserts would make more than {1} entities",
+     "ブロックを分解すると図形が {1} 個を超えます"},
+    {TMessage::BlocksNestTooDeep,
+     "the block inserts nest too deeply",
+     "ブロックの入れ子が深すぎます"},
+    {TMessage::WriteVersion,
+     "version {1} cannot be written",
+     "バージョン {1} では書き込めません"},
+    {TMessage::WriteOddUnicode,
+     "a Unicode text of an odd number of bytes cannot be written",
+     "奇数バイトの Unicode 文字列は書き込めません"},
+    {TMessage::WriteUnicodeTooLong,
+     "a text of {1} code units is longer than the format can hold",
+     "{1} 文字分の文字列は形式に収まりません"},
+    {TMessage::WriteTextTooLong,
+     "a text of {1} bytes is longer than the format can hold",
+     "{1} バイトの文字列は形式に収まりません"},
+    {TMessage::WriteUnicodeAsShiftJis,
+     "a Unicode text would read back as a Shift-JIS text of 65534 bytes",
+     "Unicode の文字列が 65534 バイトの Shift-JIS 文字列として読まれてしまいます"},
+    {TMessage::WriteShiftJisAsUnicode,
+     "a Shift-JIS text of 65534 bytes would read back as a Unicode text",
+     "65534 バイトの Shift-JIS 文字列が Unicode の文字列として読まれてしまいます"},
+    {TMessage::WriteReadBack,
+     "cannot read the new file back: {1}",
+     "新しいファイルを読み直せません：{1}"},
+    {TMessage::WriteGiveBackRoom,
+     "cannot give back the room set aside: {1}",
+     "確保した領域を戻せません：{1}"},
+    {TMessage::WriteFailed,
+     "write failed: {1}",
+     "書き込みに失敗しました：{1}"},
+    {TMessage::WriteImageNotKept,
+     "the bytes of bound image {1} could not be kept when the drawing was read",
+     "貼付画像 {1} のデータを図面の読み込み時に保持できませんでした"},
+    {TMessage::WriteImageUnreadable,
+     "cannot read the work file of the bound image {1}",
+     "貼付画像の作業ファイル {1} を読めません"},
+    {TMessage::WriteImageShort,
+     "the work file of the bound image {1} ended early",
+     "貼付画像の作業ファイル {1} が途中で終わっています"},
+    {TMessage::SaveCreate,
+     "cannot create a file in the destination folder: {1}",
+     "変換先フォルダにファイルを作成できません：{1}"},
+    {TMessage::SaveSetMode,
+     "cannot set the permissions of the new file: {1}",
+     "新しいファイルの権限を設定できません：{1}"},
+    {TMessage::SaveSync,
+     "cannot flush the new file: {1}",
+     "新しいファイルをディスクに書き出せません：{1}"},
+    {TMessage::SaveClose,
+     "cannot close the new file: {1}",
+     "新しいファイルを閉じられません：{1}"},
+    {TMessage::SaveRename,
+     "cannot move the new file into place: {1}",
+     "新しいファイルを所定の位置に置けません：{1}"},
+    {TMessage::SaveWrite,
+     "cannot write the new file: {1}",
+     "新しいファイルを書き込めません：{1}"},
+    {TMessage::LockFailed,
+     "cannot lock the folder {1}: {2}",
+     "フォルダ {1} をロックできません：{2}"},
+    {TMessage::PathFailed,
+     "{1}: {2}",
+     "{1}：{2}"},
     {TMessage::DryRunNote,
      "Dry run: no file was written, renamed, copied or deleted.",
      "試行のみ：ファイルの書き込み・名前の変更・コピー・削除は行っていません"},
@@ -508,10 +652,10 @@ static_assert(CatalogueInOrder(), "one catalogue entry per TMessage, in the enum
 
 } // namespace
 
-std::string MessageIn(TLanguage language, TMessage id,
-                      std::initializer_list<std::string_view> args) {
-    const TCatalogueEntry& entry = Catalogue[static_cast<std::size_t>(id)];
-    std::string_view text = language == TLanguage::Japanese ? entry.Japanese : entry.English;
+namespace {
+
+// text with "{n}" replaced by the n-th of args.
+template <class TArgs> std::string Filled(std::string_view text, const TArgs& args) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -519,7 +663,7 @@ std::string MessageIn(TLanguage language, TMessage id,
             text[i + 2] == '}') {
             std::size_t n = std::size_t(text[i + 1] - '1');
             if (n < args.size()) {
-                out += *(args.begin() + n);
+                out += *(args.begin() + std::ptrdiff_t(n));
                 i += 2;
                 continue;
             }
@@ -527,6 +671,22 @@ std::string MessageIn(TLanguage language, TMessage id,
         out += text[i];
     }
     return out;
+}
+
+std::string_view TextIn(TLanguage language, TMessage id) {
+    const TCatalogueEntry& entry = Catalogue[static_cast<std::size_t>(id)];
+    return language == TLanguage::Japanese ? entry.Japanese : entry.English;
+}
+
+} // namespace
+
+std::string MessageIn(TLanguage language, TMessage id,
+                      std::initializer_list<std::string_view> args) {
+    return Filled(TextIn(language, id), args);
+}
+
+std::string MessageIn(TLanguage language, TMessage id, const std::vector<std::string>& args) {
+    return Filled(TextIn(language, id), args);
 }
 
 std::string Message(TMessage id, std::initializer_list<std::string_view> args) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "messages/language.h"
 
@@ -124,7 +125,56 @@ enum class TMessage : int {
     StatusReading,
     StatusSaving,
     StatusDissolving,
-    StatusTrimming,      // {1} entity, {2} entities
+    StatusTrimming, // {1} entity, {2} entities
+    // why a load or a save failed, kept as a phrase (messages/phrase.h)
+    StageOpening, // the stages of a load (TLoadStage), in reasons
+    StageHeader,
+    StageEntities,
+    StageBlockDefs,
+    StageImages,
+    StageBlockTree,
+    StageComplete,
+    ReasonInStage,       // {1} the stage, {2} the reason
+    ReasonInside,        // {1} the reason, {2} what was being read
+    ReasonAtOffset,      // {1} the reason, {2} the offset in hex
+    ReadingStage,        // {1} a stage; what was being read
+    ReadingEntity,       // {1} entity, {2} entities, {3} ReadingInDefinition or nothing
+    ReadingInDefinition, // {1} definition
+    ReadingDefinition,   // {1} definition, {2} definitions
+    ReadCutOff,
+    ReadEndsEarly, // {1} bytes
+    ReadUnknownClass,
+    ReadTextTooLong,     // {1} code units
+    ReadEntityCount,     // {1} count
+    ReadDefinitionCount, // {1} count
+    ReadVersionTooOld,   // {1} version, {2} the oldest read
+    ReadFailed,          // {1} the system's text
+    OpenFailed,          // {1} the system's text
+    OutOfMemory,
+    BlocksTooManyNodes,  // {1} placements
+    BlocksTooMuchMemory, // {1} MiB needed, {2} MiB allowed
+    BlocksTooManyCopies, // {1} entities
+    BlocksNestTooDeep,
+    WriteVersion, // {1} version
+    WriteOddUnicode,
+    WriteUnicodeTooLong, // {1} code units
+    WriteTextTooLong,    // {1} bytes
+    WriteUnicodeAsShiftJis,
+    WriteShiftJisAsUnicode,
+    WriteReadBack,        // {1} the system's text
+    WriteGiveBackRoom,    // {1} the system's text
+    WriteFailed,          // {1} the system's text
+    WriteImageNotKept,    // {1} image
+    WriteImageUnreadable, // {1} work file
+    WriteImageShort,      // {1} work file
+    SaveCreate,           // {1} the system's text; likewise the next five
+    SaveSetMode,
+    SaveSync,
+    SaveClose,
+    SaveRename,
+    SaveWrite,
+    LockFailed,          // {1} folder, {2} the system's text
+    PathFailed,          // {1} path, {2} the system's text
     DryRunNote,          // after the summary of a dry run
     ReportNotWritten,    // {1} path and why
     ReportIsFolder,      // {1} path; a usage error
@@ -155,6 +205,9 @@ enum class TMessage : int {
 // placeholder without an argument stays as it is).
 std::string MessageIn(TLanguage language, TMessage id,
                       std::initializer_list<std::string_view> args = {});
+
+// The same with the arguments in a list.
+std::string MessageIn(TLanguage language, TMessage id, const std::vector<std::string>& args);
 
 // The text of id in the current language (CurrentLanguage).
 std::string Message(TMessage id, std::initializer_list<std::string_view> args = {});

@@ -389,7 +389,8 @@ std::string DrawSvgPicture(const TJwwData& doc, const std::vector<TDeletedEntry>
 TStatus WritePictureFile(const std::string& path, const std::string& svg) {
     platform::TAtomicFile file;
     if (!file.Create(path, false) || !file.Write(svg.data(), svg.size()) || !file.Commit(false))
-        return TStatus::Failure(path + ": " + file.FailedText());
+        return TStatus::Failure(
+            TPhrase(TMessage::PathFailed, {path, SystemText(file.FailedText())}));
     return TStatus::Success();
 }
 

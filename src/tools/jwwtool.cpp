@@ -264,7 +264,7 @@ int Dump(const std::string& path) {
     }
     out.Flush();
     if (!ok)
-        Complain(Message(TMessage::JwwtoolLoadFailed, {path, load.Message}));
+        Complain(Message(TMessage::JwwtoolLoadFailed, {path, load.Text()}));
     return ok ? 0 : 1;
 }
 
@@ -278,7 +278,8 @@ bool LoadForSave(TJwwData& doc, const std::string& in, bool& clean,
     clean = bool(load);
     if (load)
         return true;
-    Complain(Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message}));
+    Complain(Message(TMessage::JwwtoolLoadFailedIn,
+                     {in, Message(LoadStageText(load.Stage)), load.Text()}));
     TLoadStage s = load.Stage;
     return !(s == TLoadStage::NotStarted || s == TLoadStage::Header || s == TLoadStage::BlockTree);
 }
@@ -287,7 +288,7 @@ bool Save(const TJwwData& doc, const std::string& out, int32_t version) {
     const TStatus saved = SaveToFile(doc, out, version);
     if (saved)
         return true;
-    Complain(Message(TMessage::JwwtoolSaveFailed, {out, saved.Message}));
+    Complain(Message(TMessage::JwwtoolSaveFailed, {out, saved.Text()}));
     return false;
 }
 
@@ -313,7 +314,7 @@ int Trim(const std::string& in, const std::string& out) {
         return 1;
     const TExplosion explosion = ExplodeBlocks(doc, blockCosts);
     if (!explosion) {
-        Complain(Message(TMessage::JwwtoolNotDissolved, {in, explosion.Status.Message}));
+        Complain(Message(TMessage::JwwtoolNotDissolved, {in, explosion.Status.Text()}));
         return 1;
     }
     const TCutSummary s = CutOutsidePaper(doc, explosion, nullptr);
@@ -334,19 +335,19 @@ int Render(const std::string& in, const std::string& out, bool trimmed) {
     TBlockCosts blockCosts;
     const TStatus load = LoadFromFile(doc, in, &blockCosts);
     if (!load)
-        Complain(
-            Message(TMessage::JwwtoolLoadFailedIn, {in, LoadStageName(load.Stage), load.Message}));
+        Complain(Message(TMessage::JwwtoolLoadFailedIn,
+                         {in, Message(LoadStageText(load.Stage)), load.Text()}));
     const TPictureLegend legend = CatalogueLegend(in);
     const TExplosion explosion = ExplodeBlocks(doc, blockCosts);
     if (!explosion)
-        Complain(Message(TMessage::JwwtoolNotDissolved, {in, explosion.Status.Message}));
+        Complain(Message(TMessage::JwwtoolNotDissolved, {in, explosion.Status.Text()}));
     TCutSummary cut;
     if (trimmed)
         cut = CutOutsidePaper(doc, explosion, nullptr);
     const TStatus written =
         WritePictureFile(out, DrawSvgPicture(doc, trimmed ? &cut.DeletedEntries : nullptr, legend));
     if (!written) {
-        Complain(Message(TMessage::JwwtoolNotWritten, {written.Message}));
+        Complain(Message(TMessage::JwwtoolNotWritten, {written.Text()}));
         return 1;
     }
     return load ? 0 : 1;

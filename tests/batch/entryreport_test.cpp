@@ -63,7 +63,7 @@ TEST_F(TReportRun, EveryEntryIsReportedWithItsFiguresAndReason) {
     EXPECT_GT(cut.Load.Offset, 0);
     EXPECT_LE(cut.Load.Offset, cut.BytesIn);
     EXPECT_NE(cut.Load.Message.find("cut off"), std::string::npos) << cut.Load.Message;
-    EXPECT_EQ(cut.Cause, cut.Load.Message);
+    EXPECT_EQ(PhraseIn(TLanguage::English, cut.Cause), cut.Load.Message);
     EXPECT_TRUE(cut.Trimmed);
     EXPECT_GT(cut.Figures.Kinds[KindSen].Kept, 0);
     EXPECT_GT(cut.BytesOut, 0);
@@ -72,7 +72,7 @@ TEST_F(TReportRun, EveryEntryIsReportedWithItsFiguresAndReason) {
     EXPECT_EQ(head.Outcome, TEntryOutcome::Failed);
     EXPECT_EQ(head.Reason, "[Error]図面データが読めない");
     EXPECT_EQ(head.Load.Stage, TLoadStage::Header);
-    EXPECT_FALSE(head.Cause.empty());
+    EXPECT_FALSE(head.Cause.Empty());
     EXPECT_FALSE(head.Trimmed);
     EXPECT_EQ(head.BytesOut, -1);
     EXPECT_EQ(FrontEnd.DeletedShown[2], -1);

@@ -55,7 +55,10 @@ TEST_F(TRunFixture, ASourceThatCannotBeOpenedIsNotCalledABrokenDrawing) {
     }
     EXPECT_EQ(Line(1).Text, In("a.jww") + "...[Error]ファイルを開けない");
     ASSERT_EQ(Run.Reports.size(), 1u);
-    EXPECT_EQ(Run.Reports[0].Cause, "cannot open the file: Too many open files");
+    EXPECT_EQ(PhraseIn(TLanguage::English, Run.Reports[0].Cause),
+              "cannot open the file: Too many open files");
+    EXPECT_EQ(PhraseIn(TLanguage::Japanese, Run.Reports[0].Cause),
+              "ファイルを開けません：開いているファイルが多すぎます");
     EXPECT_EQ(ReadFileBytes(In("a.jww")), ReadFileBytes(SmallDrawing()));
 }
 
@@ -72,8 +75,10 @@ TEST_F(TRunFixture, AFolderWhoseLockCannotBeTakenIsLeftAlone) {
               In("a.jww") + " → " + In("a.jww") + "...[Error]変換先フォルダをロックできない");
     EXPECT_EQ(Run.FailedCount, 1);
     ASSERT_EQ(Run.Reports.size(), 1u);
-    EXPECT_EQ(Run.Reports[0].Cause,
+    EXPECT_EQ(PhraseIn(TLanguage::English, Run.Reports[0].Cause),
               "cannot lock the folder " + Folder("in") + ": .vellimor-lock: Is a directory");
+    EXPECT_EQ(PhraseIn(TLanguage::Japanese, Run.Reports[0].Cause),
+              "フォルダ " + Folder("in") + " をロックできません：.vellimor-lock: フォルダです");
     EXPECT_EQ(Names(Dir / "in"), (std::vector<std::string>{".vellimor-lock", "a.jww"}));
 }
 

@@ -146,8 +146,8 @@ TEST_F(TMemoryFixture, CyclicFanIsRefusedWithoutBuildingItsTree) {
         args.push_back(name);
     }
     const std::string refused =
-        "...[Error]図面データが読めない\n  理由：block tree the block inserts nest into more "
-        "than 10000000 placements\n";
+        "...[Error]図面データが読めない\n  理由：ブロックの構成：ブロックの入れ子の配置が 10000000 "
+        "個を超えます\n";
     for (const char* jobs : {"1", "4"}) {
         SCOPED_TRACE(jobs);
         std::vector<std::string> run = args;

@@ -231,7 +231,7 @@ TEST_F(TTerminal, ControlBytesInANameAreShownAsEscapes) {
             << log;
     EXPECT_TRUE(Contains(p.Out, "] 1/2 読み込み中です：" + (Deep / shownOsc).string())) << p.Out;
     EXPECT_TRUE(Contains(p.Out, "図を書き込めません：" + (Dir / "pictures" / "1_").string() +
-                                    "a\\x1b]0;pwned\\x07b\\nforged.svg: Is a directory"))
+                                    "a\\x1b]0;pwned\\x07b\\nforged.svg：フォルダです"))
         << p.Out;
     // The report names the file itself.
     EXPECT_TRUE(

@@ -582,7 +582,7 @@ TEST_F(TCliFixture, DetailLinesTellWhatWentAndWhyInTheUsersLanguage) {
         const char* Fake; // the log line of the file that is no drawing, after its name
     } cases[] = {
         {"ja_JP.UTF-8", "  削除 1（線 1）、保持 8、分解したブロック 0", "  削除 ",
-         "。理由：entity list cut off inside entity ", "  理由：header ",
+         "。理由：図形一覧：図形 ", "  理由：ヘッダー：ヘッダーの途中でファイルが切れています",
          "...[Error]JWW形式ファイルではない"},
         {"C", "  deleted 1 (lines 1), kept 8, blocks dissolved 0", "  deleted ",
          "; reason: entity list cut off inside entity ", "  reason: header ",
