@@ -23,7 +23,7 @@ enum class TLoadStage {
 };
 
 // Plain English name of a stage ("header", "entity list", ...), for reports.
-const char* LoadStageName(TLoadStage stage);
+std::string LoadStageName(TLoadStage stage);
 // The catalogue's name of a stage, for messages in the user's language.
 TMessage LoadStageText(TLoadStage stage);
 

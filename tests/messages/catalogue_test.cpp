@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "messages/messages.h"
+#include "messages/phrase.h"
 #include "platform/displaylanguage.h"
+#include "support/scriptcheck.h"
 
 namespace vellimor {
 namespace {
@@ -28,6 +32,44 @@ TEST(Catalogue, EveryTextHasBothLanguagesWithTheSameArguments) {
         EXPECT_NE(en, ja) << "a text left untranslated";
         EXPECT_EQ(Placeholders(en), Placeholders(ja));
     }
+}
+
+// A text forgotten in one language shows as the other language's script.
+TEST(Catalogue, EachLanguageIsWrittenInItsOwnScript) {
+    for (int i = 0; i < int(TMessage::Count); ++i) {
+        SCOPED_TRACE(i);
+        const std::string en = MessageIn(TLanguage::English, TMessage(i));
+        const std::string ja = MessageIn(TLanguage::Japanese, TMessage(i));
+        EXPECT_EQ(test::JapaneseCharacters(en), std::vector<std::string>()) << en;
+        EXPECT_EQ(test::EnglishWords(ja), std::vector<std::string>()) << ja;
+    }
+    // The guard itself: an English word in a Japanese text, and the reverse.
+    EXPECT_EQ(test::EnglishWords("理由：entity list が切れています [Error]--dest-mode"),
+              (std::vector<std::string>{"entity", "list"}));
+    EXPECT_EQ(test::JapaneseCharacters("reason: 切れた （x）"),
+              (std::vector<std::string>{"切", "れ", "た", "（", "）"}));
+}
+
+// The reasons of the core, in both languages, as the front ends show them.
+TEST(Catalogue, PhrasesAreShownInEitherLanguage) {
+    const TPhrase cut(
+        TMessage::ReasonAtOffset,
+        {TPhrase(TMessage::ReasonInside,
+                 {TMessage::ReadCutOff, TPhrase(TMessage::ReadingEntity, {"104", "2,539", ""})}),
+         "0x4E1C"});
+    EXPECT_EQ(PhraseIn(TLanguage::English, cut),
+              "cut off inside entity 104 of 2,539 at offset 0x4E1C");
+    EXPECT_EQ(PhraseIn(TLanguage::Japanese, cut),
+              "図形 104／2,539の途中でファイルが切れています（オフセット 0x4E1C）");
+    const TPhrase full(TMessage::SaveCreate, {SystemText("No space left on device")});
+    EXPECT_EQ(PhraseIn(TLanguage::English, full),
+              "cannot create a file in the destination folder: No space left on device");
+    EXPECT_EQ(PhraseIn(TLanguage::Japanese, full),
+              "変換先フォルダにファイルを作成できません：ディスクの空き容量がありません");
+    // After the name it is about; an unknown text stays as the system gave it.
+    EXPECT_EQ(SystemTextIn(TLanguage::Japanese, "a.svg: Is a directory"), "a.svg: フォルダです");
+    EXPECT_EQ(SystemTextIn(TLanguage::Japanese, "Wrong medium type"), "Wrong medium type");
+    EXPECT_EQ(SystemTextIn(TLanguage::English, "Is a directory"), "Is a directory");
 }
 
 TEST(Catalogue, ArgumentsReplaceTheirPlaceholdersOnly) {
