@@ -44,7 +44,7 @@ TEST(Catalogue, EachLanguageIsWrittenInItsOwnScript) {
         EXPECT_EQ(test::EnglishWords(ja), std::vector<std::string>()) << ja;
     }
     // The guard itself: an English word in a Japanese text, and the reverse.
-    EXPECT_EQ(test::EnglishWords("理由：entity list が切れています [Error]--dest-mode"),
+    EXPECT_EQ(test::EnglishWords("理由：entity list が切れています [Error]--dest-mode 追加(&A)"),
               (std::vector<std::string>{"entity", "list"}));
     EXPECT_EQ(test::JapaneseCharacters("reason: 切れた （x）"),
               (std::vector<std::string>{"切", "れ", "た", "（", "）"}));

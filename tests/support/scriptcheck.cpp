@@ -63,7 +63,11 @@ std::vector<std::string> EnglishWords(const std::string& text,
         while (end < text.size() && WordByte(text[end]))
             ++end;
         std::string word = text.substr(i, end - i);
+        // A control's access key ("追加(&A)").
+        const bool accessKey = i > 0 && text[i - 1] == '&' && word.size() == 1;
         i = end;
+        if (accessKey)
+            continue;
         // Options, alone or in a list ("-h, --help", "FILE|FOLDER" aside).
         if (word[0] == '-' && word.size() > 1 && word[1] != '-' ? Letter(word[1])
                                                                 : word.rfind("--", 0) == 0)

@@ -14,8 +14,8 @@ std::vector<std::string> JapaneseCharacters(const std::string& text);
 
 // The words of ASCII letters in a UTF-8 text that a Japanese text may not
 // hold: every run of ASCII letters, digits and "_.-/|" that has a letter,
-// unless it is an option ("--dest-mode", "-r"), an offset ("0x4E1C"), a name
-// the programs use in
+// unless it is an option ("--dest-mode", "-r"), an offset ("0x4E1C"), an
+// access key ("(&A)"), a name the programs use in
 // every language (program, command and format names, option values, keys,
 // the "[Error]" tag: see the list in scriptcheck.cpp) or one of allowed.
 std::vector<std::string> EnglishWords(const std::string& text,
