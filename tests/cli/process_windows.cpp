@@ -3,6 +3,7 @@
 
 #include "cli/process.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/testing/childprocess.h"
@@ -21,10 +22,12 @@ TVellimorProcess::TVellimorProcess(const std::vector<std::string>& args,
     // As on POSIX: no colour switch and no locale from the tests' own
     // environment, only what the test sets.
     std::vector<std::string> unset{"NO_COLOR", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::string> set;
-    if (!options.Lang.empty())
+    // A LANG of the test's own replaces Lang, as on POSIX.
+    std::vector<std::string> set = options.Environment;
+    const bool ownLang = std::any_of(set.begin(), set.end(),
+                                     [](const std::string& s) { return s.rfind("LANG=", 0) == 0; });
+    if (!options.Lang.empty() && !ownLang)
         set.push_back("LANG=" + options.Lang);
-    set.insert(set.end(), options.Environment.begin(), options.Environment.end());
     // The system's temporary folder is the first of TMP and TEMP.
     if (!options.TempFolder.empty()) {
         unset.insert(unset.end(), {"TMP", "TEMP"});
