@@ -50,7 +50,7 @@ TEST_F(TWin32EntryView, DoubleClickOpensTheViewOfAConvertedAndOfAFailedEntry) {
     struct Case {
         int Row;
         COLORREF Colour;
-        bool Picture;
+        bool Picture; // and the figures; the failed entry's log line says all there is
     };
     for (const Case& c : {Case{3, RGB(0, 0, 0), true}, Case{4, RGB(255, 0, 0), false}}) {
         SCOPED_TRACE(c.Row);
@@ -65,7 +65,7 @@ TEST_F(TWin32EntryView, DoubleClickOpensTheViewOfAConvertedAndOfAFailedEntry) {
         std::string lines;
         for (const std::string& line : content->Lines)
             lines += (lines.empty() ? "" : "\r\n") + line;
-        EXPECT_FALSE(lines.empty());
+        EXPECT_EQ(lines.empty(), !c.Picture);
         EXPECT_EQ(TextOf(view.DetailLines()), lines);
         EXPECT_EQ(view.PicturePane() != nullptr, c.Picture);
         if (view.PicturePane()) {

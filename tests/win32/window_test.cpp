@@ -140,12 +140,15 @@ TEST_F(TWin32Window, StartButtonRunsTheBatchIntoTheLogAndTheStatusBar) {
                                                             "old-v300.jww", "plan-a4.jww"}));
 
     const std::vector<TLogLine> log = LogLines(w.Control(TControlId::RichEdit1));
-    ASSERT_GE(log.size(), 2u + 2 * sources.size());
+    // The start and end lines, and a line per entry with a detail line
+    // under it, but the one that is no drawing, whose line says it all.
+    ASSERT_EQ(log.size(), 2u + 2 * sources.size() - 1);
     EXPECT_TRUE(StartsWith(log.front().Text, "変換開始：")) << log.front().Text;
     EXPECT_EQ(log.front().Colour, Navy);
     EXPECT_TRUE(StartsWith(log.back().Text, "変換終了：")) << log.back().Text;
     EXPECT_EQ(log.back().Colour, Navy);
-    // Every entry's line names its source, and an indented detail line follows it.
+    // Every entry's line names its source, and an indented detail line
+    // follows the drawings'.
     for (const fs::path& source : sources) {
         const std::string name = U(source.filename());
         auto line = std::find_if(log.begin(), log.end(), [&](const TLogLine& l) {
@@ -153,7 +156,7 @@ TEST_F(TWin32Window, StartButtonRunsTheBatchIntoTheLogAndTheStatusBar) {
         });
         ASSERT_NE(line, log.end()) << name;
         ASSERT_NE(line + 1, log.end());
-        EXPECT_TRUE(StartsWith((line + 1)->Text, "  ")) << (line + 1)->Text;
+        EXPECT_EQ(StartsWith((line + 1)->Text, "  "), name != "壊れた.jww") << (line + 1)->Text;
         EXPECT_EQ(line->Colour == Red, name == "壊れた.jww") << line->Text;
     }
 

@@ -15,6 +15,7 @@
 #include "gui/win32/mainwindow.h"
 #include "gui/win32/messageloop.h"
 #include "platform/utf8path.h"
+#include "support/languagesetting.h"
 #include "support/testsupport.h"
 #include "win32/scripteddialogs.h"
 
@@ -63,6 +64,8 @@ class TWin32WindowTest : public ::testing::Test {
     std::vector<std::filesystem::path> CopyExamples(const std::string& folder) const;
 
     win32::TComApartment Apartment;
+    // The texts the tests expect are the Japanese ones.
+    TLanguageEnvironment Japanese{"ja_JP.UTF-8"};
     TempDir Dir;
     TScriptedDialogs Dialogs;
     std::unique_ptr<win32::TMainWindow> Window;
