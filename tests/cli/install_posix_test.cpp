@@ -1,6 +1,9 @@
 // Installing: the tree cmake --install makes, the programs running from it,
-// and the manual pages and completions kept in step with --help.
+// and the manual pages (English and Japanese, from one source each) and
+// completions kept in step with --help.
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -89,15 +92,18 @@ TEST(Install, TheInstalledTreeHoldsProgramsManualsAndCompletionsAndRuns) {
         "bin/jwwtool",
         "share/man/man1/vellimor.1",
         "share/man/man1/jwwtool.1",
+        "share/man/ja/man1/vellimor.1",
+        "share/man/ja/man1/jwwtool.1",
         "share/bash-completion/completions/vellimor",
         "share/bash-completion/completions/jwwtool",
         "share/zsh/vendor-completions/_vellimor",
     };
     if (fs::exists(BinaryDir() / "src/gui/qt/vellimor-gui"))
-        for (const char* f : {"bin/vellimor-gui", "share/man/man1/vellimor-gui.1",
-                              "share/applications/vellimor-gui.desktop",
-                              "share/metainfo/org.vellimor.gui.metainfo.xml",
-                              "share/icons/hicolor/scalable/apps/vellimor.svg"})
+        for (const char* f :
+             {"bin/vellimor-gui", "share/man/man1/vellimor-gui.1",
+              "share/man/ja/man1/vellimor-gui.1", "share/applications/vellimor-gui.desktop",
+              "share/metainfo/org.vellimor.gui.metainfo.xml",
+              "share/icons/hicolor/scalable/apps/vellimor.svg"})
             expected.push_back(f);
     for (const std::string& f : expected)
         EXPECT_TRUE(fs::is_regular_file(usr / f)) << f;
@@ -125,7 +131,26 @@ TEST(Install, TheInstalledTreeHoldsProgramsManualsAndCompletionsAndRuns) {
                              out),
                   0);
         EXPECT_TRUE(Contains(out, "vellimor - delete everything outside the paper frame")) << out;
+        EXPECT_EQ(RunCommand("LC_ALL=ja_JP.UTF-8 MANWIDTH=80 man -l " +
+                                 ShellQuote((usr / "share/man/ja/man1/vellimor.1").string()) +
+                                 " 2>&1",
+                             out),
+                  0);
+        EXPECT_TRUE(Contains(out, "名前\n       vellimor - Jw_cad 図面")) << out;
     }
+}
+
+// The manual pages made from data/man: the English one and the Japanese one.
+struct TPageLanguage {
+    const char* Folder; // below the build's man/
+    const char* Options;
+    const char* Commands;
+};
+constexpr TPageLanguage PageLanguages[] = {{"", "OPTIONS", "COMMANDS"},
+                                           {"ja/", "オプション", "コマンド"}};
+
+fs::path BuiltPage(const TPageLanguage& language, const std::string& program) {
+    return BinaryDir() / "man" / (language.Folder + program + ".1");
 }
 
 TEST(Install, ManualPagesListWhatHelpLists) {
@@ -134,25 +159,191 @@ TEST(Install, ManualPagesListWhatHelpLists) {
         const std::string help = Output(Program(program) + " --help");
         const std::string japanese = Output(
             "LC_ALL=ja_JP.UTF-8 " + ShellQuote((BinaryDir() / program).string()) + " --help");
-        const std::string page =
-            test::ReadText(BinaryDir() / "man" / (std::string(program) + ".1"));
         std::set<std::string> options = HelpOptions(help);
         EXPECT_GE(options.size(), 2u);
-        EXPECT_EQ(options, ManualOptions(page, "OPTIONS"));
         EXPECT_EQ(options, HelpOptions(japanese)) << "the Japanese help lists other options";
-        // The version line and the page's title agree.
         std::string version = Output(Program(program) + " --version");
         version.pop_back();
-        EXPECT_TRUE(Contains(page, "\"" + version + "\"")) << version;
+        for (const TPageLanguage& language : PageLanguages) {
+            SCOPED_TRACE(language.Options);
+            const std::string page = test::ReadText(BuiltPage(language, program));
+            EXPECT_EQ(options, ManualOptions(page, language.Options));
+            // The version line and the page's title agree.
+            EXPECT_TRUE(Contains(page, "\"" + version + "\"")) << version;
+        }
     }
     // jwwtool's commands, with resave's and render's options.
     const std::string help = Output(Program("jwwtool") + " --help");
-    std::string page = test::ReadText(BinaryDir() / "man/jwwtool.1");
-    for (const char* command : {"info", "dump", "resave", "trim", "render"}) {
-        EXPECT_TRUE(Contains(help, std::string("\n  ") + command + " ")) << command;
-        EXPECT_TRUE(Contains(page, std::string(".TP\n\\fB") + command + "\\fR")) << command;
+    for (const TPageLanguage& language : PageLanguages) {
+        SCOPED_TRACE(language.Commands);
+        std::string page = test::ReadText(BuiltPage(language, "jwwtool"));
+        for (const char* command : {"info", "dump", "resave", "trim", "render"}) {
+            EXPECT_TRUE(Contains(help, std::string("\n  ") + command + " ")) << command;
+            EXPECT_TRUE(Contains(page, std::string(".TP\n\\fB") + command + "\\fR")) << command;
+        }
+        EXPECT_EQ(ManualOptions(page, language.Commands),
+                  (std::set<std::string>{"--trimmed", "--version"}));
     }
-    EXPECT_EQ(ManualOptions(page, "COMMANDS"), (std::set<std::string>{"--trimmed", "--version"}));
+}
+
+// cmake/manualpage.cmake makes both pages of one source: shared lines go to
+// both, each language's lines to its own page, the Japanese text lines of a
+// run joined (a blank only between two ASCII words); a paragraph written in
+// one language only is refused, naming its line.
+TEST(Install, ManualPageSourceMakesBothPagesAndRefusesOneLanguageOnly) {
+    struct Case {
+        const char* Source;
+        const char* Error; // nullptr: made
+    };
+    const std::string title = "en| .TH T 1 \"December 2026\" \"t @PROJECT_VERSION@\"\n"
+                              "ja| .TH T 1 \"2026年12月\" \"t @PROJECT_VERSION@\"\n";
+    const Case cases[] = {
+        {".TP\n\\fB\\-\\-jobs\\fR=\\fIN\\fR\n"
+         "en| Converts up to \\fIN\\fR drawings\nen| side by side.\n"
+         "ja| 最大 \\fIN\\fR 個の図面を\nja| 同時に変換します。\nja| JSON\nja| Lines\n.PP\n",
+         nullptr},
+        {"en| Converts drawings.\n.PP\nja| 変換します。\n", ":4: the English lines"},
+        {".PP\nja| 変換します。\n", ":4: these Japanese lines"},
+        {"en| Converts drawings.\n", ": the English lines at the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Source);
+        TempDir folder;
+        test::WriteText(folder / "t.1.in", title + c.Source);
+        std::string out;
+        const int status =
+            RunCommand(ShellQuote(VELLIMOR_CMAKE_COMMAND) +
+                           " -DSOURCE=" + ShellQuote((folder / "t.1.in").string()) +
+                           " -DENGLISH=" + ShellQuote((folder / "en.1").string()) + " -DJAPANESE=" +
+                           ShellQuote((folder / "ja.1").string()) + " -DPROJECT_VERSION=9.8.7 -P " +
+                           ShellQuote((SourceDir() / "cmake/manualpage.cmake").string()),
+                       out, true);
+        if (c.Error) {
+            EXPECT_NE(status, 0);
+            EXPECT_TRUE(Contains(out, c.Error)) << out;
+            EXPECT_FALSE(fs::exists(folder / "en.1"));
+            continue;
+        }
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_EQ(test::ReadText(folder / "en.1"),
+                  ".TH T 1 \"December 2026\" \"t 9.8.7\"\n.TP\n\\fB\\-\\-jobs\\fR=\\fIN\\fR\n"
+                  "Converts up to \\fIN\\fR drawings\nside by side.\n.PP\n");
+        EXPECT_EQ(test::ReadText(folder / "ja.1"),
+                  ".TH T 1 \"2026年12月\" \"t 9.8.7\"\n.mso ja.tmac\n.ad l\n.nh\n"
+                  ".TP\n\\fB\\-\\-jobs\\fR=\\fIN\\fR\n"
+                  "最大 \\fIN\\fR 個の図面を同時に変換します。JSON Lines\n.PP\n");
+    }
+}
+
+// Every manual page, in both languages, renders without a warning of groff
+// (all warnings on) and of man under either locale: a line that cannot be
+// broken or filled, a bad escape or request. The Japanese pages are read on
+// narrow terminals too, where lines break between Japanese characters.
+TEST(Install, ManualPagesRenderWithoutWarnings) {
+    std::string out;
+    if (RunCommand("command -v man && command -v groff && command -v preconv", out) != 0)
+        GTEST_SKIP() << "man and groff (man-db, groff-base) are not installed";
+    for (const char* program : {"vellimor", "jwwtool", "vellimor-gui"})
+        for (const TPageLanguage& language : PageLanguages) {
+            const std::string page = ShellQuote(BuiltPage(language, program).string());
+            SCOPED_TRACE(page);
+            EXPECT_EQ(
+                RunCommand("preconv -e UTF-8 " + page + " | groff -man -Tutf8 -ww -z 2>&1", out),
+                0);
+            EXPECT_EQ(out, "");
+            std::vector<const char*> widths = {"80"};
+            if (std::string(language.Folder) == "ja/")
+                widths.push_back("50");
+            for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"})
+                for (const char* width : widths) {
+                    SCOPED_TRACE(std::string(locale) + " " + width);
+                    EXPECT_EQ(RunCommand(std::string("LC_ALL=") + locale + " MANWIDTH=" + width +
+                                             " man -l " + page + " 2>&1 >/dev/null",
+                                         out),
+                              0);
+                    EXPECT_EQ(out, "");
+                }
+        }
+}
+
+// The words of text that could be English: runs of ASCII letters between
+// blanks, punctuation and non-ASCII characters, lower-case or capitalised
+// (an acronym or unit such as JWW, SVG or MiB is not counted). A run joined
+// to a digit, "-", "_", "/", ".", "=", "~" or "[" is an option, a file name, a
+// path or a quoted log text and is not counted either.
+std::set<std::string> EnglishWords(const std::string& text) {
+    std::set<std::string> words;
+    auto separator = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || std::isspace(static_cast<unsigned char>(c));
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (separator(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !separator(text[end]))
+            ++end;
+        std::string chunk = text.substr(i, end - i);
+        i = end;
+        const std::string punctuation = "()\",.:;'!?|";
+        while (!chunk.empty() && punctuation.find(chunk.front()) != std::string::npos)
+            chunk.erase(0, 1);
+        while (!chunk.empty() && punctuation.find(chunk.back()) != std::string::npos)
+            chunk.pop_back();
+        if (std::regex_match(chunk, std::regex("[A-Z]?[a-z]+")))
+            words.insert(chunk);
+    }
+    return words;
+}
+
+// Under ja_JP.UTF-8 a Japanese page shows no English but option names, file
+// names and commands: every English-looking word is one the Japanese --help
+// uses as well (option values such as same or overwrite, command names), a
+// word of a command line the page shows (the examples), or a program's name.
+TEST(Install, JapaneseManualPagesShowNoEnglish) {
+    std::string out;
+    if (RunCommand("command -v man", out) != 0)
+        GTEST_SKIP() << "man (man-db) is not installed";
+    std::set<std::string> allowed = {"Vellimor"};
+    for (const char* program : {"vellimor", "jwwtool"}) {
+        std::set<std::string> words = EnglishWords(Output(
+            "LC_ALL=ja_JP.UTF-8 " + ShellQuote((BinaryDir() / program).string()) + " --help"));
+        allowed.insert(words.begin(), words.end());
+    }
+    for (const char* program : {"vellimor", "jwwtool", "vellimor-gui"}) {
+        SCOPED_TRACE(program);
+        std::string english;
+        std::string japanese;
+        for (const TPageLanguage& language : PageLanguages)
+            ASSERT_EQ(RunCommand("LC_ALL=ja_JP.UTF-8 MANWIDTH=80 man -l " +
+                                     ShellQuote(BuiltPage(language, program).string()),
+                                 language.Folder[0] ? japanese : english),
+                      0);
+        // The scan finds the English of the English page.
+        EXPECT_TRUE(EnglishWords(english).count("the")) << english;
+        std::set<std::string> seen = allowed;
+        std::istringstream lines(japanese);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string first;
+            words >> first;
+            if (first.rfind("vellimor", 0) == 0 || first == "jwwtool")
+                if (std::all_of(line.begin(), line.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+                    // The value of an option ("--dest-folder=out") is a word
+                    // of the command too.
+                    std::replace(line.begin(), line.end(), '=', ' ');
+                    std::set<std::string> command = EnglishWords(line);
+                    seen.insert(command.begin(), command.end());
+                }
+        }
+        std::set<std::string> stray;
+        for (const std::string& word : EnglishWords(japanese))
+            if (!seen.count(word))
+                stray.insert(word);
+        EXPECT_EQ(stray, std::set<std::string>{}) << japanese;
+    }
 }
 
 TEST(Install, CompletionsOfferTheOptionsOfHelp) {
