@@ -7,7 +7,8 @@
 # program name, requests and commands, is in both pages. Each run of English
 # lines is followed by the run of Japanese lines that says the same, and a
 # Japanese run follows an English one: a paragraph written in one language
-# only is an error. @PROJECT_VERSION@ is filled in. The Japanese page lets
+# only is an error, and so are the two runs of a pair when they use other
+# requests (a .TP or .PP in one language only). @PROJECT_VERSION@ is filled in. The Japanese page lets
 # groff break lines between any two kana or kanji (its ja.tmac) and does not
 # stretch lines to the right margin, which Japanese text without blanks
 # cannot fill.
@@ -20,6 +21,13 @@
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.20)
 endif()
+
+# The English and the Japanese run of a pair use the same requests.
+function(vellimor_manual_page_pair source number english japanese)
+  if(NOT english STREQUAL japanese)
+    message(FATAL_ERROR "${source}:${number}: the English lines use the requests \"${english}\" and their Japanese lines \"${japanese}\"")
+  endif()
+endfunction()
 
 function(vellimor_manual_page source english japanese)
   file(READ "${source}" text)
@@ -51,6 +59,21 @@ function(vellimor_manual_page source english japanese)
     if(kind STREQUAL "ja" AND NOT previous MATCHES "^(en|ja)$")
       message(FATAL_ERROR "${source}:${number}: these Japanese lines follow no English lines")
     endif()
+    if(previous STREQUAL "ja" AND NOT kind STREQUAL "ja")
+      vellimor_manual_page_pair("${source}" ${pair} "${english_requests}" "${japanese_requests}")
+    endif()
+    if(kind STREQUAL "en" AND NOT previous STREQUAL "en")
+      set(pair ${number})
+      set(english_requests "")
+      set(japanese_requests "")
+    endif()
+    if(line MATCHES "^([.'][^ ]*)")
+      if(kind STREQUAL "en")
+        string(APPEND english_requests " ${CMAKE_MATCH_1}")
+      elseif(kind STREQUAL "ja")
+        string(APPEND japanese_requests " ${CMAKE_MATCH_1}")
+      endif()
+    endif()
     if(NOT kind STREQUAL "ja")
       string(APPEND english_page "${line}\n")
     endif()
@@ -80,6 +103,9 @@ function(vellimor_manual_page source english japanese)
   endwhile()
   if(previous STREQUAL "en")
     message(FATAL_ERROR "${source}: the English lines at the end have no Japanese lines after them")
+  endif()
+  if(previous STREQUAL "ja")
+    vellimor_manual_page_pair("${source}" ${pair} "${english_requests}" "${japanese_requests}")
   endif()
   if(NOT japanese_page MATCHES "\n\\.mso ja\\.tmac\n")
     message(FATAL_ERROR "${source}: no .TH line")

@@ -189,7 +189,8 @@ TEST(Install, ManualPagesListWhatHelpLists) {
 // cmake/manualpage.cmake makes both pages of one source: shared lines go to
 // both, each language's lines to its own page, the Japanese text lines of a
 // run joined (a blank only between two ASCII words); a paragraph written in
-// one language only is refused, naming its line.
+// one language only, or with a request the other language's lacks, is
+// refused, naming its line.
 TEST(Install, ManualPageSourceMakesBothPagesAndRefusesOneLanguageOnly) {
     struct Case {
         const char* Source;
@@ -204,6 +205,7 @@ TEST(Install, ManualPageSourceMakesBothPagesAndRefusesOneLanguageOnly) {
          nullptr},
         {"en| Converts drawings.\n.PP\nja| 変換します。\n", ":4: the English lines"},
         {".PP\nja| 変換します。\n", ":4: these Japanese lines"},
+        {"en| Converts.\nen| .PP\nen| Saves.\nja| 変換し保存します。\n.PP\n", ":3: the English lines use"},
         {"en| Converts drawings.\n", ": the English lines at the"},
     };
     for (const Case& c : cases) {
