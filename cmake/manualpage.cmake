@@ -3,16 +3,17 @@
 #
 # In the source (data/man/NAME.1.in) a line beginning with "en|" is English
 # only and one beginning with "ja|" Japanese only (the marker and one blank
-# after it are dropped); every other line, the option tags, the synopsis'
-# program name, requests and commands, is in both pages. Each run of English
+# after it are dropped); every other line (the option tags, the synopsis'
+# program name, requests, commands) is in both pages. Each run of English
 # lines is followed by the run of Japanese lines that says the same, and a
 # Japanese run follows an English one: a paragraph written in one language
-# only is an error, and so are the two runs of a pair when they use other
-# requests (a .TP or .PP in one language only). @PROJECT_VERSION@ is filled in. The Japanese page lets
-# groff break lines between any two kana or kanji (its ja.tmac) and does not
-# stretch lines to the right margin, which Japanese text without blanks
-# cannot fill.
+# only is an error, and so is a pair whose two runs use other requests (a .TP
+# or .PP in one language only). @PROJECT_VERSION@ is filled in.
 #
+# The Japanese page lets groff break lines between any two kana or kanji (its
+# ja.tmac), neither stretches lines to the right margin, which Japanese text
+# without blanks cannot fill, nor hyphenates the English words in it.
+
 # In a project: include() this file and call
 #   vellimor_manual_page(SOURCE ENGLISH_OUTPUT JAPANESE_OUTPUT)
 # As a script:
@@ -80,9 +81,9 @@ function(vellimor_manual_page source english japanese)
     if(NOT kind STREQUAL "en")
       # Consecutive Japanese text lines become one: the end of a line would
       # show as a blank between two Japanese words. Two ASCII words keep
-      # their blank.
+      # their blank. The tag of a .TP paragraph stays a line of its own.
       set(text_line FALSE)
-      if(kind STREQUAL "ja" AND NOT line MATCHES "^[.']")
+      if(kind STREQUAL "ja" AND NOT line MATCHES "^[.']" AND NOT last_line MATCHES "^\\.TP")
         set(text_line TRUE)
       endif()
       if(text_line AND after_text)

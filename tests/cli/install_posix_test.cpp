@@ -188,9 +188,9 @@ TEST(Install, ManualPagesListWhatHelpLists) {
 
 // cmake/manualpage.cmake makes both pages of one source: shared lines go to
 // both, each language's lines to its own page, the Japanese text lines of a
-// run joined (a blank only between two ASCII words); a paragraph written in
-// one language only, or with a request the other language's lacks, is
-// refused, naming its line.
+// run joined (a blank only between two ASCII words, never to a .TP
+// paragraph's tag); a paragraph written in one language only, or with a
+// request the other language's lacks, is refused, naming its line.
 TEST(Install, ManualPageSourceMakesBothPagesAndRefusesOneLanguageOnly) {
     struct Case {
         const char* Source;
@@ -201,7 +201,9 @@ TEST(Install, ManualPageSourceMakesBothPagesAndRefusesOneLanguageOnly) {
     const Case cases[] = {
         {".TP\n\\fB\\-\\-jobs\\fR=\\fIN\\fR\n"
          "en| Converts up to \\fIN\\fR drawings\nen| side by side.\n"
-         "ja| 最大 \\fIN\\fR 個の図面を\nja| 同時に変換します。\nja| JSON\nja| Lines\n.PP\n",
+         "ja| 最大 \\fIN\\fR 個の図面を\nja| 同時に変換します。\nja| JSON\nja| Lines\n.PP\n"
+         ".TP\nen| \\fBinfo\\fR \\fIFILE\\fR\nen| One line.\n"
+         "ja| \\fBinfo\\fR \\fIファイル\\fR\nja| 一行\nja| です。\n",
          nullptr},
         {"en| Converts drawings.\n.PP\nja| 変換します。\n", ":4: the English lines"},
         {".PP\nja| 変換します。\n", ":4: these Japanese lines"},
@@ -229,11 +231,13 @@ TEST(Install, ManualPageSourceMakesBothPagesAndRefusesOneLanguageOnly) {
         ASSERT_EQ(status, 0) << out;
         EXPECT_EQ(test::ReadText(folder / "en.1"),
                   ".TH T 1 \"December 2026\" \"t 9.8.7\"\n.TP\n\\fB\\-\\-jobs\\fR=\\fIN\\fR\n"
-                  "Converts up to \\fIN\\fR drawings\nside by side.\n.PP\n");
+                  "Converts up to \\fIN\\fR drawings\nside by side.\n.PP\n"
+                  ".TP\n\\fBinfo\\fR \\fIFILE\\fR\nOne line.\n");
         EXPECT_EQ(test::ReadText(folder / "ja.1"),
                   ".TH T 1 \"2026年12月\" \"t 9.8.7\"\n.mso ja.tmac\n.ad l\n.nh\n"
                   ".TP\n\\fB\\-\\-jobs\\fR=\\fIN\\fR\n"
-                  "最大 \\fIN\\fR 個の図面を同時に変換します。JSON Lines\n.PP\n");
+                  "最大 \\fIN\\fR 個の図面を同時に変換します。JSON Lines\n.PP\n"
+                  ".TP\n\\fBinfo\\fR \\fIファイル\\fR\n一行です。\n");
     }
 }
 
