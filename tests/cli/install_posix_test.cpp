@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
 
+#include "messages/language.h"
+#include "messages/messages.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -243,8 +246,7 @@ TEST(Install, ManualPageSourceMakesBothPagesAndRefusesOneLanguageOnly) {
 
 // Every manual page, in both languages, renders without a warning of groff
 // (all warnings on) and of man under either locale: a line that cannot be
-// broken or filled, a bad escape or request. The Japanese pages are read on
-// narrow terminals too, where lines break between Japanese characters.
+// broken or filled, a bad escape or request; on a narrow terminal too.
 TEST(Install, ManualPagesRenderWithoutWarnings) {
     std::string out;
     if (RunCommand("command -v man && command -v groff && command -v preconv", out) != 0)
@@ -257,11 +259,8 @@ TEST(Install, ManualPagesRenderWithoutWarnings) {
                 RunCommand("preconv -e UTF-8 " + page + " | groff -man -Tutf8 -ww -z 2>&1", out),
                 0);
             EXPECT_EQ(out, "");
-            std::vector<const char*> widths = {"80"};
-            if (std::string(language.Folder) == "ja/")
-                widths.push_back("50");
             for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"})
-                for (const char* width : widths) {
+                for (const char* width : {"80", "50"}) {
                     SCOPED_TRACE(std::string(locale) + " " + width);
                     EXPECT_EQ(RunCommand(std::string("LC_ALL=") + locale + " MANWIDTH=" + width +
                                              " man -l " + page + " 2>&1 >/dev/null",
@@ -349,6 +348,80 @@ TEST(Install, JapaneseManualPagesShowNoEnglish) {
             if (!seen.count(word))
                 stray.insert(word);
         EXPECT_EQ(stray, std::set<std::string>{}) << japanese;
+    }
+}
+
+// The code points of UTF-8 text (a stray byte counts as itself).
+std::vector<char32_t> CodePoints(const std::string& text) {
+    std::vector<char32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+// The log texts a page quotes are the program's own in the page's language:
+// every reason it quotes with its tag ("...[Error]no such file"), the first
+// question and the summary of its example. The English pages show nothing
+// Japanese, the Japanese ones quote the Japanese texts.
+TEST(Install, ManualPagesQuoteTheProgramsTextsInTheirLanguage) {
+    std::string out;
+    if (RunCommand("command -v man", out) != 0)
+        GTEST_SKIP() << "man (man-db) is not installed";
+    struct Case {
+        TLanguage Language;
+        const TPageLanguage& Page;
+        const char* Locale;
+        const char* Open; // the quotation marks of the language
+        const char* Close;
+    };
+    const Case cases[] = {{TLanguage::English, PageLanguages[0], "C.UTF-8", "“", "”"},
+                          {TLanguage::Japanese, PageLanguages[1], "ja_JP.UTF-8", "「", "」"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Locale);
+        std::set<std::string> catalogue;
+        for (int id = 0; id < static_cast<int>(TMessage::Count); ++id)
+            catalogue.insert(MessageIn(c.Language, static_cast<TMessage>(id)));
+        for (const char* program : {"vellimor", "jwwtool", "vellimor-gui"}) {
+            SCOPED_TRACE(program);
+            // Wide enough that no quotation is broken over two lines.
+            const std::string page =
+                Output(std::string("LC_ALL=") + c.Locale + " MANWIDTH=1000 man -l " +
+                       ShellQuote(BuiltPage(c.Page, program).string()));
+            if (c.Language == TLanguage::English) {
+                for (char32_t point : CodePoints(page)) {
+                    EXPECT_FALSE((point >= 0x3000 && point <= 0x30FF) ||
+                                 (point >= 0x4E00 && point <= 0x9FFF) ||
+                                 (point >= 0xFF00 && point <= 0xFFEF))
+                        << "U+" << std::hex << static_cast<unsigned>(point);
+                }
+            }
+            for (std::size_t at = page.find(c.Open); at != std::string::npos;
+                 at = page.find(c.Open, at + 1)) {
+                const std::size_t end = page.find(c.Close, at);
+                ASSERT_NE(end, std::string::npos);
+                const std::string quoted = page.substr(at + std::strlen(c.Open),
+                                                       end - at - std::strlen(c.Open));
+                const std::size_t tag = quoted.find("...[");
+                if (tag != std::string::npos) {
+                    EXPECT_TRUE(catalogue.count(quoted.substr(tag + 3))) << quoted;
+                }
+            }
+            if (std::string(program) == "vellimor") {
+                EXPECT_TRUE(Contains(page, MessageIn(c.Language, TMessage::ConfirmStart)));
+                // The terminal shows the ideographic space as two blanks.
+                const std::string summary = std::regex_replace(
+                    MessageIn(c.Language, TMessage::SummaryFinished, {"3", "1", "1", "5"}),
+                    std::regex("　"), "  ");
+                EXPECT_TRUE(Contains(page, summary)) << summary;
+            }
+        }
     }
 }
 
