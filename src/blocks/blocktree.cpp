@@ -12,6 +12,7 @@
 #include <new>
 
 #include "document/jwwdata.h"
+#include "geometry/sincos.h"
 
 namespace vellimor {
 
@@ -268,10 +269,12 @@ void PlaceRoots(const std::vector<const TEntJwwBlock*>& roots, const TDefinition
         node.Parent = -1;
         node.Tx = b.X;
         node.Ty = b.Y;
-        node.M11 = b.ScaleX * std::cos(b.Angle);
-        node.M12 = -b.ScaleY * std::sin(b.Angle);
-        node.M21 = b.ScaleX * std::sin(b.Angle);
-        node.M22 = b.ScaleY * std::cos(b.Angle);
+        double s, c;
+        DoubleSinCos(b.Angle, s, c);
+        node.M11 = b.ScaleX * c;
+        node.M12 = -b.ScaleY * s;
+        node.M21 = b.ScaleX * s;
+        node.M22 = b.ScaleY * c;
         Place(node, b.BlockNumber, index);
         tree.push_back(std::move(node));
     }
@@ -301,8 +304,10 @@ TStatus ExpandTree(const TDefinitionIndex& index, bool cyclic,
             node.Base = def.Base;
             node.Depth = depth + 1;
             node.Parent = int32_t(k);
-            const double a11 = b.ScaleX * std::cos(b.Angle), a12 = -b.ScaleY * std::sin(b.Angle);
-            const double a21 = b.ScaleX * std::sin(b.Angle), a22 = b.ScaleY * std::cos(b.Angle);
+            double s, c;
+            DoubleSinCos(b.Angle, s, c);
+            const double a11 = b.ScaleX * c, a12 = -b.ScaleY * s;
+            const double a21 = b.ScaleX * s, a22 = b.ScaleY * c;
             node.Tx = (m11 * b.X + tx) + m12 * b.Y;
             node.Ty = (m21 * b.X + ty) + m22 * b.Y;
             node.M11 = m11 * a11 + m12 * a21;

@@ -5,6 +5,7 @@
 
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
+#include "geometry/sincos.h"
 #include "geometry/planar.h"
 #include "text/drawnwidth.h"
 
@@ -43,8 +44,11 @@ TMojiPlacement TransformMoji(int32_t textKind, TPoint start, TPoint end, double 
         // Each size is measured as the image of a vector from the start point,
         // along the baseline (u) or across it (n).
         const double theta = Angle(start, end);
-        const TPoint u{double(cosl(theta)), double(sinl(theta))};
-        const TPoint n{double(cosl(theta + HalfPi)), double(sinl(theta + HalfPi))};
+        Real su, cu, sn, cn;
+        ExtendedSinCos(theta, su, cu);
+        ExtendedSinCos(theta + HalfPi, sn, cn);
+        const TPoint u{double(cu), double(su)};
+        const TPoint n{double(cn), double(sn)};
         newAlong = Length(out.Start, TransformPoint(m, Step(start, along, u)));
         newSpacing = Length(out.Start, TransformPoint(m, Step(start, spacing, u)));
         newAcross = DistanceFromLine(TransformPoint(m, Step(start, across, n)), out.Start, out.End);

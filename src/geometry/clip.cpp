@@ -5,6 +5,7 @@
 
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
+#include "geometry/sincos.h"
 
 namespace vellimor {
 
@@ -152,10 +153,15 @@ void ArcCornerPoint(TPoint c, double r, double f, double a, double s, double til
     const long double rl = r;
     const long double rf = rl * f;
     const long double end = Real(a) + s;
-    const TPoint s0{double(rl * cosl(a)), double(rf * sinl(a))};
-    const TPoint e0{double(rl * cosl(end)), double(rf * sinl(end))};
-    const TPoint s1{double(s0.X + rl * cosl(a + HalfPi)), double(s0.Y + rf * sinl(a + HalfPi))};
-    const TPoint e1{double(e0.X + rl * cosl(end - HalfPi)), double(e0.Y + rf * sinl(end - HalfPi))};
+    Real sa, ca, se, ce, sa1, ca1, se1, ce1;
+    ExtendedSinCos(a, sa, ca);
+    ExtendedSinCos(end, se, ce);
+    ExtendedSinCos(a + HalfPi, sa1, ca1);
+    ExtendedSinCos(end - HalfPi, se1, ce1);
+    const TPoint s0{double(rl * ca), double(rf * sa)};
+    const TPoint e0{double(rl * ce), double(rf * se)};
+    const TPoint s1{double(s0.X + rl * ca1), double(s0.Y + rf * sa1)};
+    const TPoint e1{double(e0.X + rl * ce1), double(e0.Y + rf * se1)};
     TPoint t0;
     // Parallel end tangents (a half circle, say) have no corner; the centre
     // stands in for it.

@@ -1,15 +1,16 @@
-// The sine and cosine of an angle a little way from one whose sinl and cosl
-// are known, without calling either function again, and the rounding of a
-// product to double where that approximation is sure to give the bits the
-// exact pair would.
+// The sine and cosine of an angle a little way from one whose ExtendedSin and
+// ExtendedCos are known, without calling either function again, and the
+// rounding of a product to double where that approximation is sure to give
+// the bits the exact pair would.
 //
 // The arc axis search evaluates hundreds of angles per arc, each within a few
-// hundredths of a radian of the pass's centre. sinl and cosl of such an angle
-// cost a full argument reduction each; turning the centre's known pair by the
-// small difference costs a few multiplications. Since saved coordinates must
-// not change by a bit, the turned pair is used only where a bound on its
-// distance from sinl's and cosl's answers shows that the coordinate rounds to
-// the same double either way; everywhere else the caller asks sinl and cosl.
+// hundredths of a radian of the pass's centre. The pair of such an angle costs
+// an argument reduction and two series in 128-bit arithmetic; turning the
+// centre's known pair by the small difference costs a few multiplications.
+// Since saved coordinates must not change by a bit, the turned pair is used
+// only where a bound on its distance from ExtendedSinCos's answers shows that
+// the coordinate rounds to the same double either way; everywhere else the
+// caller asks ExtendedSinCos.
 // Both run in the innermost loop of the explosion, so they live here in line.
 #pragma once
 
@@ -27,14 +28,14 @@ static_assert(LDBL_MANT_DIG == 64, "the x87 extended format: a 64-bit significan
 // The largest difference NearSinCos turns by.
 constexpr Real NearAngleReach = 0.04L;
 
-// sin and cos of phi0 + delta, each with a bound on its distance from sinl
-// and cosl of that angle.
+// sin and cos of phi0 + delta, each with a bound on its distance from
+// ExtendedSin and ExtendedCos of that angle.
 struct TNearSinCos {
     Real Sin = 0, Cos = 1;
     Real SinError = 0, CosError = 0;
 };
 
-// The pair of phi0 + delta from s0 = sinl(phi0) and c0 = cosl(phi0); delta may
+// The pair of phi0 + delta from ExtendedSinCos(phi0, s0, c0); delta may
 // miss the difference by half a unit in its last place. False when |delta|
 // exceeds NearAngleReach or is not a number.
 inline bool NearSinCos(Real s0, Real c0, Real delta, TNearSinCos& out) {
@@ -53,9 +54,13 @@ inline bool NearSinCos(Real s0, Real c0, Real delta, TNearSinCos& out) {
     out.Sin = s0 * cosDelta + c0 * sinDelta;
     out.Cos = c0 * cosDelta - s0 * sinDelta;
     // How far the pair may stray, in units of 2^-64 of its terms, all
-    // roundings counted: those of sinl and cosl themselves (a few units of
-    // their last place), of the series and of the turn (a dozen), with room
-    // to spare.
+    // roundings counted: s0 and c0 are correctly rounded, within half a unit
+    // of their last place (at most 2^-64 of them) of the exact values, as is
+    // the answer compared with, which makes 1 unit of each of |s0|, |c0| *
+    // |delta| and the result; delta's half unit moves the pair by at most
+    // |delta| 2^-64 (|s0| + |c0|); the series' cut-off is below a unit of the
+    // first term, their roundings and those of the turn a dozen. Below 16
+    // units in all, taken as 64.
     constexpr Real Units = 64.0L / 18446744073709551616.0L; // 64 * 2^-64
     const Real turned = fabsl(delta);
     out.SinError = Units * (fabsl(s0) + fabsl(c0) * turned + fabsl(out.Sin));

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "geometry/constants.h"
+#include "geometry/sincos.h"
 
 namespace vellimor {
 
@@ -92,15 +93,17 @@ std::string FormatFixed(int n, double x) {
 }
 
 double RotateX(double x, double y, double cx, double cy, double angle) {
-    const long double a = angle;
-    const long double t = cx + cosl(a) * (Real(x) - cx);
-    return double(t - sinl(a) * (Real(y) - cy));
+    Real s, c;
+    ExtendedSinCos(angle, s, c);
+    const long double t = cx + c * (Real(x) - cx);
+    return double(t - s * (Real(y) - cy));
 }
 
 double RotateY(double x, double y, double cx, double cy, double angle) {
-    const long double a = angle;
-    const long double t = cy + sinl(a) * (Real(x) - cx);
-    return double(t + cosl(a) * (Real(y) - cy));
+    Real s, c;
+    ExtendedSinCos(angle, s, c);
+    const long double t = cy + s * (Real(x) - cx);
+    return double(t + c * (Real(y) - cy));
 }
 
 double VectorAngle(double dx, double dy) {

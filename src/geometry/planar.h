@@ -7,6 +7,7 @@
 #include "geometry/clip.h"
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
+#include "geometry/sincos.h"
 
 namespace vellimor {
 
@@ -35,7 +36,9 @@ inline TPoint Offset(TPoint p, TPoint v) {
 
 // p + length * (cos angle, sin angle).
 inline TPoint Polar(TPoint p, Real length, Real angle) {
-    return {double(p.X + length * cosl(angle)), double(p.Y + length * sinl(angle))};
+    Real s, c;
+    ExtendedSinCos(angle, s, c);
+    return {double(p.X + length * c), double(p.Y + length * s)};
 }
 
 // p + length * direction.

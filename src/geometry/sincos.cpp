@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "geometry/constants.h"
+
 namespace vellimor {
 
 static_assert(LDBL_MANT_DIG == 64, "the x87 extended format: a 64-bit significand");

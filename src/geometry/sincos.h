@@ -6,15 +6,16 @@
 // drawing gives the same bytes wherever it is converted.
 #pragma once
 
-#include "geometry/constants.h"
-
 namespace vellimor {
+
+// The arguments and results are long double, the geometry's Real, spelled out
+// so that the header brings no constants into the files that include it.
 
 // sin x and cos x rounded to the 64-bit significand, to nearest. For an
 // infinity or a value that is no number both are not numbers.
-void ExtendedSinCos(Real x, Real& sin, Real& cos);
-Real ExtendedSin(Real x);
-Real ExtendedCos(Real x);
+void ExtendedSinCos(long double x, long double& sin, long double& cos);
+long double ExtendedSin(long double x);
+long double ExtendedCos(long double x);
 
 // The same rounded to double.
 void DoubleSinCos(double x, double& sin, double& cos);
@@ -28,8 +29,8 @@ double DoubleCos(double x);
 // precision until the rounding is certain. Neither takes the shortcut for
 // arguments too small or not finite.
 namespace sincospaths {
-bool Fast(Real x, int bits, Real& sin, Real& cos);
-void Exact(Real x, int bits, Real& sin, Real& cos);
+bool Fast(long double x, int bits, long double& sin, long double& cos);
+void Exact(long double x, int bits, long double& sin, long double& cos);
 } // namespace sincospaths
 
 } // namespace vellimor

@@ -11,6 +11,7 @@
 #include "geometry/nearsincos.h"
 #include "geometry/numeric.h"
 #include "geometry/planar.h"
+#include "geometry/sincos.h"
 
 namespace vellimor {
 
@@ -25,13 +26,13 @@ bool IsSimilarMatrix(const TPlacement& m) {
            fabsl(m.M12) <= MatrixTolerance && fabsl(m.M21) <= MatrixTolerance;
 }
 
-// sinl and cosl of an angle, remembered per thread. The axis search
+// ExtendedSinCos of an angle, remembered per thread. The axis search
 // evaluates the same parameters again and again: its first passes always
 // sample the same values, and the arcs of one block placed alike follow the
 // same path; the tilts and angles of the arcs of one definition come back with
-// every copy. Both functions depend on the argument's bits alone, so a
-// remembered pair is the pair computed anew, and a table of a few thousand
-// entries saves most of the time the extended-precision calls take.
+// every copy. The pair depends on the argument's bits alone, so a remembered
+// pair is the pair computed anew, and a table of a few thousand entries saves
+// most of the time the extended-precision calls take.
 class TSinCosMemo {
   public:
     void Get(double phi, Real& s, Real& c) {
@@ -40,8 +41,7 @@ class TSinCosMemo {
         TEntry& e = Entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - IndexBits)];
         if (!e.Filled || e.Key != key) {
             e.Key = key;
-            e.Sin = sinl(phi);
-            e.Cos = cosl(phi);
+            ExtendedSinCos(phi, e.Sin, e.Cos);
             e.Filled = true;
         }
         s = e.Sin;
@@ -101,7 +101,7 @@ class TEllipsePoints {
     }
 
     // The same point, its sine and cosine turned from those of a nearby
-    // centre, s0 = sinl(centre) and c0 = cosl(centre), where that is sure
+    // centre, ExtendedSinCos(centre, s0, c0), where that is sure
     // to round to the same coordinates.
     TPoint AtNear(double phi, double centre, Real s0, Real c0) const {
         TNearSinCos t;
@@ -257,7 +257,9 @@ TEllipseArc TransformEnko(int32_t fullCircle, const TEllipseArc& arc, const TPla
 
 double DistanceFromLine(TPoint h, TPoint a, TPoint b) {
     const Real beta = Angle(a, b);
-    return double(fabsl(-sinl(beta) * (Real(h.X) - a.X) + cosl(beta) * (Real(h.Y) - a.Y)));
+    Real s, c;
+    ExtendedSinCos(beta, s, c);
+    return double(fabsl(-s * (Real(h.X) - a.X) + c * (Real(h.Y) - a.Y)));
 }
 
 } // namespace vellimor

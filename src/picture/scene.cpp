@@ -12,6 +12,7 @@
 
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
+#include "geometry/sincos.h"
 #include "document/settingstexts.h"
 #include "messages/messages.h"
 #include "text/jwwtext.h"
@@ -253,7 +254,8 @@ void TSceneMaker::AddImage(const TEntJwwMoji& t) {
         if (fields.size() >= 6)
             theta = fields[5] / 180 * Pi;
     }
-    const double ux = std::cos(theta), uy = std::sin(theta);
+    double uy, ux;
+    DoubleSinCos(theta, uy, ux);
     const double x1 = t.StartX, y1 = t.StartY;
     const double x2 = x1 + w * ux, y2 = y1 + w * uy;
     const double x4 = x1 - h * uy, y4 = y1 + h * ux;

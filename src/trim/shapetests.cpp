@@ -9,6 +9,7 @@
 #include "geometry/clip.h"
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
+#include "geometry/sincos.h"
 #include "text/textrules.h"
 #include "trim/cutoutside.h"
 
@@ -24,7 +25,9 @@ TFrameTest OutsideWhen(bool outside) {
 }
 
 TPoint Offset(TPoint p, double length, long double angle) {
-    return TPoint{double(p.X + length * cosl(angle)), double(p.Y + length * sinl(angle))};
+    Real s, c;
+    ExtendedSinCos(angle, s, c);
+    return TPoint{double(p.X + length * c), double(p.Y + length * s)};
 }
 
 // The sweep of an arc reduced into [-2pi, 2pi], with a (nearly) empty or
@@ -49,14 +52,17 @@ double Sweep(int32_t fullCircle, double arcAngle) {
 } // namespace
 
 TEllipse::TEllipse(TPoint center, double radius, double flatness, double tilt)
-    : Center(center), Radius(radius), Flatness(flatness), CosTilt(cosl(tilt)), SinTilt(sinl(tilt)) {
+    : Center(center), Radius(radius), Flatness(flatness) {
+    ExtendedSinCos(tilt, SinTilt, CosTilt);
 }
 
 TPoint TEllipse::At(double t) const {
     // RotateX and RotateY about the origin, with the tilt's cosine and sine
     // taken once for all 73 points of an arc.
-    const double x = Radius * std::cos(t);
-    const double y = Radius * Flatness * std::sin(t);
+    double s, c;
+    DoubleSinCos(t, s, c);
+    const double x = Radius * c;
+    const double y = Radius * Flatness * s;
     const double rx = double(CosTilt * x - SinTilt * y);
     const double ry = double(SinTilt * x + CosTilt * y);
     return TPoint{rx + Center.X, ry + Center.Y};

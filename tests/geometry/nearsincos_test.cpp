@@ -1,4 +1,5 @@
 #include "geometry/nearsincos.h"
+#include "geometry/sincos.h"
 
 #include <cmath>
 #include <cstdint>
@@ -26,14 +27,14 @@ struct TAngles {
     }
 };
 
-TEST(NearSinCos, StaysWithinItsBoundOfSinlAndCosl) {
+TEST(NearSinCos, StaysWithinItsBoundOfTheRoundedPair) {
     TAngles a;
     for (int i = 0; i < 200000; ++i) {
         a.Next();
         TNearSinCos t;
-        ASSERT_TRUE(NearSinCos(sinl(a.Centre), cosl(a.Centre), Real(a.Angle) - a.Centre, t));
-        ASSERT_LE(fabsl(t.Sin - sinl(a.Angle)), t.SinError) << a.Centre << " " << a.Angle;
-        ASSERT_LE(fabsl(t.Cos - cosl(a.Angle)), t.CosError) << a.Centre << " " << a.Angle;
+        ASSERT_TRUE(NearSinCos(ExtendedSin(a.Centre), ExtendedCos(a.Centre), Real(a.Angle) - a.Centre, t));
+        ASSERT_LE(fabsl(t.Sin - ExtendedSin(a.Angle)), t.SinError) << a.Centre << " " << a.Angle;
+        ASSERT_LE(fabsl(t.Cos - ExtendedCos(a.Angle)), t.CosError) << a.Centre << " " << a.Angle;
     }
     TNearSinCos t;
     EXPECT_FALSE(NearSinCos(0, 1, NearAngleReach * 1.01L, t));
@@ -41,24 +42,24 @@ TEST(NearSinCos, StaysWithinItsBoundOfSinlAndCosl) {
 }
 
 // The coordinates the search computes from the turned pair are those it would
-// compute from sinl and cosl, and the turned pair is taken for most of them.
-TEST(NearSinCos, ItsProductsRoundAsThoseOfSinlAndCosl) {
+// compute from ExtendedSin and ExtendedCos, and the turned pair is taken for most of them.
+TEST(NearSinCos, ItsProductsRoundAsThoseOfTheRoundedPair) {
     TAngles a;
     std::uniform_real_distribution<double> magnitude(-4, 5), unit(0.5, 1);
     int taken = 0, tried = 0;
     for (int i = 0; i < 200000; ++i) {
         a.Next();
         TNearSinCos t;
-        ASSERT_TRUE(NearSinCos(sinl(a.Centre), cosl(a.Centre), Real(a.Angle) - a.Centre, t));
+        ASSERT_TRUE(NearSinCos(ExtendedSin(a.Centre), ExtendedCos(a.Centre), Real(a.Angle) - a.Centre, t));
         const Real factor = Real(unit(a.Random) * std::pow(10.0, magnitude(a.Random))) * 0.75;
         double x, y;
         if (SureRoundedProduct(factor, t.Cos, t.CosError, x)) {
             ++taken;
-            ASSERT_EQ(x, double(factor * cosl(a.Angle))) << a.Angle;
+            ASSERT_EQ(x, double(factor * ExtendedCos(a.Angle))) << a.Angle;
         }
         if (SureRoundedProduct(factor, t.Sin, t.SinError, y)) {
             ++taken;
-            ASSERT_EQ(y, double(factor * sinl(a.Angle))) << a.Angle;
+            ASSERT_EQ(y, double(factor * ExtendedSin(a.Angle))) << a.Angle;
         }
         tried += 2;
     }

@@ -7,6 +7,7 @@
 #include "geometry/constants.h"
 #include "geometry/numeric.h"
 #include "geometry/planar.h"
+#include "geometry/sincos.h"
 #include "support/placements.h"
 
 namespace vellimor {
@@ -160,13 +161,13 @@ TEST(TransformEnko, DegenerateInputStaysFinite) {
     EXPECT_EQ(zero.Flatness, 0.5);
 }
 
-// The axis search as plainly written: every sample's point from sinl and
-// cosl, every distance rounded. The search's shortcuts must find the very
+// The axis search as plainly written: every sample's point from ExtendedSin
+// and ExtendedCos, every distance rounded. The search's shortcuts must find the very
 // same best parameter, so the new radius and tilt (taken at it) keep every
 // bit.
 TPoint PlainImage(const TEllipseArc& a, const TPlacement& m, double phi) {
-    const double x = double(Real(a.Radius) * cosl(phi));
-    const double y = double(Real(a.Radius) * a.Flatness * sinl(phi));
+    const double x = double(Real(a.Radius) * ExtendedCos(phi));
+    const double y = double(Real(a.Radius) * a.Flatness * ExtendedSin(phi));
     return TransformPoint(m, Offset({a.CenterX, a.CenterY}, Rotate({x, y}, a.Tilt)));
 }
 
