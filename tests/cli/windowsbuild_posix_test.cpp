@@ -109,7 +109,10 @@ struct TWindowsBuild : ::testing::Test {
     }
 };
 
-TEST_F(TWindowsBuild, WritesTheSameBytesAsThisBuildOnTheCorpusAndTheExamples) {
+// The corpus, the examples and the generated drawings whose block inserts turn
+// arcs and place copies by the thousand: the arc axis search and the block
+// maps take sines and cosines, which must come out the same on both systems.
+TEST_F(TWindowsBuild, WritesTheSameBytesAsThisBuildOnTheCorpusTheExamplesAndGeneratedDrawings) {
     test::TempDir dir;
     fs::create_directory(dir / "in");
     std::size_t drawings = 0;
@@ -122,7 +125,16 @@ TEST_F(TWindowsBuild, WritesTheSameBytesAsThisBuildOnTheCorpusAndTheExamples) {
         fs::copy_file(p, dir.Path() / "in" / p.filename());
         ++drawings;
     }
-    ASSERT_GE(drawings, 4u);
+    for (const std::string kind : {"turned", "inserts"}) {
+        const fs::path made = dir.Path() / "in" / ("large-" + kind + ".jww");
+        ASSERT_EQ(
+            std::system(
+                Command({test::ProgramPath("make_large").string(), kind, made.string()}).c_str()),
+            0);
+        ASSERT_TRUE(fs::exists(made));
+        ++drawings;
+    }
+    ASSERT_GE(drawings, 6u);
     if (test::CorpusDir().empty())
         std::printf("  the shared corpus is absent: the examples only\n");
 
@@ -142,7 +154,7 @@ TEST_F(TWindowsBuild, WritesTheSameBytesAsThisBuildOnTheCorpusAndTheExamples) {
 
     const std::vector<std::string> names = Names(dir / "linux");
     EXPECT_EQ(Names(dir / "windows"), names);
-    EXPECT_GE(names.size(), 4u);
+    EXPECT_GE(names.size(), 6u);
     for (const std::string& name : names) {
         EXPECT_EQ(ReadFileBytes(dir.Path() / "windows" / name),
                   ReadFileBytes(dir.Path() / "linux" / name))
