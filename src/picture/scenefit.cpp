@@ -75,8 +75,14 @@ void AppendArc(const TSceneArc& arc, const TSceneFit& fit, bool withStart,
     const double radius = std::max(std::fabs(arc.Radius), std::fabs(arc.Radius * arc.Flatness));
     const double pixels = radius * fit.Scale;
     double step = std::numbers::pi / 4;
-    if (pixels > ArcTolerance)
-        step = std::min(step, 2 * std::acos(1 - ArcTolerance / pixels));
+    if (pixels > ArcTolerance) {
+        // 2 acos(1 - e) as 2 atan2(sqrt(e (2 - e)), 1 - e) in extended
+        // precision: atan2l is the processor's FPATAN with glibc and with the
+        // MinGW runtime alike, where their acos answers differ in the last
+        // bits, and with them the number of chords.
+        const long double e = static_cast<long double>(ArcTolerance) / pixels;
+        step = std::min(step, 2 * double(atan2l(sqrtl(e * (2 - e)), 1 - e)));
+    }
     const int chords =
         int(std::clamp(std::ceil(std::fabs(sweep) / step), 1.0, double(MaxArcChords)));
     for (int k = withStart ? 0 : 1; k <= chords; ++k)

@@ -122,8 +122,13 @@ class TSvgWriter {
 
 TSvgWriter::TSvgWriter(const TPictureScene& scene) : Scene(scene) {
     // About a hundred-thousandth of the view: finer than any screen shows.
-    Decimals = std::clamp(
-        int(std::ceil(5 - std::log10(std::max(scene.ViewWidth, scene.ViewHeight)))), 0, 6);
+    // 5 - floor(log10(size)) decimals, from exact comparisons with powers of
+    // ten rather than the C library's log10, whose last bits differ between
+    // systems (and which need not give 3 for 1000).
+    const double size = std::max(scene.ViewWidth, scene.ViewHeight);
+    Decimals = 6;
+    for (double power = 1; power <= 1e5 && size >= power; power *= 10)
+        --Decimals;
     // Widths and dashes in pixels of the picture's own size; they grow when
     // zoomed like the drawing does (not every reader knows non-scaling strokes).
     Pixel = scene.ViewWidth / scene.PixelsWide;
