@@ -198,6 +198,38 @@ enum class TMessage : int {
     JwwtoolBadVersion,   // {1} value
     JwwtoolTrimSummary,  // {1} path, {2} entities, {3} copies, {4} deleted, {5} kept
     JwwtoolNotWritten,   // {1} path and why
+    // the window (vellimor-gui): the captions of its controls and pages,
+    // its own questions, its dialogs' titles and its questions' buttons
+    WindowSourceList,       // Label1, above the source list
+    WindowAdd,              // ButtonA; "&" marks the access key
+    WindowRemove,           // ButtonR
+    WindowClearAll,         // ButtonC
+    WindowStart,            // Button3
+    WindowExit,             // Button4
+    WindowDestination,      // Label2, above the destination modes
+    WindowDestSame,         // the three items of RadioGroup1
+    WindowDestNumbered,     //
+    WindowDestPrefixed,     //
+    WindowDestFolder,       // Label3, above the destination folder
+    WindowBrowse,           // Button1 and Button2
+    WindowOnExisting,       // the caption of RadioGroup2
+    WindowOverwrite,        // the four items of RadioGroup2
+    WindowPreviousToBak,    //
+    WindowPreviousToBk,     //
+    WindowPreviousCopied,   //
+    WindowMoveFolder,       // Label4, above the move-to folder
+    WindowPageSources,      // the tabs of the three pages
+    WindowPageDestination,  //
+    WindowPageLog,          //
+    WindowClearQuestion,    // ButtonC's question
+    WindowCloseDuringRun,   // closing the window during a run
+    WindowOpenTitle,        // the open dialog's title and its filter's name
+    WindowOpenFilter,       //
+    WindowDestFolderTitle,  // the folder pickers' titles
+    WindowMoveFolderTitle,  //
+    WindowEndSessionReason, // shown while the window holds the session's end back
+    WindowYes,              // the buttons of the window's questions
+    WindowNo,               //
     Count
 };
 

@@ -2,59 +2,90 @@
 
 #include <algorithm>
 
+#include "messages/messages.h"
+
 namespace vellimor {
 
 namespace {
 
 constexpr unsigned Grow = AnchorRight | AnchorBottom;
+// How much wider the English browse buttons are than the Japanese ones.
+constexpr int EnglishBrowseExtra = 36;
 
-std::vector<TControlSpec> MakeControls() {
+// The table in language: the same controls and places in both, but for the
+// English captions, which are wider than the Japanese ones where noted.
+std::vector<TControlSpec> MakeControls(TLanguage language) {
     using C = TControlId;
     using K = TControlKind;
+    using M = TMessage;
     const TWindowPage s = TWindowPage::Sources;
     const TWindowPage d = TWindowPage::Destination;
-    return {
-        {C::Label1, K::Label, s, "変換元ファイル一覧：", {}, {8, 4, 150, 16}},
+    auto text = [language](TMessage id) { return MessageIn(language, id); };
+    std::vector<TControlSpec> controls = {
+        {C::Label1, K::Label, s, text(M::WindowSourceList), {}, {8, 4, 150, 16}},
         {C::LabelA1, K::CountLabel, s, "", {}, {200, 8, 250, 13}, StickRight},
         {C::ListBox1, K::List, s, "", {}, {8, 24, 441, 249}, Grow},
-        {C::ButtonA, K::Button, s, "追加(&A)", {}, {8, 280, 65, 33}, StickBottom},
-        {C::ButtonR, K::Button, s, "解除(&R)", {}, {80, 280, 65, 33}, StickBottom},
-        {C::ButtonC, K::Button, s, "全解除(&C)", {}, {152, 280, 73, 33}, StickBottom},
-        {C::Button3, K::Button, s, "変換開始(&G)", {}, {232, 280, 121, 33}, StickBottom, 16},
-        {C::Button4, K::Button, s, "終了(&X)", {}, {360, 280, 89, 33}, StickBottom, 16},
-        {C::Label2, K::Label, d, "変換先：", {}, {8, 4, 150, 16}},
+        {C::ButtonA, K::Button, s, text(M::WindowAdd), {}, {8, 280, 65, 33}, StickBottom},
+        {C::ButtonR, K::Button, s, text(M::WindowRemove), {}, {80, 280, 65, 33}, StickBottom},
+        {C::ButtonC, K::Button, s, text(M::WindowClearAll), {}, {152, 280, 73, 33}, StickBottom},
+        {C::Button3, K::Button, s, text(M::WindowStart), {}, {232, 280, 121, 33}, StickBottom, 16},
+        {C::Button4, K::Button, s, text(M::WindowExit), {}, {360, 280, 89, 33}, StickBottom, 16},
+        {C::Label2, K::Label, d, text(M::WindowDestination), {}, {8, 4, 150, 16}},
         {C::RadioGroup1,
          K::RadioGroup,
          d,
          "",
-         {"同じフォルダに作成", "指定フォルダに作成（同一ファイル名の後に~番号を付加）",
-          "指定フォルダに作成（全ファイル名の先頭に番号_を付加）"},
+         {text(M::WindowDestSame), text(M::WindowDestNumbered), text(M::WindowDestPrefixed)},
          {8, 20, 433, 85},
          AnchorRight,
          12},
-        {C::Label3, K::Label, d, "指定フォルダ：", {}, {8, 112, 150, 16}},
+        {C::Label3, K::Label, d, text(M::WindowDestFolder), {}, {8, 112, 150, 16}},
         {C::Edit1, K::Edit, d, "", {}, {8, 128, 385, 21}, AnchorRight},
-        {C::Button1, K::Button, d, "参照", {}, {400, 126, 41, 25}, StickRight},
+        {C::Button1, K::Button, d, text(M::WindowBrowse), {}, {400, 126, 41, 25}, StickRight},
         {C::RadioGroup2,
          K::RadioGroup,
          d,
-         "変換先に同一ファイル名があった場合",
-         {"上書き", "以前のファイルをBAKにする", "以前のファイルをBK1～BK5にする(BK1:直前、BK5:古)",
-          "以前のファイルを移動先フォルダへ上書きコピー"},
+         text(M::WindowOnExisting),
+         {text(M::WindowOverwrite), text(M::WindowPreviousToBak), text(M::WindowPreviousToBk),
+          text(M::WindowPreviousCopied)},
          {8, 160, 433, 105},
          AnchorRight},
-        {C::Label4, K::Label, d, "移動先フォルダ：", {}, {8, 268, 150, 16}},
+        {C::Label4, K::Label, d, text(M::WindowMoveFolder), {}, {8, 268, 150, 16}},
         {C::Edit2, K::Edit, d, "", {}, {8, 284, 385, 21}, AnchorRight},
-        {C::Button2, K::Button, d, "参照", {}, {400, 283, 41, 25}, StickRight},
-        {C::RichEdit1, K::Log, TWindowPage::Log, "", {}, {0, 0, BasePageWidth, BasePageHeight}, Grow},
+        {C::Button2, K::Button, d, text(M::WindowBrowse), {}, {400, 283, 41, 25}, StickRight},
+        {C::RichEdit1,
+         K::Log,
+         TWindowPage::Log,
+         "",
+         {},
+         {0, 0, BasePageWidth, BasePageHeight},
+         Grow},
     };
+    if (language == TLanguage::English) {
+        // "Browse..." takes more than the Japanese caption's 41 pixels: the
+        // folder fields give the buttons what they need.
+        for (TControlSpec& c : controls) {
+            if (c.Id == C::Edit1 || c.Id == C::Edit2)
+                c.Base.Width -= EnglishBrowseExtra;
+            if (c.Id == C::Button1 || c.Id == C::Button2) {
+                c.Base.Left -= EnglishBrowseExtra;
+                c.Base.Width += EnglishBrowseExtra;
+            }
+        }
+    }
+    return controls;
 }
 
 } // namespace
 
+const std::vector<TControlSpec>& WindowControls(TLanguage language) {
+    static const std::vector<TControlSpec> english = MakeControls(TLanguage::English);
+    static const std::vector<TControlSpec> japanese = MakeControls(TLanguage::Japanese);
+    return language == TLanguage::Japanese ? japanese : english;
+}
+
 const std::vector<TControlSpec>& WindowControls() {
-    static const std::vector<TControlSpec> controls = MakeControls();
-    return controls;
+    return WindowControls(CurrentLanguage());
 }
 
 const TControlSpec& Control(TControlId id) {
@@ -65,17 +96,22 @@ const TControlSpec& Control(TControlId id) {
 std::string PageCaption(TWindowPage page) {
     switch (page) {
     case TWindowPage::Sources:
-        return "変換元の設定→変換開始";
+        return Message(TMessage::WindowPageSources);
     case TWindowPage::Destination:
-        return "変換先の設定";
+        return Message(TMessage::WindowPageDestination);
     case TWindowPage::Log:
-        return "変換ログ";
+        return Message(TMessage::WindowPageLog);
     }
     return "";
 }
 
 std::string WindowCaption() {
     return std::string("Vellimor Ver.") + VELLIMOR_VERSION;
+}
+
+std::string FileCountText(std::size_t count) {
+    // The same in either language, as the Japanese window shows it.
+    return std::to_string(count) + " Files";
 }
 
 TDipRect PlaceIn(const TControlSpec& c, int pageWidth, int pageHeight) {

@@ -3,11 +3,15 @@
 // window opens with a client area of 463 × 364 and may be resized: the
 // source list and the log grow with it, the buttons below the list keep to
 // its bottom edge, the folder fields and the radio groups to its width.
-// Both windows build their controls from this one table.
+// Both windows build their controls from this one table, which holds the
+// captions of the catalogue's language (messages/messages.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "messages/language.h"
 
 namespace vellimor {
 
@@ -104,14 +108,19 @@ struct TControlSpec {
 constexpr int BasePageWidth = 457;
 constexpr int BasePageHeight = 321;
 
-// Every control of the window, page by page, in the order the Tab key visits them.
+// Every control of the window, page by page, in the order the Tab key
+// visits them, with its captions in language; without one, in the
+// catalogue's current language (CurrentLanguage).
+const std::vector<TControlSpec>& WindowControls(TLanguage language);
 const std::vector<TControlSpec>& WindowControls();
-// The table's entry of one control.
+// The current table's entry of one control.
 const TControlSpec& Control(TControlId id);
-// The captions of the three pages' tabs.
+// The captions of the three pages' tabs, in the current language.
 std::string PageCaption(TWindowPage page);
 // The window's caption.
 std::string WindowCaption();
+// LabelA1's text for a list of count entries.
+std::string FileCountText(std::size_t count);
 
 // Where a control stands in a page of pageWidth × pageHeight (never less
 // than the base size: a smaller page keeps the base places).

@@ -6,7 +6,7 @@
 #include "batch/detailtext.h"
 #include "batch/pathname.h"
 #include "document/jwwdata.h"
-#include "messages/language.h"
+#include "messages/messages.h"
 #include "platform/filestatus.h"
 #include "platform/folder.h"
 #include "platform/signals.h"
@@ -15,13 +15,6 @@ namespace vellimor {
 
 namespace {
 
-constexpr const char* ClearListQuestion = "変換元ファイル一覧を全て解除します。よろしいですか？";
-constexpr const char* CloseDuringRunQuestion =
-    "変換中です。変換中のファイルを保存してから中断し、終了します。よろしいですか？";
-constexpr const char* OpenDialogTitle = "変換ファイル選択";
-constexpr const char* OpenDialogFilter = "Jw_cad図面ファイル(*.jww)";
-constexpr const char* DestFolderTitle = "変換先フォルダの指定";
-constexpr const char* MoveFolderTitle = "移動先フォルダの指定";
 // The list's font height, from which its scroll width is reckoned.
 constexpr int ListFontHeight = 13;
 // The entry view breaks its detail into lines of at most this many columns.
@@ -71,11 +64,7 @@ bool Overlaps(const TScreenArea& screen, const TWindowPlace& place) {
 } // namespace
 
 TWindowModel::TWindowModel(TWindowView& view, TWindowSetup setup)
-    : View(view), Setup(std::move(setup)) {
-    // The catalogue's texts (an entry's figures, the captions of its picture)
-    // in the language the environment asks for, as on the command line.
-    SetLanguage(UserLanguage());
-}
+    : View(view), Setup(std::move(setup)) {}
 
 TWindowModel::~TWindowModel() {
     if (Worker.joinable()) {
@@ -159,8 +148,8 @@ void TWindowModel::ReadControls() {
 bool TWindowModel::CloseRequested() {
     if (Running()) {
         // The run stops between two files, so no file is left half-written.
-        if (!CloseAfterRun &&
-            View.Ask(CloseDuringRunQuestion, TAskKind::Question, TAskDefault::Yes)) {
+        if (!CloseAfterRun && View.Ask(Message(TMessage::WindowCloseDuringRun), TAskKind::Question,
+                                       TAskDefault::Yes)) {
             CloseAfterRun = true;
             AbortFlag = true;
         }
@@ -200,7 +189,7 @@ void TWindowModel::FormClose() {
 // ---- The source list ---------------------------------------------------------
 
 void TWindowModel::ShowSourceList() {
-    View.ShowSources(SourceList.Entries(), std::to_string(SourceList.Count()) + " Files",
+    View.ShowSources(SourceList.Entries(), FileCountText(std::size_t(SourceList.Count())),
                      SourceList.ScrollWidth(ListFontHeight));
 }
 
@@ -221,7 +210,8 @@ void TWindowModel::ButtonAClick() {
     if (Running())
         return;
     const std::vector<std::string> files =
-        View.ChooseFiles(OpenDialogTitle, Settings.OpenFolder, OpenDialogFilter, ".jww");
+        View.ChooseFiles(Message(TMessage::WindowOpenTitle), Settings.OpenFolder,
+                         Message(TMessage::WindowOpenFilter), ".jww");
     if (files.empty())
         return;
     for (const std::string& file : files)
@@ -241,7 +231,8 @@ void TWindowModel::ButtonRClick() {
 }
 
 void TWindowModel::ButtonCClick() {
-    if (Running() || !View.Ask(ClearListQuestion, TAskKind::Question, TAskDefault::Yes))
+    if (Running() ||
+        !View.Ask(Message(TMessage::WindowClearQuestion), TAskKind::Question, TAskDefault::Yes))
         return;
     SourceList.Clear();
     ShowSourceList();
@@ -252,8 +243,9 @@ void TWindowModel::PickFolder(bool destination) {
         return;
     TDestinationControls c = View.ReadDestination();
     std::string& field = destination ? c.DestFolder : c.MoveFolder;
-    const std::string folder =
-        View.ChooseFolder(destination ? DestFolderTitle : MoveFolderTitle, field);
+    const std::string folder = View.ChooseFolder(
+        Message(destination ? TMessage::WindowDestFolderTitle : TMessage::WindowMoveFolderTitle),
+        field);
     if (folder.empty())
         return;
     field = NormaliseFolder(folder);

@@ -1,6 +1,6 @@
 // Qt's own message boxes as the window shows its questions: the default
-// button Enter presses, Esc for No, and their buttons in Japanese when the
-// user's language is Japanese.
+// button Enter presses, Esc for No, and their buttons in the window's
+// language; Qt's own file dialogs in Japanese through Qt's translation.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -12,6 +12,7 @@
 
 #include "gui/qt/dialogs.h"
 #include "gui/qt/qttranslations.h"
+#include "window/testlanguage.h"
 
 namespace vellimor::test {
 namespace {
@@ -57,26 +58,34 @@ TEST(QtDialogs, EnterPressesTheDefaultButtonAndEscNo) {
     }
 }
 
-TEST(QtDialogs, SpeakJapaneseWhenTheUserDoes) {
-    EXPECT_EQ(InstallQtTranslations(TLanguage::English), nullptr);
-    TShownBox english;
-    AskAndPress(TAskKind::Question, TAskDefault::Yes, Qt::Key_Escape, english);
+TEST(QtDialogs, SpeakTheWindowsLanguage) {
+    // The questions' buttons come from the catalogue, whatever translations
+    // of Qt are installed; Qt's own file dialogs from Qt's translation.
+    const struct {
+        TLanguage Language;
+        const char* Yes;
+        const char* No;
+    } cases[] = {
+        {TLanguage::Japanese, "はい(&Y)", "いいえ(&N)"},
+        {TLanguage::English, "&Yes", "&No"},
+    };
+    for (const auto& c : cases) {
+        const TLanguageScope language(c.Language);
+        TShownBox shown;
+        AskAndPress(TAskKind::Question, TAskDefault::Yes, Qt::Key_Escape, shown);
+        EXPECT_EQ(shown.Yes, QString::fromUtf8(c.Yes));
+        EXPECT_EQ(shown.No, QString::fromUtf8(c.No));
+    }
 
+    EXPECT_EQ(InstallQtTranslations(TLanguage::English), nullptr);
     QTranslator* translator = InstallQtTranslations(TLanguage::Japanese);
     if (!translator)
         GTEST_SKIP() << "Qt's translations are not installed (Debian's qt6-translations-l10n)";
-    TShownBox japanese;
-    AskAndPress(TAskKind::Warning, TAskDefault::No, Qt::Key_Escape, japanese);
-    // The file dialogs' texts come from the same translation.
     const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
     QCoreApplication::removeTranslator(translator);
     delete translator;
-
-    EXPECT_NE(japanese.Yes, english.Yes);
-    EXPECT_NE(japanese.No, english.No);
-    EXPECT_TRUE(japanese.Yes.contains("はい")) << japanese.Yes.toStdString();
-    EXPECT_TRUE(japanese.No.contains("いいえ")) << japanese.No.toStdString();
     EXPECT_NE(lookIn, "Look in:");
+    EXPECT_TRUE(HoldsJapanese(lookIn.toStdString())) << lookIn.toStdString();
 }
 
 } // namespace

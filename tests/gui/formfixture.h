@@ -18,6 +18,7 @@
 #include "support/languagesetting.h"
 #include "support/testsupport.h"
 #include "trim/cutoutside.h"
+#include "window/testlanguage.h"
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -84,8 +85,9 @@ class TFormFixture : public ::testing::Test {
         return bytes;
     }
 
-    // The texts the tests expect are the Japanese ones.
-    TLanguageEnvironment Japanese{"ja_JP.UTF-8"};
+    // The texts the tests expect are the Japanese ones, unless a test
+    // chooses another language before it opens the window.
+    TLanguageScope Language{TLanguage::Japanese};
     TempDir Dir;
     TScriptedDialogs Dialogs;
     std::unique_ptr<TForm1> Form;

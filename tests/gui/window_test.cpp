@@ -3,6 +3,7 @@
 // settings file, and drops reaching the list.
 #include <QDropEvent>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,16 +12,19 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 #include <QUrl>
 #include <QWindow>
 
-#include "window/settingsfile.h"
 #include "gui/formfixture.h"
 #include "gui/qt/layoutpage.h"
 #include "gui/qt/logview.h"
+#include "gui/qt/qttranslations.h"
 #include "gui/qt/radiogroup.h"
+#include "window/settingsfile.h"
 
 namespace vellimor::test {
 namespace {
@@ -80,105 +84,215 @@ void Drop(TForm1& form, const QStringList& paths) {
 }
 
 TEST_F(TQtWindow, ControlsStandWhereTheLayoutPutsThemAndGrowWithTheWindow) {
-    TForm1& f = Open();
-    EXPECT_EQ(f.windowTitle().toStdString(), WindowCaption());
-    EXPECT_EQ(f.size(), QSize(DefaultClientWidth, DefaultClientHeight));
-    EXPECT_EQ(f.minimumSize(), QSize(MinimumClientWidth, MinimumClientHeight));
-    EXPECT_GT(f.maximumWidth(), 4000);
-    EXPECT_TRUE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(f.PageControl1->tabPosition(), QTabWidget::South);
-    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
-    for (TWindowPage page : {TWindowPage::Sources, TWindowPage::Destination, TWindowPage::Log})
-        EXPECT_EQ(f.PageControl1->tabText(int(page)).toStdString(), PageCaption(page));
-    EXPECT_EQ(f.StatusBar1->geometry(), QRect(0, 345, 463, 19));
-    // Hidden pages are laid out when first shown.
-    for (int page : {1, 2, 0}) {
-        f.PageControl1->setCurrentIndex(page);
+    for (const TLanguage language : {TLanguage::Japanese, TLanguage::English}) {
+        SCOPED_TRACE(language == TLanguage::Japanese ? "Japanese" : "English");
+        SetLanguage(language);
+        TForm1& f = Open();
+        EXPECT_EQ(f.windowTitle().toStdString(), WindowCaption());
+        EXPECT_EQ(f.size(), QSize(DefaultClientWidth, DefaultClientHeight));
+        EXPECT_EQ(f.minimumSize(), QSize(MinimumClientWidth, MinimumClientHeight));
+        EXPECT_GT(f.maximumWidth(), 4000);
+        EXPECT_TRUE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(f.PageControl1->tabPosition(), QTabWidget::South);
+        EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+        for (TWindowPage page : {TWindowPage::Sources, TWindowPage::Destination, TWindowPage::Log})
+            EXPECT_EQ(f.PageControl1->tabText(int(page)).toStdString(), PageCaption(page));
+        EXPECT_EQ(f.StatusBar1->geometry(), QRect(0, 345, 463, 19));
+        // Hidden pages are laid out when first shown.
+        for (int page : {1, 2, 0}) {
+            f.PageControl1->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+        }
+        // At the default size the pages hold the table's places, which keep
+        // their distance to the edges of a page a little larger.
+        for (QWidget* page : {PageOf(f, TWindowPage::Sources), PageOf(f, TWindowPage::Log)}) {
+            EXPECT_GE(page->width(), BasePageWidth);
+            EXPECT_GE(page->height(), BasePageHeight);
+            EXPECT_LE(page->width(), BasePageWidth + 4);
+            EXPECT_LE(page->height(), BasePageHeight + 4);
+        }
+        ExpectPlacedByTheTable(f);
+        EXPECT_EQ(f.ListBox1->width(), f.TabSheet1->width() - 16);
+
+        // Texts, captions and settings of the controls.
+        for (const auto& [widget, spec] : Controls(f)) {
+            SCOPED_TRACE(spec->Caption);
+            EXPECT_EQ(QFontInfo(widget->font()).pixelSize(), spec->FontHeight);
+            if (auto* b = qobject_cast<QPushButton*>(widget)) {
+                EXPECT_EQ(b->text().toStdString(), spec->Caption);
+            }
+            if (auto* l = qobject_cast<QLabel*>(widget); l && widget != f.LabelA1) {
+                EXPECT_EQ(l->text().toStdString(), spec->Caption);
+            }
+            if (auto* g = dynamic_cast<TRadioGroup*>(widget)) {
+                EXPECT_EQ(g->title().toStdString(), spec->Caption);
+                for (std::size_t i = 0; i < spec->Items.size(); ++i)
+                    EXPECT_EQ(g->Item(int(i))->text().toStdString(), spec->Items[i]);
+            }
+        }
+        EXPECT_EQ(f.RadioGroup1->ItemIndex(), 0);
+        EXPECT_EQ(f.RadioGroup2->ItemIndex(), 1);
+        EXPECT_EQ(f.LabelA1->text(), "0 Files");
+        EXPECT_EQ(f.LabelA1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+        EXPECT_EQ(f.ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
+        EXPECT_TRUE(f.RichEdit1->isReadOnly());
+        EXPECT_EQ(f.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        EXPECT_EQ(f.RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(f.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+        // The font found for the window has the glyphs of the texts, and every
+        // text fits its control.
+        const QFontMetrics window(f.font());
+        for (QChar c : QString("変換元ファイル一覧：～→（）")) {
+            SCOPED_TRACE(QString(c).toStdString());
+            EXPECT_TRUE(window.inFont(c));
+        }
+        std::vector<QAbstractButton*> texts = {f.ButtonA, f.ButtonR, f.ButtonC, f.Button3,
+                                               f.Button4, f.Button1, f.Button2};
+        for (int i = 0; i < 4; ++i)
+            texts.push_back(f.RadioGroup2->Item(i));
+        for (int i = 0; i < 3; ++i)
+            texts.push_back(f.RadioGroup1->Item(i));
+        for (QAbstractButton* b : texts) {
+            SCOPED_TRACE(b->text().toStdString());
+            const int width =
+                QFontMetrics(b->font()).horizontalAdvance(QString(b->text()).remove('&'));
+            EXPECT_LE(width + 8, b->width());
+            EXPECT_LE(QFontMetrics(b->font()).height(), b->height());
+        }
+        for (QLabel* l : {f.Label1, f.Label2, f.Label3, f.Label4}) {
+            SCOPED_TRACE(l->text().toStdString());
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width());
+        }
+
+        // Larger: the list, the log, the fields and the radio groups grow, the
+        // buttons below the list and beside the fields keep to their edges.
+        const QRect list = f.ListBox1->geometry(), start = f.Button3->geometry(),
+                    pick = f.Button1->geometry();
+        f.resize(800, 600);
         QCoreApplication::processEvents();
-    }
-    // At the default size the pages hold the table's places, which keep
-    // their distance to the edges of a page a little larger.
-    for (QWidget* page : {PageOf(f, TWindowPage::Sources), PageOf(f, TWindowPage::Log)}) {
-        EXPECT_GE(page->width(), BasePageWidth);
-        EXPECT_GE(page->height(), BasePageHeight);
-        EXPECT_LE(page->width(), BasePageWidth + 4);
-        EXPECT_LE(page->height(), BasePageHeight + 4);
-    }
-    ExpectPlacedByTheTable(f);
-    EXPECT_EQ(f.ListBox1->width(), f.TabSheet1->width() - 16);
-
-    // Texts, captions and settings of the controls.
-    for (const auto& [widget, spec] : Controls(f)) {
-        SCOPED_TRACE(spec->Caption);
-        EXPECT_EQ(QFontInfo(widget->font()).pixelSize(), spec->FontHeight);
-        if (auto* b = qobject_cast<QPushButton*>(widget)) {
-            EXPECT_EQ(b->text().toStdString(), spec->Caption);
+        for (int page : {1, 2, 0}) {
+            f.PageControl1->setCurrentIndex(page);
+            QCoreApplication::processEvents();
         }
-        if (auto* l = qobject_cast<QLabel*>(widget); l && widget != f.LabelA1) {
-            EXPECT_EQ(l->text().toStdString(), spec->Caption);
-        }
-        if (auto* g = dynamic_cast<TRadioGroup*>(widget)) {
-            EXPECT_EQ(g->title().toStdString(), spec->Caption);
-            for (std::size_t i = 0; i < spec->Items.size(); ++i)
-                EXPECT_EQ(g->Item(int(i))->text().toStdString(), spec->Items[i]);
-        }
-    }
-    EXPECT_EQ(f.RadioGroup1->ItemIndex(), 0);
-    EXPECT_EQ(f.RadioGroup2->ItemIndex(), 1);
-    EXPECT_EQ(f.LabelA1->text(), "0 Files");
-    EXPECT_EQ(f.LabelA1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-    EXPECT_EQ(f.ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_TRUE(f.RichEdit1->isReadOnly());
-    EXPECT_EQ(f.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(f.RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(f.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        ExpectPlacedByTheTable(f);
+        const int dx = 800 - DefaultClientWidth, dy = 600 - DefaultClientHeight;
+        EXPECT_EQ(f.ListBox1->geometry(), list.adjusted(0, 0, dx, dy));
+        EXPECT_EQ(f.Button3->geometry(), start.translated(0, dy));
+        EXPECT_EQ(f.Button1->geometry(), pick.translated(dx, 0));
+        EXPECT_EQ(f.RichEdit1->geometry(), f.TabSheet3->rect());
+        EXPECT_EQ(f.StatusBar1->geometry(), QRect(0, 581, 800, 19));
 
-    // The font found for the window has the glyphs of the texts, and every
-    // text fits its control.
-    const QFontMetrics window(f.font());
-    for (QChar c : QString("変換元ファイル一覧：～→（）")) {
-        SCOPED_TRACE(QString(c).toStdString());
-        EXPECT_TRUE(window.inFont(c));
-    }
-    std::vector<QAbstractButton*> texts = {f.ButtonA, f.ButtonR, f.ButtonC, f.Button3,
-                                           f.Button4, f.Button1, f.Button2};
-    for (int i = 0; i < 4; ++i)
-        texts.push_back(f.RadioGroup2->Item(i));
-    for (int i = 0; i < 3; ++i)
-        texts.push_back(f.RadioGroup1->Item(i));
-    for (QAbstractButton* b : texts) {
-        SCOPED_TRACE(b->text().toStdString());
-        const int width = QFontMetrics(b->font()).horizontalAdvance(QString(b->text()).remove('&'));
-        EXPECT_LE(width + 8, b->width());
-        EXPECT_LE(QFontMetrics(b->font()).height(), b->height());
-    }
-    for (QLabel* l : {f.Label1, f.Label2, f.Label3, f.Label4}) {
-        SCOPED_TRACE(l->text().toStdString());
-        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width());
-    }
-
-    // Larger: the list, the log, the fields and the radio groups grow, the
-    // buttons below the list and beside the fields keep to their edges.
-    const QRect list = f.ListBox1->geometry(), start = f.Button3->geometry(),
-                pick = f.Button1->geometry();
-    f.resize(800, 600);
-    QCoreApplication::processEvents();
-    for (int page : {1, 2, 0}) {
-        f.PageControl1->setCurrentIndex(page);
+        // Never smaller than the least size.
+        f.resize(300, 200);
         QCoreApplication::processEvents();
+        EXPECT_EQ(f.size(), QSize(MinimumClientWidth, MinimumClientHeight));
     }
-    ExpectPlacedByTheTable(f);
-    const int dx = 800 - DefaultClientWidth, dy = 600 - DefaultClientHeight;
-    EXPECT_EQ(f.ListBox1->geometry(), list.adjusted(0, 0, dx, dy));
-    EXPECT_EQ(f.Button3->geometry(), start.translated(0, dy));
-    EXPECT_EQ(f.Button1->geometry(), pick.translated(dx, 0));
-    EXPECT_EQ(f.RichEdit1->geometry(), f.TabSheet3->rect());
-    EXPECT_EQ(f.StatusBar1->geometry(), QRect(0, 581, 800, 19));
+}
 
-    // Never smaller than the least size.
-    f.resize(300, 200);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(f.size(), QSize(MinimumClientWidth, MinimumClientHeight));
+// Every text the window shows: its title, each widget's texts (captions,
+// tabs, tips, accessible names, what the edit boxes, the list and the
+// status bar hold), and what it gives its own dialogs and questions. The
+// texts Qt gives widgets of its own (the tab bar's scroll buttons) go into
+// qtTexts.
+QStringList WindowTexts(TForm1& f, TScriptedDialogs& dialogs, QStringList& qtTexts) {
+    QStringList texts = {f.windowTitle()};
+    QList<QWidget*> widgets = f.findChildren<QWidget*>();
+    widgets.prepend(&f);
+    for (QWidget* w : widgets) {
+        QStringList& into = qobject_cast<QTabBar*>(w->parentWidget()) ? qtTexts : texts;
+        into << w->toolTip() << w->statusTip() << w->whatsThis() << w->accessibleName();
+        if (auto* l = qobject_cast<QLabel*>(w))
+            texts << l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texts << b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            texts << g->title();
+        if (auto* t = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                texts << t->tabText(i) << t->tabToolTip(i);
+        }
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            texts << e->text() << e->placeholderText();
+        if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+            texts << e->toPlainText() << e->placeholderText();
+        if (auto* l = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < l->count(); ++i)
+                texts << l->item(i)->text();
+        }
+        if (auto* s = qobject_cast<QStatusBar*>(w))
+            texts << s->currentMessage();
+    }
+    // The dialogs' titles and filter, and the question of 全解除, answered No.
+    dialogs.AnswerQuestions = false;
+    for (QPushButton* b : {f.ButtonA, f.Button1, f.Button2, f.ButtonC})
+        QTest::mouseClick(b, Qt::LeftButton);
+    texts << dialogs.Titles << dialogs.Filters << dialogs.Questions;
+    texts.removeAll(QString());
+    texts.sort();
+    qtTexts.removeAll(QString());
+    return texts;
+}
+
+TEST_F(TQtWindow, EveryTextIsInTheWindowsLanguage) {
+    SetLanguage(TLanguage::English);
+    QStringList qtTexts;
+    const QStringList english = WindowTexts(Open(), Dialogs, qtTexts);
+    EXPECT_GE(english.size(), 29);
+    for (const QString& text : english + qtTexts) {
+        EXPECT_FALSE(HoldsJapanese(text.toStdString())) << text.toStdString();
+    }
+    EXPECT_TRUE(english.contains("&Start")) << english.join(" | ").toStdString();
+
+    // In Japanese, exactly the texts of the original window, and Qt's own
+    // in Japanese too where its translation is installed (the program
+    // installs it at start).
+    SetLanguage(TLanguage::Japanese);
+    Dialogs = TScriptedDialogs();
+    QTranslator* translator = InstallQtTranslations(TLanguage::Japanese);
+    QStringList japanese = {
+        Q(WindowCaption()),
+        "変換元の設定→変換開始",
+        "変換先の設定",
+        "変換ログ",
+        "変換元ファイル一覧：",
+        "0 Files",
+        "追加(&A)",
+        "解除(&R)",
+        "全解除(&C)",
+        "変換開始(&G)",
+        "終了(&X)",
+        "変換先：",
+        "同じフォルダに作成",
+        "指定フォルダに作成（同一ファイル名の後に~番号を付加）",
+        "指定フォルダに作成（全ファイル名の先頭に番号_を付加）",
+        "指定フォルダ：",
+        "参照",
+        "変換先に同一ファイル名があった場合",
+        "上書き",
+        "以前のファイルをBAKにする",
+        "以前のファイルをBK1～BK5にする(BK1:直前、BK5:古)",
+        "以前のファイルを移動先フォルダへ上書きコピー",
+        "移動先フォルダ：",
+        "参照",
+        "変換ファイル選択",
+        "Jw_cad図面ファイル(*.jww)",
+        "変換先フォルダの指定",
+        "移動先フォルダの指定",
+        "変換元ファイル一覧を全て解除します。よろしいですか？",
+    };
+    japanese.sort();
+    qtTexts.clear();
+    EXPECT_EQ(WindowTexts(Open(), Dialogs, qtTexts), japanese);
+    if (translator) {
+        EXPECT_FALSE(qtTexts.isEmpty());
+        for (const QString& text : qtTexts) {
+            EXPECT_TRUE(HoldsJapanese(text.toStdString())) << text.toStdString();
+        }
+        Form.reset();
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 TEST_F(TQtWindow, OpensAtTheSizeOfItsSettingsAndStoresItsNewSize) {

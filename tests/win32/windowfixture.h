@@ -18,6 +18,7 @@
 #include "support/languagesetting.h"
 #include "support/testsupport.h"
 #include "win32/scripteddialogs.h"
+#include "window/testlanguage.h"
 
 namespace vellimor::test {
 
@@ -63,6 +64,9 @@ class TWin32WindowTest : public ::testing::Test {
     // Copies the example drawings into folder (made if needed); their paths, sorted.
     std::vector<std::filesystem::path> CopyExamples(const std::string& folder) const;
 
+    // The texts the tests expect are the Japanese ones, unless a test
+    // chooses another language before it opens the window.
+    TLanguageScope Language{TLanguage::Japanese};
     win32::TComApartment Apartment;
     // The texts the tests expect are the Japanese ones.
     TLanguageEnvironment Japanese{"ja_JP.UTF-8"};

@@ -225,20 +225,20 @@ TEST_F(TWindowEntryView, RealDrawingsShowTheirFiguresAndPicture) {
     CheckEveryEntry();
 }
 
-TEST_F(TWindowEntryView, FiguresAreInTheLanguageTheEnvironmentChooses) {
+TEST_F(TWindowEntryView, FiguresAreInTheWindowsLanguage) {
     const struct {
-        const char* Lang;
+        TLanguage Language;
         const char* Figures; // the figures' start in that language
         const char* Outcome; // the failed entry's log line after its name
     } cases[] = {
-        {"ja_JP.UTF-8", "削除 ", "...[Error]JWW形式ファイルではない"},
-        {"C", "deleted ", "...[Error]not a JWW file"},
+        {TLanguage::Japanese, "削除 ", "...[Error]JWW形式ファイルではない"},
+        {TLanguage::English, "deleted ", "...[Error]not a JWW file"},
     };
     const std::vector<std::string> sources = CopyExamples("src");
     const std::string bad = Touch("bad.jww");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Lang);
-        TLanguageEnvironment environment(c.Lang);
+        SCOPED_TRACE(int(c.Language));
+        SetLanguage(c.Language);
         Open({bad, sources[3]});
         WriteInto(2);
         RunBatch();

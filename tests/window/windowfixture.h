@@ -17,6 +17,7 @@
 #include "support/testsupport.h"
 #include "trim/cutoutside.h"
 #include "window/recordingview.h"
+#include "window/testlanguage.h"
 #include "window/windowmodel.h"
 
 namespace vellimor::test {
@@ -117,8 +118,9 @@ class TWindowFixture : public ::testing::Test {
 
     static constexpr const char* ExampleNames[] = {"blocks-a3.jww", "images-v700.jww",
                                                    "old-v300.jww", "plan-a4.jww"};
-    // The texts the tests expect are the Japanese ones.
-    TLanguageEnvironment Japanese{"ja_JP.UTF-8"};
+    // The texts the tests expect are the Japanese ones, unless a test
+    // chooses another language.
+    TLanguageScope Language{TLanguage::Japanese};
     TempDir Dir;
     // The explosion's memory limit of the windows Create makes.
     int64_t ExplodeMemoryLimit = DefaultExplodeMemoryLimit;

@@ -1,13 +1,18 @@
 // The window's controls: their texts and places at the default size, and
 // how they follow when the window grows. Both windows build from this table.
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "messages/messages.h"
+#include "window/testlanguage.h"
 #include "window/windowlayout.h"
 
 namespace vellimor {
 namespace {
 
 using C = TControlId;
+using test::HoldsJapanese;
+using test::TLanguageScope;
 
 bool Inside(const TDipRect& r, int width, int height) {
     return r.Left >= 0 && r.Top >= 0 && r.Left + r.Width <= width && r.Top + r.Height <= height;
@@ -18,7 +23,8 @@ bool Overlap(const TDipRect& a, const TDipRect& b) {
            b.Top < a.Top + a.Height;
 }
 
-TEST(WindowLayout, ControlsHaveTheirTextsPlacesAndFonts) {
+TEST(WindowLayout, JapaneseControlsHaveTheirTextsPlacesAndFonts) {
+    const TLanguageScope japanese(TLanguage::Japanese);
     const struct {
         C Id;
         TDipRect Place;
@@ -71,7 +77,65 @@ TEST(WindowLayout, ControlsHaveTheirTextsPlacesAndFonts) {
 }
 
 TEST(WindowLayout, CaptionCarriesTheProjectsOneVersion) {
-    EXPECT_EQ(WindowCaption(), std::string("Vellimor Ver.") + VELLIMOR_PROJECT_VERSION);
+    for (const TLanguage language : {TLanguage::Japanese, TLanguage::English}) {
+        const TLanguageScope scope(language);
+        EXPECT_EQ(WindowCaption(), std::string("Vellimor Ver.") + VELLIMOR_PROJECT_VERSION);
+        EXPECT_EQ(FileCountText(3), "3 Files");
+    }
+}
+
+// Every text of the English window, its own questions and dialog titles
+// among them, as the window model asks for them.
+std::vector<std::string> EnglishTexts() {
+    const TLanguageScope english(TLanguage::English);
+    std::vector<std::string> texts;
+    for (const TControlSpec& c : WindowControls()) {
+        texts.push_back(c.Caption);
+        texts.insert(texts.end(), c.Items.begin(), c.Items.end());
+    }
+    for (const TWindowPage page :
+         {TWindowPage::Sources, TWindowPage::Destination, TWindowPage::Log})
+        texts.push_back(PageCaption(page));
+    for (int i = int(TMessage::WindowSourceList); i <= int(TMessage::WindowNo); ++i)
+        texts.push_back(Message(TMessage(i)));
+    return texts;
+}
+
+TEST(WindowLayout, EnglishCaptionsTranslateEveryJapaneseOneAndHoldNoJapanese) {
+    const auto& english = WindowControls(TLanguage::English);
+    const auto& japanese = WindowControls(TLanguage::Japanese);
+    ASSERT_EQ(english.size(), japanese.size());
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        const TControlSpec& en = english[i];
+        const TControlSpec& ja = japanese[i];
+        SCOPED_TRACE(en.Caption + " / " + ja.Caption);
+        EXPECT_EQ(en.Id, ja.Id);
+        EXPECT_EQ(en.Kind, ja.Kind);
+        EXPECT_EQ(en.Page, ja.Page);
+        EXPECT_EQ(en.FontHeight, ja.FontHeight);
+        EXPECT_EQ(en.Anchors, ja.Anchors);
+        // A caption wherever the Japanese window has one, and another text.
+        EXPECT_EQ(en.Caption.empty(), ja.Caption.empty());
+        if (!ja.Caption.empty()) {
+            EXPECT_NE(en.Caption, ja.Caption);
+        }
+        // A button keeps one access key.
+        if (en.Kind == TControlKind::Button && en.Id != C::Button1 && en.Id != C::Button2) {
+            EXPECT_EQ(std::count(en.Caption.begin(), en.Caption.end(), '&'), 1);
+        }
+        ASSERT_EQ(en.Items.size(), ja.Items.size());
+        for (std::size_t k = 0; k < en.Items.size(); ++k) {
+            EXPECT_FALSE(en.Items[k].empty());
+            EXPECT_NE(en.Items[k], ja.Items[k]);
+        }
+    }
+    for (const std::string& text : EnglishTexts()) {
+        EXPECT_FALSE(HoldsJapanese(text)) << text;
+    }
+    // The check finds what it looks for.
+    EXPECT_TRUE(HoldsJapanese("Overwrite（上書き）"));
+    EXPECT_TRUE(HoldsJapanese("a\xEF\xBC\x9A"));               // "："
+    EXPECT_FALSE(HoldsJapanese("Sources \xE2\x86\x92 Start")); // "→"
 }
 
 TEST(WindowLayout, TheListLogAndFieldsGrowWithThePage) {
@@ -88,16 +152,19 @@ TEST(WindowLayout, TheListLogAndFieldsGrowWithThePage) {
         {C::Button1, dx, 0, 0, 0},     {C::RadioGroup2, 0, 0, dx, 0}, {C::Label4, 0, 0, 0, 0},
         {C::Edit2, 0, 0, dx, 0},       {C::Button2, dx, 0, 0, 0},     {C::RichEdit1, 0, 0, dx, dy},
     };
-    ASSERT_EQ(std::size(growth), WindowControls().size());
-    for (const auto& g : growth) {
-        SCOPED_TRACE(int(g.Id));
-        const TControlSpec& c = Control(g.Id);
-        const TDipRect base = PlaceIn(c, BasePageWidth, BasePageHeight);
-        const TDipRect grown = PlaceIn(c, BasePageWidth + dx, BasePageHeight + dy);
-        EXPECT_EQ(grown, (TDipRect{base.Left + g.Left, base.Top + g.Top, base.Width + g.Width,
-                                   base.Height + g.Height}));
-        // A page smaller than the base keeps the base places.
-        EXPECT_EQ(PlaceIn(c, BasePageWidth - 50, BasePageHeight - 40), base);
+    for (const TLanguage language : {TLanguage::Japanese, TLanguage::English}) {
+        const TLanguageScope scope(language);
+        ASSERT_EQ(std::size(growth), WindowControls().size());
+        for (const auto& g : growth) {
+            SCOPED_TRACE(std::to_string(int(language)) + " " + std::to_string(int(g.Id)));
+            const TControlSpec& c = Control(g.Id);
+            const TDipRect base = PlaceIn(c, BasePageWidth, BasePageHeight);
+            const TDipRect grown = PlaceIn(c, BasePageWidth + dx, BasePageHeight + dy);
+            EXPECT_EQ(grown, (TDipRect{base.Left + g.Left, base.Top + g.Top, base.Width + g.Width,
+                                       base.Height + g.Height}));
+            // A page smaller than the base keeps the base places.
+            EXPECT_EQ(PlaceIn(c, BasePageWidth - 50, BasePageHeight - 40), base);
+        }
     }
 }
 
@@ -105,16 +172,19 @@ TEST(WindowLayout, ControlsStayInsideTheirPageApartFromEachOther) {
     for (const auto& [width, height] :
          {std::pair{BasePageWidth, BasePageHeight},
           std::pair{BasePageWidth + 1, BasePageHeight + 1}, std::pair{1900, 1000}}) {
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        const auto& controls = WindowControls();
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            const TDipRect r = PlaceIn(controls[i], width, height);
-            SCOPED_TRACE(int(controls[i].Id));
-            EXPECT_TRUE(Inside(r, width, height));
-            for (std::size_t j = i + 1; j < controls.size(); ++j) {
-                if (controls[j].Page == controls[i].Page) {
-                    EXPECT_FALSE(Overlap(r, PlaceIn(controls[j], width, height)))
-                        << int(controls[j].Id);
+        for (const TLanguage language : {TLanguage::Japanese, TLanguage::English}) {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + " in " +
+                         std::to_string(int(language)));
+            const auto& controls = WindowControls(language);
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const TDipRect r = PlaceIn(controls[i], width, height);
+                SCOPED_TRACE(int(controls[i].Id));
+                EXPECT_TRUE(Inside(r, width, height));
+                for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                    if (controls[j].Page == controls[i].Page) {
+                        EXPECT_FALSE(Overlap(r, PlaceIn(controls[j], width, height)))
+                            << int(controls[j].Id);
+                    }
                 }
             }
         }

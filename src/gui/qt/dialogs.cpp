@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "gui/qt/qttext.h"
+#include "messages/messages.h"
 
 namespace vellimor {
 
@@ -11,6 +15,10 @@ bool TQtDialogs::Ask(QWidget* parent, const QString& text, TAskKind kind,
     // An empty caption: the platform shows the application's name.
     QMessageBox box(kind == TAskKind::Warning ? QMessageBox::Warning : QMessageBox::Question,
                     QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    // The buttons in the catalogue's language, also where Qt's own
+    // translation of them is not installed.
+    box.button(QMessageBox::Yes)->setText(Q(vellimor::Message(TMessage::WindowYes)));
+    box.button(QMessageBox::No)->setText(Q(vellimor::Message(TMessage::WindowNo)));
     box.setDefaultButton(defaultButton == TAskDefault::Yes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

@@ -18,8 +18,11 @@ int main(int argc, char** argv) {
     // and window managers would show more than the caption.
     QApplication::setApplicationName("Vellimor");
     QApplication::setWindowIcon(QIcon(":/vellimor.png"));
-    // Qt's own dialogs speak the language the program's messages do.
-    InstallQtTranslations(UserLanguage());
+    // Every text of the window, and of the run it starts, in the language
+    // the environment asks for, as on the command line; Qt's own file
+    // dialogs in the same one.
+    SetLanguage(UserLanguage());
+    InstallQtTranslations(CurrentLanguage());
 
     TWindowSetup setup;
     // Beside the program on Windows when its folder is writable; otherwise

@@ -2,6 +2,7 @@
 #include "gui/win32/dialogs.h"
 #include "gui/win32/handles.h"
 #include "gui/win32/messageloop.h"
+#include "messages/language.h"
 #include "platform/process.h"
 #include "window/settingsfile.h"
 
@@ -40,6 +41,9 @@ std::string FullPath(const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every text of the window, and of the run it starts, in the language
+    // of the environment or, where it names none, of the system's display.
+    SetLanguage(UserLanguage());
     const TComApartment apartment;
     TWindowSetup setup;
     // Beside the program when its folder is writable, as a program unpacked

@@ -4,6 +4,7 @@
 
 #include "gui/win32/messageloop.h"
 #include "gui/win32/windowclass.h"
+#include "messages/messages.h"
 
 namespace vellimor::win32 {
 
@@ -15,9 +16,6 @@ constexpr const wchar_t* WindowClass = L"VellimorWindow";
 constexpr int WindowFontHeight = 13;
 constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
-// What the system shows while the window holds the session's end back.
-constexpr const wchar_t* EndSessionReason =
-    L"変換中のファイルを保存しています。保存後に終了します。";
 
 std::wstring WindowText(HWND window) {
     std::wstring text(std::size_t(::GetWindowTextLengthW(window)) + 1, L'\0');
@@ -280,7 +278,9 @@ bool TMainWindow::OnQueryEndSession() {
     // and the window closes (ending the program) once it has stopped.
     if (Model().StopWithoutAsking())
         return true;
-    ::ShutdownBlockReasonCreate(Handle(), EndSessionReason);
+    // What the system shows while the window holds the session's end back.
+    ::ShutdownBlockReasonCreate(Handle(),
+                                WideFromUtf8(Message(TMessage::WindowEndSessionReason)).c_str());
     return false;
 }
 
