@@ -683,7 +683,7 @@ constexpr TCatalogueEntry Catalogue[] = {
      "Make the previous file BAK",
      "以前のファイルをBAKにする"},
     {TMessage::WindowPreviousToBk,
-     "Make the previous files BK1 to BK5 (BK1: latest, BK5: oldest)",
+     "Make the previous files BK1-BK5 (BK1: latest, BK5: oldest)",
      "以前のファイルをBK1～BK5にする(BK1:直前、BK5:古)"},
     {TMessage::WindowPreviousCopied,
      "Copy the previous file into the move-to folder, overwriting",

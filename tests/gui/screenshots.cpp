@@ -53,12 +53,13 @@ void Shoot(QWidget& window, const QString& path) {
     Ok &= saved;
 }
 
-// Qt's own message boxes; those whose text starts with one of Shots are
-// pictured before they are answered as the user would.
+// Qt's own message boxes; those of a kind in Shots are pictured before they
+// are answered as the user would.
 class TShootingDialogs : public TQtDialogs {
   public:
     struct TShot {
-        QString Start, Name;
+        TAskKind Kind;
+        QString Name;
         bool Answer;
     };
     std::vector<TShot> Shots;
@@ -66,7 +67,7 @@ class TShootingDialogs : public TQtDialogs {
     bool Ask(QWidget* parent, const QString& text, TAskKind kind,
              TAskDefault defaultButton) override {
         for (const TShot& shot : Shots) {
-            if (!text.startsWith(shot.Start))
+            if (kind != shot.Kind)
                 continue;
             QTimer::singleShot(0, [shot] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -118,7 +119,8 @@ void ShootEntry(TForm1& form, int row, const QString& path) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vellimor");
-    InstallQtTranslations(UserLanguage());
+    SetLanguage(UserLanguage());
+    InstallQtTranslations(CurrentLanguage());
     QStringList args = QApplication::arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr, "usage: gui_screenshots OUTDIR [FILE|FOLDER...]\n");
@@ -129,8 +131,9 @@ int main(int argc, char** argv) {
     QDir().mkpath(out + "/converted");
 
     TShootingDialogs dialogs;
-    dialogs.Shots = {{"変換元と変換先が同じで上書き指定", out + "/b-warning", false},
-                     {"変換開始します。", out + "/b-question", true}};
+    // The in-place overwrite warning and the question that starts the run.
+    dialogs.Shots = {{TAskKind::Warning, out + "/b-warning", false},
+                     {TAskKind::Question, out + "/b-question", true}};
     TWindowSetup setup;
     setup.SettingsPath = CorePath(out + "/vellimor.dat");
     for (const QString& arg : args)

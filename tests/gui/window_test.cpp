@@ -159,6 +159,10 @@ TEST_F(TQtWindow, ControlsStandWhereTheLayoutPutsThemAndGrowWithTheWindow) {
                 QFontMetrics(b->font()).horizontalAdvance(QString(b->text()).remove('&'));
             EXPECT_LE(width + 8, b->width());
             EXPECT_LE(QFontMetrics(b->font()).height(), b->height());
+            // A radio item's text follows its mark.
+            if (qobject_cast<QRadioButton*>(b)) {
+                EXPECT_LE(b->sizeHint().width(), b->width());
+            }
         }
         for (QLabel* l : {f.Label1, f.Label2, f.Label3, f.Label4}) {
             SCOPED_TRACE(l->text().toStdString());

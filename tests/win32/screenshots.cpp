@@ -5,7 +5,8 @@
 //
 //   screenshots.exe OUT_FOLDER DRAWINGS_FOLDER [SUFFIX]
 //
-// writes OUT_FOLDER/win32-NN-what[SUFFIX].png; the DPI is the system's.
+// writes OUT_FOLDER/win32-NN-what[SUFFIX].png; the DPI is the system's, the
+// language the environment's.
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "gui/win32/dialogs.h"
 #include "gui/win32/handles.h"
 #include "gui/win32/mainwindow.h"
+#include "messages/language.h"
 #include "platform/process.h"
 #include "platform/utf8path.h"
 #include "win32/screencapture.h"
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
     const fs::path drawings = platform::PathFromUtf8(args[1]);
     if (args.size() > 2)
         Suffix = WideFromUtf8(args[2]);
+    // The language of the environment, as the program takes it.
+    SetLanguage(UserLanguage());
     const TComApartment apartment;
 
     TWindowSetup setup;
