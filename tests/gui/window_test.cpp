@@ -254,37 +254,9 @@ TEST_F(TQtWindow, EveryTextIsInTheWindowsLanguage) {
     SetLanguage(TLanguage::Japanese);
     Dialogs = TScriptedDialogs();
     QTranslator* translator = InstallQtTranslations(TLanguage::Japanese);
-    QStringList japanese = {
-        Q(WindowCaption()),
-        "変換元の設定→変換開始",
-        "変換先の設定",
-        "変換ログ",
-        "変換元ファイル一覧：",
-        "0 Files",
-        "追加(&A)",
-        "解除(&R)",
-        "全解除(&C)",
-        "変換開始(&G)",
-        "終了(&X)",
-        "変換先：",
-        "同じフォルダに作成",
-        "指定フォルダに作成（同一ファイル名の後に~番号を付加）",
-        "指定フォルダに作成（全ファイル名の先頭に番号_を付加）",
-        "指定フォルダ：",
-        "参照",
-        "変換先に同一ファイル名があった場合",
-        "上書き",
-        "以前のファイルをBAKにする",
-        "以前のファイルをBK1～BK5にする(BK1:直前、BK5:古)",
-        "以前のファイルを移動先フォルダへ上書きコピー",
-        "移動先フォルダ：",
-        "参照",
-        "変換ファイル選択",
-        "Jw_cad図面ファイル(*.jww)",
-        "変換先フォルダの指定",
-        "移動先フォルダの指定",
-        "変換元ファイル一覧を全て解除します。よろしいですか？",
-    };
+    QStringList japanese = {Q(WindowCaption())};
+    for (const std::string& text : JapaneseWindowTexts())
+        japanese << Q(text);
     japanese.sort();
     qtTexts.clear();
     EXPECT_EQ(WindowTexts(Open(), Dialogs, qtTexts), japanese);

@@ -68,8 +68,6 @@ class TWin32WindowTest : public ::testing::Test {
     // chooses another language before it opens the window.
     TLanguageScope Language{TLanguage::Japanese};
     win32::TComApartment Apartment;
-    // The texts the tests expect are the Japanese ones.
-    TLanguageEnvironment Japanese{"ja_JP.UTF-8"};
     TempDir Dir;
     TScriptedDialogs Dialogs;
     std::unique_ptr<win32::TMainWindow> Window;

@@ -39,6 +39,9 @@ class TChildProcess {
     // Waits up to timeoutMs for the child to end; its exit status, or -1
     // when it is still running (it is then ended).
     int Wait(int timeoutMs);
+    // The child's process id (0 before it has started), by which a test
+    // finds its windows.
+    unsigned long Id() const;
 
   private:
     struct TState;

@@ -210,6 +210,10 @@ bool TChildProcess::CloseConsole() {
     return true;
 }
 
+unsigned long TChildProcess::Id() const {
+    return State->Info.dwProcessId;
+}
+
 int TChildProcess::Wait(int timeoutMs) {
     if (!State->Started)
         return -1;
