@@ -41,8 +41,9 @@ TEST(TStopSignalChild, RunsTheWindowUntilItCloses) {
     setup.Arguments = {CorePath(folder + "/src")};
     setup.HomeFolder = CorePath(folder);
     TScriptedDialogs dialogs;
+    // The status the parent looks for is the Japanese one.
+    const TLanguageScope japanese(TLanguage::Japanese);
     platform::InstallInterruptHandler("", 130);
-    TLanguageEnvironment japanese("ja_JP.UTF-8"); // the status the test expects
     TForm1 form(std::move(setup), &dialogs);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

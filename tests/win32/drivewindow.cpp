@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     std::wstring command = L"\"" + program + L"\"";
     for (std::size_t i = 1; i < args.size(); ++i)
         command += L" \"" + WideFromUtf8(args[i]) + L"\"";
+    // The window in Japanese, whose summary this program waits for, whatever
+    // language the environment it was started in asks for.
+    ::SetEnvironmentVariableW(L"LC_ALL", L"ja_JP.UTF-8");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
