@@ -29,7 +29,8 @@ class TDialogs {
     virtual QString PickFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
 };
 
-// The dialogs of Qt: message boxes, and Qt's own file and folder dialogs.
+// The dialogs of Qt: message boxes with Yes and No in the window's language,
+// and Qt's own file and folder dialogs.
 class TQtDialogs : public TDialogs {
   public:
     bool Ask(QWidget* parent, const QString& text, TAskKind kind,

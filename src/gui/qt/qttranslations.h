@@ -1,5 +1,7 @@
-// Qt's own texts (the buttons of message boxes, the file dialogs) in the
-// user's language, from the translations Qt is installed with.
+// Qt's own texts in the window's language, from the translations Qt is
+// installed with: the file and folder dialogs and what Qt gives widgets of
+// its own (the tab bar's scroll buttons). The window's questions label their
+// buttons themselves (dialogs.h), also where no translation is installed.
 #pragma once
 
 #include "messages/language.h"
