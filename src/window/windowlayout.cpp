@@ -109,6 +109,10 @@ std::string WindowCaption() {
     return std::string("Vellimor Ver.") + VELLIMOR_VERSION;
 }
 
+int OpeningClientWidth() {
+    return CurrentLanguage() == TLanguage::English ? EnglishClientWidth : DefaultClientWidth;
+}
+
 std::string FileCountText(std::size_t count) {
     // The same in either language, as the Japanese window shows it.
     return std::to_string(count) + " Files";

@@ -57,6 +57,9 @@ constexpr int MinimumClientWidth = 463;
 constexpr int MinimumClientHeight = 364;
 // The height of the status bar below the pages.
 constexpr int StatusBarHeight = 19;
+// The client width the English window opens with: its run's summary in the
+// status bar is longer than the Japanese one, which the default width fits.
+constexpr int EnglishClientWidth = 560;
 
 // The controls by the names the handlers refer to them by.
 enum class TControlId {
@@ -121,6 +124,9 @@ std::string PageCaption(TWindowPage page);
 std::string WindowCaption();
 // LabelA1's text for a list of count entries.
 std::string FileCountText(std::size_t count);
+// The client width the window opens with where its settings give none, in
+// the current language.
+int OpeningClientWidth();
 
 // Where a control stands in a page of pageWidth × pageHeight (never less
 // than the base size: a smaller page keeps the base places).

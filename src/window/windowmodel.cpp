@@ -91,6 +91,7 @@ void TWindowModel::FormShow() {
     Doc = std::make_unique<TJwwData>(Images);
 
     Settings = TWindowSettings();
+    Settings.Width = OpeningClientWidth();
     Settings.OpenFolder = NormaliseFolder(Setup.HomeFolder);
     LoadSettings(Setup.SettingsPath, Settings);
     PlaceWindow();

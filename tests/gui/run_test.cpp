@@ -171,5 +171,26 @@ TEST_F(TQtRun, QuestionsGoThroughTheDialogsWithTheirDefaultButtons) {
     EXPECT_EQ(stored.DestFolder, (Path("out") + "/").toStdString());
 }
 
+TEST_F(TQtRun, TheSummaryOfARunFitsTheStatusBarInBothLanguages) {
+    // A run of a dozen drawings, whose counters have two digits.
+    for (const char* folder : {"a", "b", "c"})
+        CopyExamples(folder);
+    std::filesystem::create_directories(Dir / "out");
+    for (const TLanguage language : {TLanguage::Japanese, TLanguage::English}) {
+        SCOPED_TRACE(language == TLanguage::Japanese ? "Japanese" : "English");
+        SetLanguage(language);
+        TForm1& f = Open({Path("a"), Path("b"), Path("c")});
+        f.RadioGroup1->SetItemIndex(2);
+        f.Edit1->setText(Path("out"));
+        RunBatch();
+        const QString summary = f.StatusBar1->currentMessage();
+        EXPECT_TRUE(summary.contains("12")) << summary.toStdString();
+        // The text beside the size grip and the bar's margins.
+        EXPECT_LE(f.StatusBar1->fontMetrics().horizontalAdvance(summary) + 24,
+                  f.StatusBar1->width())
+            << summary.toStdString();
+    }
+}
+
 } // namespace
 } // namespace vellimor::test

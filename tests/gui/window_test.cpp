@@ -89,7 +89,9 @@ TEST_F(TQtWindow, ControlsStandWhereTheLayoutPutsThemAndGrowWithTheWindow) {
         SetLanguage(language);
         TForm1& f = Open();
         EXPECT_EQ(f.windowTitle().toStdString(), WindowCaption());
-        EXPECT_EQ(f.size(), QSize(DefaultClientWidth, DefaultClientHeight));
+        // The English window opens wider, for its longer run summary.
+        const int width = language == TLanguage::English ? EnglishClientWidth : 463;
+        EXPECT_EQ(f.size(), QSize(width, DefaultClientHeight));
         EXPECT_EQ(f.minimumSize(), QSize(MinimumClientWidth, MinimumClientHeight));
         EXPECT_GT(f.maximumWidth(), 4000);
         EXPECT_TRUE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -97,7 +99,7 @@ TEST_F(TQtWindow, ControlsStandWhereTheLayoutPutsThemAndGrowWithTheWindow) {
         EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
         for (TWindowPage page : {TWindowPage::Sources, TWindowPage::Destination, TWindowPage::Log})
             EXPECT_EQ(f.PageControl1->tabText(int(page)).toStdString(), PageCaption(page));
-        EXPECT_EQ(f.StatusBar1->geometry(), QRect(0, 345, 463, 19));
+        EXPECT_EQ(f.StatusBar1->geometry(), QRect(0, 345, width, 19));
         // Hidden pages are laid out when first shown.
         for (int page : {1, 2, 0}) {
             f.PageControl1->setCurrentIndex(page);
@@ -106,9 +108,9 @@ TEST_F(TQtWindow, ControlsStandWhereTheLayoutPutsThemAndGrowWithTheWindow) {
         // At the default size the pages hold the table's places, which keep
         // their distance to the edges of a page a little larger.
         for (QWidget* page : {PageOf(f, TWindowPage::Sources), PageOf(f, TWindowPage::Log)}) {
-            EXPECT_GE(page->width(), BasePageWidth);
+            EXPECT_GE(page->width(), BasePageWidth + width - 463);
             EXPECT_GE(page->height(), BasePageHeight);
-            EXPECT_LE(page->width(), BasePageWidth + 4);
+            EXPECT_LE(page->width(), BasePageWidth + width - 463 + 4);
             EXPECT_LE(page->height(), BasePageHeight + 4);
         }
         ExpectPlacedByTheTable(f);
@@ -180,7 +182,7 @@ TEST_F(TQtWindow, ControlsStandWhereTheLayoutPutsThemAndGrowWithTheWindow) {
             QCoreApplication::processEvents();
         }
         ExpectPlacedByTheTable(f);
-        const int dx = 800 - DefaultClientWidth, dy = 600 - DefaultClientHeight;
+        const int dx = 800 - width, dy = 600 - DefaultClientHeight;
         EXPECT_EQ(f.ListBox1->geometry(), list.adjusted(0, 0, dx, dy));
         EXPECT_EQ(f.Button3->geometry(), start.translated(0, dy));
         EXPECT_EQ(f.Button1->geometry(), pick.translated(dx, 0));

@@ -79,6 +79,15 @@ TEST_F(TWindowSettingsFile, WithoutAFileOpensAtTheDefaultPlaceAndMakesItsFolderO
     std::filesystem::remove(SettingsPath());
     EXPECT_TRUE(m.CloseRequested());
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+
+    // The English window opens wider, for its longer summary, unless its
+    // settings give a size.
+    SetLanguage(TLanguage::English);
+    Open();
+    EXPECT_EQ(View->Placed, (std::vector<TWindowPlace>{{192, 107, EnglishClientWidth, 364}}));
+    WriteText(SettingsPath(), "10\r\n20\r\n\r\n0\r\n\r\n1\r\n\r\n500\r\n400\r\n");
+    Open();
+    EXPECT_EQ(View->Placed, (std::vector<TWindowPlace>{{10, 20, 500, 400}}));
 }
 
 TEST_F(TWindowSettingsFile, AWindowOffEveryScreenComesBackOnTheFirst) {

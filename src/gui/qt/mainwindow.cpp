@@ -97,7 +97,7 @@ TForm1::TForm1(TWindowSetup setup, TDialogs* dialogs, QWidget* parent)
     setFont(WindowFont(FontHeight));
     BuildControls();
     setMinimumSize(MinimumClientWidth, MinimumClientHeight);
-    resize(DefaultClientWidth, DefaultClientHeight);
+    resize(OpeningClientWidth(), DefaultClientHeight);
     // A stop signal is seen within a tenth of a second, also while a
     // dialog's own loop runs.
     auto* stopSignals = new QTimer(this);
