@@ -85,7 +85,7 @@ TEST(QtDialogs, SpeakTheWindowsLanguage) {
     QCoreApplication::removeTranslator(translator);
     delete translator;
     EXPECT_NE(lookIn, "Look in:");
-    EXPECT_TRUE(HoldsJapanese(lookIn.toStdString())) << lookIn.toStdString();
+    EXPECT_FALSE(JapaneseCharacters(lookIn.toStdString()).empty()) << lookIn.toStdString();
 }
 
 } // namespace

@@ -246,7 +246,8 @@ TEST_F(TQtWindow, EveryTextIsInTheWindowsLanguage) {
     const QStringList english = WindowTexts(Open(), Dialogs, qtTexts);
     EXPECT_GE(english.size(), 29);
     for (const QString& text : english + qtTexts) {
-        EXPECT_FALSE(HoldsJapanese(text.toStdString())) << text.toStdString();
+        EXPECT_EQ(JapaneseCharacters(text.toStdString()), std::vector<std::string>())
+            << text.toStdString();
     }
     EXPECT_TRUE(english.contains("&Start")) << english.join(" | ").toStdString();
 
@@ -265,7 +266,7 @@ TEST_F(TQtWindow, EveryTextIsInTheWindowsLanguage) {
     if (translator) {
         EXPECT_FALSE(qtTexts.isEmpty());
         for (const QString& text : qtTexts) {
-            EXPECT_TRUE(HoldsJapanese(text.toStdString())) << text.toStdString();
+            EXPECT_FALSE(JapaneseCharacters(text.toStdString()).empty()) << text.toStdString();
         }
         Form.reset();
         QCoreApplication::removeTranslator(translator);

@@ -115,7 +115,7 @@ TEST_F(TWin32Language, EveryTextIsInTheWindowsLanguage) {
     const std::vector<std::string> english = WindowTexts(Open());
     EXPECT_GE(english.size(), 29u);
     for (const std::string& text : english) {
-        EXPECT_FALSE(HoldsJapanese(text)) << text;
+        EXPECT_EQ(JapaneseCharacters(text), std::vector<std::string>()) << text;
     }
     EXPECT_NE(std::find(english.begin(), english.end(), "&Start"), english.end());
 

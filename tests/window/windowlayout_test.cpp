@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "messages/messages.h"
 #include "window/testlanguage.h"
 #include "window/windowlayout.h"
 
@@ -11,7 +10,6 @@ namespace vellimor {
 namespace {
 
 using C = TControlId;
-using test::HoldsJapanese;
 using test::TLanguageScope;
 
 bool Inside(const TDipRect& r, int width, int height) {
@@ -84,24 +82,10 @@ TEST(WindowLayout, CaptionCarriesTheProjectsOneVersion) {
     }
 }
 
-// Every text of the English window, its own questions and dialog titles
-// among them, as the window model asks for them.
-std::vector<std::string> EnglishTexts() {
-    const TLanguageScope english(TLanguage::English);
-    std::vector<std::string> texts;
-    for (const TControlSpec& c : WindowControls()) {
-        texts.push_back(c.Caption);
-        texts.insert(texts.end(), c.Items.begin(), c.Items.end());
-    }
-    for (const TWindowPage page :
-         {TWindowPage::Sources, TWindowPage::Destination, TWindowPage::Log})
-        texts.push_back(PageCaption(page));
-    for (int i = int(TMessage::WindowSourceList); i <= int(TMessage::WindowNo); ++i)
-        texts.push_back(Message(TMessage(i)));
-    return texts;
-}
-
-TEST(WindowLayout, EnglishCaptionsTranslateEveryJapaneseOneAndHoldNoJapanese) {
+// The English table: the same controls as the Japanese one, each with a
+// caption of its own where the Japanese one has one (the catalogue's test
+// holds every text to its language's script).
+TEST(WindowLayout, EnglishCaptionsTranslateEveryJapaneseOne) {
     const auto& english = WindowControls(TLanguage::English);
     const auto& japanese = WindowControls(TLanguage::Japanese);
     ASSERT_EQ(english.size(), japanese.size());
@@ -129,13 +113,6 @@ TEST(WindowLayout, EnglishCaptionsTranslateEveryJapaneseOneAndHoldNoJapanese) {
             EXPECT_NE(en.Items[k], ja.Items[k]);
         }
     }
-    for (const std::string& text : EnglishTexts()) {
-        EXPECT_FALSE(HoldsJapanese(text)) << text;
-    }
-    // The check finds what it looks for.
-    EXPECT_TRUE(HoldsJapanese("Overwrite（上書き）"));
-    EXPECT_TRUE(HoldsJapanese("a\xEF\xBC\x9A"));               // "："
-    EXPECT_FALSE(HoldsJapanese("Sources \xE2\x86\x92 Start")); // "→"
 }
 
 TEST(WindowLayout, TheListLogAndFieldsGrowWithThePage) {
