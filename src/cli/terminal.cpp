@@ -20,6 +20,7 @@ struct TInterruptNotes {
     std::string Starting;
     std::string Running;
     std::string Last;
+    std::string SessionEnd; // the reason the session's end shows (Windows)
 };
 
 const TInterruptNotes* Notes = nullptr;
@@ -144,7 +145,9 @@ void InstallInterruptHandler(const TTerminalSetup& setup) {
     if (!Notes)
         Notes = new TInterruptNotes{start + Message(TMessage::StoppingBeforeFirstFile) + "\n",
                                     start + Message(TMessage::StoppingAfterFile) + "\n",
-                                    start + Message(TMessage::StoppedAtOnce) + "\n"};
+                                    start + Message(TMessage::StoppedAtOnce) + "\n",
+                                    Message(TMessage::SessionEndReason)};
+    platform::SetSessionEndReason(Notes->SessionEnd.c_str());
     platform::InstallInterruptHandler(Notes->Starting.c_str(), 130);
     UseFirstNote(Notes->Starting.c_str());
 }

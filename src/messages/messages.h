@@ -41,6 +41,7 @@ enum class TMessage : int {
     StoppingBeforeFirstFile, // the first Ctrl-C before the run takes up a file
     StoppingAfterFile,       // the first Ctrl-C during the run
     StoppedAtOnce,           // the second Ctrl-C
+    SessionEndReason,        // what Windows shows for the run while the session's end waits
     InPlaceNeedsYes,         // the in-place warning without a terminal
     FolderWithoutDrawings,   // {1} folder
     FolderDrawingsDeeper,    // {1} folder, {2} how many in its subfolders

@@ -935,6 +935,10 @@ void SetInterruptNotes(const char* first, const char* last) {
     LastInterruptNote.store(last);
 }
 
+void SetSessionEndReason(const char*) {
+    // A POSIX session's end comes as SIGHUP or SIGTERM, with no reason shown.
+}
+
 void InstallInterruptHandler(const char* note, int exitStatus) {
     FirstInterruptNote.store(note);
     InterruptExitStatus = exitStatus;

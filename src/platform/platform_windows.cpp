@@ -269,9 +269,11 @@ std::atomic<const char*> FirstInterruptNote{""};
 std::atomic<const char*> LastInterruptNote{""};
 int InterruptExitStatus = 130;
 
-// How long a closing console, a logoff or a shutdown waits for the run to
-// finish the file in hand and the program to end: Windows ends a console
-// process about 5 seconds after such an event.
+std::atomic<const char*> SessionEndReason{""};
+
+// How long a closing console or the session's end waits for the run to
+// finish the file in hand and the program to end: Windows ends the process
+// about 5 seconds after such an event.
 constexpr DWORD ClosingWaitMs = 4500;
 
 // What a second stop does: the temporary files of the saves in hand and the
@@ -284,26 +286,75 @@ constexpr DWORD ClosingWaitMs = 4500;
         ::Sleep(INFINITE);
 }
 
+// A stop after which Windows ends the process as soon as the caller returns
+// (the console's closing, the session's end). It counts as a stop, the first
+// one writing its note, but never as the stop that stops at once: this
+// thread waits while the program finishes the file in hand and goes all the
+// way through its exit (the summary, the report), whose end ends this thread
+// with the process; a program still running just before Windows would end it
+// stops as a second stop does, so that no half-written file is left.
+[[noreturn]] void StopBeforeTheEnd() {
+    if (Interrupts.fetch_add(1) == 0)
+        WriteText(stderr, FirstInterruptNote.load());
+    ::Sleep(ClosingWaitMs);
+    StopAtOnce();
+}
+
 // The control handler runs on a thread of its own, so it may write as any
 // thread does.
 BOOL WINAPI OnConsoleControl(DWORD event) {
-    const bool closing =
-        event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && !closing)
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
+        StopBeforeTheEnd();
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         return FALSE;
     if (Interrupts.fetch_add(1) > 0)
         StopAtOnce();
     WriteText(stderr, FirstInterruptNote.load());
-    if (!closing)
+    return TRUE;
+}
+
+// A program that uses the window system's library (this one does, through
+// the shell's) gets no control event at logoff and shutdown: Windows asks its
+// top-level windows instead, and ends a program without one at once. This
+// window, never shown, takes those messages. The query lets the session end,
+// naming what the program does meanwhile; the end itself is a stop as the
+// console's closing is.
+LRESULT CALLBACK OnSessionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_QUERYENDSESSION:
+        ::ShutdownBlockReasonCreate(window, WideFromUtf8(SessionEndReason.load()).c_str());
         return TRUE;
-    // Closing the console, logging off and shutting down end the process as
-    // soon as this returns. So this thread waits while the program finishes
-    // the file in hand and goes all the way through its exit (the summary,
-    // the report, the settings), whose end ends this thread with the process;
-    // a program still running just before Windows would end it stops as a
-    // second stop does, so that no half-written file is left.
-    ::Sleep(ClosingWaitMs);
-    StopAtOnce();
+    case WM_ENDSESSION:
+        if (wParam)
+            StopBeforeTheEnd();
+        ::ShutdownBlockReasonDestroy(window);
+        return 0;
+    default:
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// The session window's thread. Where no window can be made (no display, as
+// under Wine without an X server) the program goes on without one.
+DWORD WINAPI RunSessionWindow(void*) {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    const std::wstring name = WideFromUtf8(SessionWindowClass);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = OnSessionMessage;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = name.c_str();
+    if (!::RegisterClassExW(&windowClass))
+        return 0;
+    // Top-level, as the session's messages go to top-level windows only (a
+    // message-only window gets none).
+    if (!::CreateWindowExW(0, name.c_str(), L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                           instance, nullptr))
+        return 0;
+    MSG message{};
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0)
+        ::DispatchMessageW(&message);
+    return 0;
 }
 
 } // namespace
@@ -1013,10 +1064,19 @@ void SetInterruptNotes(const char* first, const char* last) {
     LastInterruptNote.store(last);
 }
 
+void SetSessionEndReason(const char* reason) {
+    SessionEndReason.store(reason);
+}
+
 void InstallInterruptHandler(const char* note, int exitStatus) {
     FirstInterruptNote.store(note);
     InterruptExitStatus = exitStatus;
     ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    static std::once_flag windowStarted;
+    std::call_once(windowStarted, [] {
+        if (const HANDLE thread = ::CreateThread(nullptr, 0, RunSessionWindow, nullptr, 0, nullptr))
+            ::CloseHandle(thread);
+    });
 }
 
 int InterruptCount() {

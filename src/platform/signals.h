@@ -16,13 +16,23 @@ namespace vellimor::platform {
 // called), removes the files registered for the forced exit (temporary files
 // of saves, the work folders' files and the folders) and ends the program at
 // once with exitStatus. note must live until the program ends.
-// On Windows the stop signals are Ctrl-C and Ctrl-Break and the console's
-// closing, logging off and shutting down. Windows ends the process as soon
-// as the handler of one of the last three returns, so that handler returns
-// not at all: it waits while the program finishes the file in hand and ends
-// (up to 4.5 seconds, within the 5 that Windows allows), then stops as a
-// later stop signal does.
+// On Windows the stop signals are Ctrl-C and Ctrl-Break, the console's
+// closing, and the session's end (logging off, shutting down), which reaches
+// a hidden top-level window of the program's, made on a thread of its own
+// (SessionWindowClass; where no window can be made, as without a display,
+// the program runs without it). Windows ends the process as soon as the
+// handler of a closing or of the session's end returns, so that handler
+// returns not at all: the event counts as a stop but never stops at once,
+// and the handler waits while the program finishes the file in hand and
+// ends (up to 4.5 seconds, within the 5 that Windows allows), then stops as
+// a later stop signal does.
 void InstallInterruptHandler(const char* note, int exitStatus);
+// Windows: the class name of the hidden window that takes the session's end.
+inline constexpr const char* SessionWindowClass = "VellimorSessionEnd";
+// Windows: the reason the session's end shows for the program while it
+// waits for it (UTF-8; empty: none); it must live until the program ends.
+// Safe to call at any time; elsewhere it does nothing.
+void SetSessionEndReason(const char* reason);
 // The notes the interrupt handler writes from now on (empty texts write
 // nothing); both must live until the program ends. Safe to call at any time.
 void SetInterruptNotes(const char* first, const char* last);

@@ -3,6 +3,7 @@
 // (those two on POSIX only).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ class TVellimorProcess {
     TVellimorProcess(const TVellimorProcess&) = delete;
     TVellimorProcess& operator=(const TVellimorProcess&) = delete;
 
+    // Reads what the child writes within about timeoutMs into Out and Err
+    // (less once something came); false once it has closed its output.
+    bool ReadSome(int timeoutMs);
     // Reads output until Out or Err holds text (true) or the child closed
     // its output or 20 seconds passed (false).
     bool WaitForOutput(const std::string& text);
@@ -74,6 +78,9 @@ class TVellimorProcess {
 #ifdef _WIN32
     // Closes the child's console, as the user closing its window does.
     void CloseConsole();
+    // The handle of the child's top-level window of class className, as a
+    // number, waited for up to milliseconds; 0 when it has none.
+    std::uintptr_t Window(const std::string& className, int milliseconds) const;
 #endif
 #ifndef _WIN32
     // The child's process id.
@@ -90,7 +97,6 @@ class TVellimorProcess {
     std::string Piped; // stdout with StdoutPipe
 
   private:
-    bool ReadSome(int timeoutMs);
     // Reads output until shown() or the child closed its output or 20
     // seconds passed; answers shown().
     bool ReadUntil(const std::function<bool()>& shown);

@@ -4,7 +4,9 @@
 #include "cli/process.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/testing/childprocess.h"
 #include "support/testsupport.h"
@@ -55,6 +57,16 @@ void TVellimorProcess::Signal(int) {
 void TVellimorProcess::CloseConsole() {
     if (!Child->CloseConsole())
         throw std::runtime_error("the console's closing could not be sent");
+}
+
+std::uintptr_t TVellimorProcess::Window(const std::string& className, int milliseconds) const {
+    for (int waited = 0;; waited += 20) {
+        if (const std::uintptr_t window = Child->Window(className))
+            return window;
+        if (waited >= milliseconds)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 int TVellimorProcess::Reap(bool hung) {

@@ -2,6 +2,7 @@
 // tests that run the real programs on Windows. Not in the core.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class TChildProcess {
     // console control routine started on a new thread of the child with
     // CTRL_CLOSE_EVENT; true also for a child that has ended already.
     bool CloseConsole();
+    // The handle of a top-level window of the child of class className
+    // (UTF-8), as a number; 0 when it has none (yet).
+    std::uintptr_t Window(const std::string& className) const;
     // Waits up to timeoutMs for the child to end; its exit status, or -1
     // when it is still running (it is then ended).
     int Wait(int timeoutMs);

@@ -214,6 +214,17 @@ unsigned long TChildProcess::Id() const {
     return State->Info.dwProcessId;
 }
 
+std::uintptr_t TChildProcess::Window(const std::string& className) const {
+    const std::wstring name = WideFromUtf8(className);
+    for (HWND w = nullptr; (w = ::FindWindowExW(nullptr, w, name.c_str(), nullptr));) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        if (State->Started && owner == State->Info.dwProcessId)
+            return reinterpret_cast<std::uintptr_t>(w);
+    }
+    return 0;
+}
+
 int TChildProcess::Wait(int timeoutMs) {
     if (!State->Started)
         return -1;
