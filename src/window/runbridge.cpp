@@ -48,6 +48,14 @@ void TRunBridge::Detach() {
     Answered.notify_all();
 }
 
+void TRunBridge::Refuse() {
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        Refused = true;
+    }
+    Answered.notify_all();
+}
+
 bool TRunBridge::Wait(std::function<bool()> ask, bool fallback) {
     // Shared with the queued call, which may still run on the window's
     // thread after a detached wait has given up.
@@ -56,6 +64,11 @@ bool TRunBridge::Wait(std::function<bool()> ask, bool fallback) {
         bool Value = false;
     };
     auto answer = std::make_shared<TAnswer>();
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        if (Refused)
+            return fallback;
+    }
     const bool queued = Post([this, answer, ask = std::move(ask)] {
         const bool value = ask();
         std::lock_guard<std::mutex> hold(Lock);
@@ -66,7 +79,7 @@ bool TRunBridge::Wait(std::function<bool()> ask, bool fallback) {
     if (!queued)
         return fallback;
     std::unique_lock<std::mutex> hold(Lock);
-    Answered.wait(hold, [&] { return answer->Done || Detached; });
+    Answered.wait(hold, [&] { return answer->Done || Detached || Refused; });
     return answer->Done ? answer->Value : fallback;
 }
 

@@ -4,7 +4,8 @@
 // thread; questions and the abort poll wait until the window's thread has
 // answered them, after everything reported before. Once detached (the
 // window is going away), nothing more is queued and every question still
-// waiting, or asked later, is answered as No and the abort poll as "stop".
+// waiting, or asked later, is answered as No and the abort poll as "stop";
+// once refused (the window is stopping), the same, but reports still go on.
 #pragma once
 
 #include <atomic>
@@ -52,6 +53,10 @@ class TRunBridge : public TBatchFrontEnd {
     // On the window's thread: drops what is queued and answers every
     // question from now on without the window.
     void Detach();
+    // On the window's thread: answers the question the worker waits for, if
+    // any, and every later one without the window: questions No, the abort
+    // poll "stop". Reports are still delivered, so that the run's end comes.
+    void Refuse();
 
     void SetStatus(const std::string& text) override;
     void ClearLog() override;
@@ -89,6 +94,7 @@ class TRunBridge : public TBatchFrontEnd {
     std::condition_variable Answered;
     std::deque<std::function<void()>> Queue;
     bool Detached = false;
+    bool Refused = false;
 };
 
 } // namespace vellimor

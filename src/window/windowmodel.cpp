@@ -149,7 +149,7 @@ void TWindowModel::ReadControls() {
 bool TWindowModel::CloseRequested() {
     if (Running()) {
         // The run stops between two files, so no file is left half-written.
-        if (!CloseAfterRun && View.Ask(Message(TMessage::WindowCloseDuringRun), TAskKind::Question,
+        if (!CloseAfterRun && Ask(Message(TMessage::WindowCloseDuringRun), TAskKind::Question,
                                        TAskDefault::Yes)) {
             CloseAfterRun = true;
             AbortFlag = true;
@@ -162,10 +162,18 @@ bool TWindowModel::CloseRequested() {
 }
 
 bool TWindowModel::StopWithoutAsking() {
+    Stopping = true;
+    // The question would hold the stop until someone answers it.
+    if (OpenDialogs > 0)
+        View.CancelDialog();
     if (!Running())
         return true;
     CloseAfterRun = true;
     AbortFlag = true;
+    // A question of the run waiting on the window's thread below this call
+    // (the session's end comes inside the message box's loop) is answered
+    // at once, so that the run can end while this call waits for it.
+    Bridge->Refuse();
     return false;
 }
 
@@ -211,7 +219,7 @@ void TWindowModel::ButtonAClick() {
     if (Running())
         return;
     const std::vector<std::string> files =
-        View.ChooseFiles(Message(TMessage::WindowOpenTitle), Settings.OpenFolder,
+        ChooseFiles(Message(TMessage::WindowOpenTitle), Settings.OpenFolder,
                          Message(TMessage::WindowOpenFilter), ".jww");
     if (files.empty())
         return;
@@ -233,7 +241,7 @@ void TWindowModel::ButtonRClick() {
 
 void TWindowModel::ButtonCClick() {
     if (Running() ||
-        !View.Ask(Message(TMessage::WindowClearQuestion), TAskKind::Question, TAskDefault::Yes))
+        !Ask(Message(TMessage::WindowClearQuestion), TAskKind::Question, TAskDefault::Yes))
         return;
     SourceList.Clear();
     ShowSourceList();
@@ -244,7 +252,7 @@ void TWindowModel::PickFolder(bool destination) {
         return;
     TDestinationControls c = View.ReadDestination();
     std::string& field = destination ? c.DestFolder : c.MoveFolder;
-    const std::string folder = View.ChooseFolder(
+    const std::string folder = ChooseFolder(
         Message(destination ? TMessage::WindowDestFolderTitle : TMessage::WindowMoveFolderTitle),
         field);
     if (folder.empty())
@@ -343,16 +351,16 @@ void TWindowModel::ReplaceEntryLine(const std::string& text, TLogColour colour) 
 }
 
 bool TWindowModel::Confirm(const std::string& text) {
-    return View.Ask(text, TAskKind::Question, TAskDefault::Yes);
+    return Ask(text, TAskKind::Question, TAskDefault::Yes);
 }
 
 bool TWindowModel::ConfirmWarning(const std::string& text) {
     // Yes replaces sources without keeping them: Enter must not choose it.
-    return View.Ask(text, TAskKind::Warning, TAskDefault::No);
+    return Ask(text, TAskKind::Warning, TAskDefault::No);
 }
 
 void TWindowModel::ShowMessage(const std::string& text, TSettingField field) {
-    View.Tell(text);
+    Tell(text);
     View.ShowPage(PageOf(field));
     View.Focus(ControlOf(field));
 }
@@ -370,6 +378,40 @@ void TWindowModel::EntryDone(const TEntryReport& report, const TTrimmedDrawing*)
     const std::string detail = DetailLine(report);
     if (!detail.empty())
         View.AddLogLine(detail, TLogColour::Black);
+}
+
+// ---- The view's dialogs ----------------------------------------------------------
+
+template <class T, class Show> T TWindowModel::InDialog(T cancelled, Show show) {
+    if (Stopping)
+        return cancelled;
+    ++OpenDialogs;
+    T answer = show();
+    --OpenDialogs;
+    return Stopping ? cancelled : answer;
+}
+
+bool TWindowModel::Ask(const std::string& text, TAskKind kind, TAskDefault defaultButton) {
+    return InDialog(false, [&] { return View.Ask(text, kind, defaultButton); });
+}
+
+void TWindowModel::Tell(const std::string& text) {
+    InDialog(false, [&] {
+        View.Tell(text);
+        return true;
+    });
+}
+
+std::vector<std::string> TWindowModel::ChooseFiles(const std::string& title,
+                                                   const std::string& folder,
+                                                   const std::string& filterName,
+                                                   const std::string& pattern) {
+    return InDialog(std::vector<std::string>(),
+                    [&] { return View.ChooseFiles(title, folder, filterName, pattern); });
+}
+
+std::string TWindowModel::ChooseFolder(const std::string& title, const std::string& folder) {
+    return InDialog(std::string(), [&] { return View.ChooseFolder(title, folder); });
 }
 
 // ---- The view of an entry ------------------------------------------------------

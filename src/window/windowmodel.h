@@ -58,10 +58,13 @@ class TWindowModel : private TBatchFrontEnd {
     // the window through the view once the run has ended.
     bool CloseRequested();
     // The program is asked to stop without a question (a stop signal, the
-    // session ending): as a confirmed close does. Answers true when the
-    // window may close now (closing it writes the settings file and removes
-    // the work folder); during a run, false: the run stops after the files
-    // in hand, and the window closes through the view once it has ended.
+    // session ending): as a confirmed close does. A message box or dialog
+    // the window waits in is ended as if cancelled (a question answers No:
+    // a run it would have started does not start), and none is shown from
+    // then on. Answers true when the window may close now (closing it
+    // writes the settings file and removes the work folder); during a run,
+    // false: the run stops after the files in hand, and the window closes
+    // through the view once it has ended.
     bool StopWithoutAsking();
     // The view calls this on the window's thread now and then (a timer):
     // once a stop signal (SIGTERM, SIGHUP, Ctrl-C) has arrived, stops as
@@ -112,6 +115,14 @@ class TWindowModel : private TBatchFrontEnd {
     void FormClose();
     void PickFolder(bool destination);
     void RunEnded();
+    // The view's dialogs, none once a stop has come; a dialog a stop ended
+    // answers as cancelled.
+    template <class T, class Show> T InDialog(T cancelled, Show show);
+    bool Ask(const std::string& text, TAskKind kind, TAskDefault defaultButton);
+    void Tell(const std::string& text);
+    std::vector<std::string> ChooseFiles(const std::string& title, const std::string& folder,
+                                         const std::string& filterName, const std::string& pattern);
+    std::string ChooseFolder(const std::string& title, const std::string& folder);
 
     // The window's side of the run, on the window's thread (through Bridge).
     void SetStatus(const std::string& text) override;
@@ -134,6 +145,8 @@ class TWindowModel : private TBatchFrontEnd {
     bool Closed = false;
     bool CloseAfterRun = false;
     bool StopSignalled = false;
+    bool Stopping = false; // a stop without a question has come
+    int OpenDialogs = 0;   // the view's dialogs on the stack
     bool AbortFlag = false;
     std::unique_ptr<TRunBridge> Bridge;
     // The bridge of a run that has just ended, kept until its last call returns.

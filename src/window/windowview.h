@@ -85,6 +85,11 @@ class TWindowView {
                                                  const std::string& pattern) = 0;
     // A folder picker starting in folder; the chosen folder, empty when cancelled.
     virtual std::string ChooseFolder(const std::string& title, const std::string& folder) = 0;
+    // Ends the message box or dialog the window waits in (Ask, Tell and the
+    // pickers above), if any, as if cancelled: a question answers No, a
+    // picker chooses nothing. The model calls it when a stop comes while
+    // one is open, so that the stop takes effect at once.
+    virtual void CancelDialog() = 0;
 
     // Opens the view of one entry of the last run.
     virtual void ShowEntry(const TEntryContent& content) = 0;

@@ -7,13 +7,18 @@
 // for the child test below, which shows the window and starts its run. The
 // program's test-only hold point keeps the run's first save waiting until
 // the signals have come, so that they meet it in hand whatever the timing.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <iostream>
 
@@ -26,6 +31,25 @@ namespace {
 // Set for the child test only: the test folder it works in.
 constexpr const char* ChildFolderVariable = "VELLIMOR_TEST_STOP_FOLDER";
 constexpr const char* StatusPrefix = "window status: ";
+// Set for the dialog child only: the dialog its stop signal comes in.
+constexpr const char* ChildDialogVariable = "VELLIMOR_TEST_STOP_DIALOG";
+
+// The dialogs a stop may meet open, by the name the tests give the child:
+// how the destination page is set, whether the child clears the list
+// instead of starting the run, and the text the dialog starts with. The
+// start question comes before the in-place warning and is answered Yes.
+struct TDialogCase {
+    const char* Name;
+    int DestMode, CollisionMode;
+    bool DestFolder, ClearList;
+    const char* Text;
+};
+constexpr TDialogCase DialogCases[] = {
+    {"start question", 1, 1, true, false, "変換開始します。よろしいですか？"},
+    {"in-place warning", 0, 0, false, false, "変換元と変換先が同じで上書き指定となっており、"},
+    {"settings message", 1, 1, false, false, "変換先フォルダの入力・指定を行って下さい。"},
+    {"clear-list question", 1, 1, true, true, "変換元ファイル一覧を全て解除します。"},
+};
 
 // The child's half, skipped unless a stop-signal test started it: the window
 // on the drawings in the folder's "src", converting into "out" as in the
@@ -51,6 +75,52 @@ TEST(TStopSignalChild, RunsTheWindowUntilItCloses) {
     QTest::mouseClick(form.Button3, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
     std::cout << StatusPrefix << form.StatusBar1->currentMessage().toStdString() << std::endl;
+}
+
+// The child's half of the dialog tests, skipped unless one started it: the
+// window with Qt's own message boxes on the drawings in "src", its stop
+// handling as in the window's own program; it writes "asked" once the
+// dialog named is open and leaves it open, and tells what the window
+// showed once the window has closed.
+TEST(TStopSignalChild, WaitsInADialogUntilTheWindowCloses) {
+    const QString folder = qEnvironmentVariable(ChildFolderVariable);
+    const QString name = qEnvironmentVariable(ChildDialogVariable);
+    if (folder.isEmpty() || name.isEmpty())
+        GTEST_SKIP() << "the window of the stop-signal tests, run by them only";
+    const TDialogCase* c = std::find_if(std::begin(DialogCases), std::end(DialogCases),
+                                        [&](const TDialogCase& d) { return name == d.Name; });
+    ASSERT_NE(c, std::end(DialogCases));
+    TWindowSetup setup;
+    setup.SettingsPath = CorePath(folder + "/config/vellimor.dat");
+    setup.Arguments = {CorePath(folder + "/src")};
+    setup.HomeFolder = CorePath(folder);
+    platform::InstallInterruptHandler("", 130);
+    TForm1 form(std::move(setup));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.ShowDestination(
+        {c->DestMode, c->CollisionMode, c->DestFolder ? CorePath(folder + "/out") : "", ""});
+    QTimer watch;
+    bool asked = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || asked)
+            return;
+        if (box->text().startsWith(QString::fromUtf8(c->Text))) {
+            asked = true;
+            std::ofstream(U8(CorePath(folder + "/asked")));
+        } else {
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    watch.start(10);
+    QTimer::singleShot(0, &form, [&] {
+        QTest::mouseClick(c->ClearList ? form.ButtonC : form.Button3, Qt::LeftButton);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
+    std::cout << StatusPrefix << form.StatusBar1->currentMessage().toStdString() << std::endl;
+    std::cout << "dialog open: " << (QApplication::activeModalWidget() != nullptr) << std::endl;
+    std::cout << "sources listed: " << form.Model().Sources().Count() << std::endl;
 }
 
 class TStopSignals : public TFormFixture {
@@ -161,6 +231,47 @@ TEST_F(TStopSignals, ARunFinishesTheFileInHandStopsAndCloses) {
         EXPECT_TRUE(std::filesystem::exists(Dir / "config" / "vellimor.dat"));
         // The held save was finished, not abandoned.
         EXPECT_FALSE(Names(Dir / "out").empty());
+        ExpectNothingHalfDone();
+    }
+}
+
+// A stop signal while the window waits in a question or a message ends it
+// at once as answered No: the run it would have started does not start,
+// and the window closes with its settings written as for a stop without a
+// question (before, the stop waited until someone answered).
+TEST_F(TStopSignals, AStopInADialogEndsItAndClosesAtOnce) {
+    const int stops[] = {SIGTERM, SIGHUP, SIGINT, SIGTERM};
+    for (std::size_t i = 0; i < std::size(DialogCases); ++i) {
+        const TDialogCase& c = DialogCases[i];
+        SCOPED_TRACE(c.Name);
+        for (const char* folder : {"src", "out", "config", "asked", "tmp"})
+            std::filesystem::remove_all(Dir / folder);
+        std::filesystem::create_directories(Dir / "out");
+        CopyExamples("src");
+        QProcess child;
+        QProcessEnvironment env = Environment();
+        env.insert(ChildFolderVariable, Path(""));
+        env.insert(ChildDialogVariable, QString::fromUtf8(c.Name));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=TStopSignalChild.WaitsInADialogUntilTheWindowCloses"});
+        ASSERT_TRUE(child.waitForStarted());
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(Dir / "asked"); }, child))
+            << "the dialog did not open";
+        ::kill(pid_t(child.processId()), stops[i]);
+        const bool ended = child.waitForFinished(15000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "the window waited in its dialog";
+        const std::string out = child.readAllStandardOutput().toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << out;
+        EXPECT_NE(out.find("dialog open: 0"), std::string::npos) << out;
+        // The list was not cleared, nothing was converted.
+        EXPECT_NE(out.find("sources listed: 4"), std::string::npos) << out;
+        EXPECT_TRUE(Names(Dir / "out").empty());
+        EXPECT_TRUE(std::filesystem::exists(Dir / "config" / "vellimor.dat"));
         ExpectNothingHalfDone();
     }
 }

@@ -146,7 +146,11 @@ class TRecordingView : public TWindowView {
             OnAsk(Questions.back());
         return kind == TAskKind::Warning ? AnswerWarnings : AnswerQuestions;
     }
-    void Tell(const std::string& text) override { Messages.push_back(text); }
+    void Tell(const std::string& text) override {
+        Messages.push_back(text);
+        if (OnTell)
+            OnTell(text);
+    }
     std::vector<std::string> ChooseFiles(const std::string& title, const std::string& folder,
                                          const std::string& filterName,
                                          const std::string& pattern) override {
@@ -158,6 +162,7 @@ class TRecordingView : public TWindowView {
         return FolderToChoose;
     }
 
+    void CancelDialog() override { ++Cancels; }
     void ShowEntry(const TEntryContent& content) override { EntryViews.push_back(content); }
     void Close() override {
         ++Closes;
@@ -174,7 +179,7 @@ class TRecordingView : public TWindowView {
     bool AnswerWarnings = true;
     std::vector<std::string> FilesToChoose;
     std::string FolderToChoose;
-    std::function<void(const std::string&)> OnLogLine, OnStatus;
+    std::function<void(const std::string&)> OnLogLine, OnStatus, OnTell;
     std::function<void(const TAsked&)> OnAsk;
 
     // What the model told.
@@ -195,6 +200,7 @@ class TRecordingView : public TWindowView {
     std::vector<std::string> Messages;
     std::vector<TDialogCall> Dialogs;
     std::vector<TEntryContent> EntryViews;
+    int Cancels = 0; // dialogs the model ended
     int Closes = 0;
     bool ClosedNow = false; // what the model answered the close after a run
 

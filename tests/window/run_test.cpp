@@ -320,6 +320,68 @@ TEST_F(TWindowRun, ClosingDuringARunAsksAndClosesOnceTheFilesInHandAreDone) {
     }
 }
 
+// A stop signal or the session's end while the window waits in a dialog
+// takes effect at once: the dialog is ended as cancelled, whatever the view
+// would have answered, no further one is shown, a run it would have started
+// does not start, and the window closes with its settings written.
+TEST_F(TWindowRun, AStopWhileADialogIsOpenEndsItAsCancelledAndCloses) {
+    struct Case {
+        const char* Name;
+        int DestMode, CollisionMode; // of the run; -1: no run, the clear-list question
+        bool DestFolder;             // the destination folder is filled in
+        std::string Dialog;          // the question or message the stop comes in
+    };
+    const Case cases[] = {
+        {"start question", 1, 1, true, "変換開始します。よろしいですか？"},
+        {"in-place warning", 0, 0, false, "変換元と変換先が同じで上書き指定となっており、"},
+        {"settings message", 1, 1, false, "変換先フォルダの入力・指定を行って下さい。"},
+        {"clear-list question", -1, 1, true, "変換元ファイル一覧を全て解除します。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(Dir / "config");
+        std::filesystem::remove_all(Dir / "src");
+        std::filesystem::remove_all(Dir / "out");
+        const std::vector<std::string> sources = CopyExamples("src");
+        TWindowModel& m = Open(sources);
+        std::filesystem::create_directories(Dir / "out");
+        View->Controls = {c.DestMode < 0 ? 1 : c.DestMode, c.CollisionMode,
+                          c.DestFolder ? Path("out") : "", ""};
+        const std::string work = m.ImageFolder();
+        int stops = 0;
+        auto stopIn = [&](const std::string& text) {
+            if (!StartsWith(text, c.Dialog))
+                return;
+            ++stops;
+            // As the stop signal's poll and the session's end do.
+            if (m.StopWithoutAsking())
+                View->Close();
+        };
+        View->OnAsk = [&](const TAsked& asked) { stopIn(asked.Text); };
+        View->OnTell = stopIn;
+        if (c.DestMode < 0) {
+            m.ButtonCClick();
+            EXPECT_EQ(m.Sources().Count(), 4) << "the list was cleared";
+        } else {
+            m.Button3Click();
+            ASSERT_TRUE(View->RunToEnd());
+        }
+        ASSERT_EQ(stops, 1);
+        EXPECT_EQ(View->Cancels, 1);
+        // Nothing was asked after the stop, nothing converted or logged.
+        EXPECT_EQ(View->Questions.size() + View->Messages.size(), c.DestMode == 0 ? 2u : 1u);
+        EXPECT_TRUE(View->Log.empty());
+        EXPECT_TRUE(Names(Dir / "out").empty());
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            EXPECT_EQ(ReadFileBytes(U8(sources[i])),
+                      ReadFileBytes(SourceDir() / "examples" / ExampleNames[i]));
+        EXPECT_EQ(View->Closes, 1);
+        EXPECT_TRUE(View->ClosedNow);
+        EXPECT_TRUE(std::filesystem::exists(U8(SettingsPath())));
+        EXPECT_FALSE(std::filesystem::exists(U8(work)));
+    }
+}
+
 TEST_F(TWindowRun, AWindowDestroyedDuringARunAnswersItsQuestionsNoAndStopsIt) {
     const std::vector<std::string> sources = CopyExamples("src");
     // The start question is still waiting for the window's thread: it is

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -370,6 +371,16 @@ std::vector<std::string> TForm1::ChooseFiles(const std::string& title, const std
 
 std::string TForm1::ChooseFolder(const std::string& title, const std::string& folder) {
     return CorePath(Dialogs->PickFolder(this, Q(title), Q(folder)));
+}
+
+void TForm1::CancelDialog() {
+    // The dialogs open over the window, the topmost first; each returns
+    // from its exec once this call is back in its loop.
+    while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        dialog->reject();
+        if (QApplication::activeModalWidget() == dialog)
+            break;
+    }
 }
 
 void TForm1::ShowEntry(const TEntryContent& content) {

@@ -1,6 +1,8 @@
 #include "gui/win32/mainwindow.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "gui/win32/messageloop.h"
 #include "gui/win32/windowclass.h"
@@ -36,6 +38,17 @@ BOOL CALLBACK AddScreen(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
         screens.insert(screens.begin(), area);
     else
         screens.push_back(area);
+    return TRUE;
+}
+
+// Ends a dialog of the window's thread that the window owns: a message box
+// as if No were pressed (an OK box takes it as OK), any other as cancelled.
+BOOL CALLBACK EndOwnedDialog(HWND window, LPARAM owner) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(window, name, int(std::size(name)));
+    if (std::wstring_view(name) == L"#32770" &&
+        ::GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner))
+        ::EndDialog(window, ::GetDlgItem(window, IDNO) ? IDNO : IDCANCEL);
     return TRUE;
 }
 
@@ -274,8 +287,13 @@ void TMainWindow::OnClose() {
 }
 
 bool TMainWindow::OnQueryEndSession() {
-    // During a run the session waits: the run stops after the files in hand,
-    // and the window closes (ending the program) once it has stopped.
+    // Without a run the session may end, and its end closes the window; the
+    // end may still be cancelled, so a question open stays open till then.
+    // During a run the session waits: the run stops after the files in hand
+    // (a question open is ended as answered No), and the window closes
+    // (ending the program) once it has stopped.
+    if (!Model().Running())
+        return true;
     if (Model().StopWithoutAsking())
         return true;
     // What the system shows while the window holds the session's end back.
@@ -500,6 +518,11 @@ std::vector<std::string> TMainWindow::ChooseFiles(const std::string& title,
 
 std::string TMainWindow::ChooseFolder(const std::string& title, const std::string& folder) {
     return Utf8FromWide(Dialogs.ChooseFolder(Handle(), WideFromUtf8(title), WideFromUtf8(folder)));
+}
+
+void TMainWindow::CancelDialog() {
+    // The message box's or dialog's own loop returns once this call is back in it.
+    ::EnumThreadWindows(::GetCurrentThreadId(), EndOwnedDialog, reinterpret_cast<LPARAM>(Handle()));
 }
 
 void TMainWindow::ShowEntry(const TEntryContent& content) {

@@ -81,6 +81,7 @@ class TMainWindow final : public TWindowView {
                                          const std::string& filterName,
                                          const std::string& pattern) override;
     std::string ChooseFolder(const std::string& title, const std::string& folder) override;
+    void CancelDialog() override;
     void ShowEntry(const TEntryContent& content) override;
     void Close() override;
 
