@@ -4,33 +4,12 @@
 
 #include "gui/win32/dialogs.h"
 #include "support/testsupport.h"
+#include "win32/windowfixture.h"
 
 namespace vellimor::test {
 namespace {
 
 using namespace vellimor::win32;
-
-// The message box this thread shows, once it shows.
-HWND WaitForMessageBox(DWORD thread) {
-    for (int i = 0; i < 1000; ++i) {
-        HWND found = nullptr;
-        ::EnumThreadWindows(
-            thread,
-            [](HWND w, LPARAM out) {
-                wchar_t name[16] = {};
-                ::GetClassNameW(w, name, 16);
-                if (std::wstring(name) != L"#32770" || !::IsWindowVisible(w))
-                    return TRUE;
-                *reinterpret_cast<HWND*>(out) = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        if (found)
-            return found;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return nullptr;
-}
 
 TEST(TWin32Dialogs, EnterPressesTheDefaultButtonOfAQuestion) {
     struct Case {

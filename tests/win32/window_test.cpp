@@ -3,6 +3,7 @@
 // and questions reach the controls; Esc, closing and the session's end reach
 // a run in hand; the settings file fills the controls and takes them back.
 #include <algorithm>
+#include <thread>
 
 #include "platform/utf8path.h"
 #include "win32/windowfixture.h"
@@ -260,11 +261,10 @@ TEST_F(TWin32Window, TheSessionsEndWaitsForTheRunToStopAndClosesTheWindow) {
         }
         EXPECT_EQ(w.Handle(), nullptr);
         EXPECT_FALSE(w.Model().Running());
-        // No question about stopping: the session's end does not wait for one.
-        if (c.Run) {
-            ASSERT_EQ(Dialogs.Questions.size(), 1u);
-            EXPECT_EQ(Dialogs.Questions[0].Text, "変換開始します。よろしいですか？");
-        }
+        // No question at all: the session's end came before the run's start
+        // question was shown, and none is shown once a stop has come (nor
+        // one about stopping).
+        EXPECT_TRUE(Dialogs.Questions.empty());
         EXPECT_TRUE(fs::exists(SettingsPath()));
         EXPECT_FALSE(fs::exists(platform::PathFromUtf8(work)));
         // The run stopped before its first file: the sources are as they were.
@@ -272,6 +272,91 @@ TEST_F(TWin32Window, TheSessionsEndWaitsForTheRunToStopAndClosesTheWindow) {
             EXPECT_EQ(ReadFileBytes(source),
                       ReadFileBytes(SourceDir() / "examples" / source.filename()));
         EXPECT_EQ(Names(Dir / "src").size(), sources.size());
+    }
+}
+
+// The session's end while the window waits in one of the system's message
+// boxes, sent from another thread as the system sends it: the box is ended
+// as answered No at once, the run it would have started does not start and
+// the window closes with its settings written. During a run the query holds
+// the end back and the window closes once the run has stopped; the end
+// alone (inside the box's loop) returns only once the window has closed.
+// Without a run the query lets the session end, leaving the box to its end.
+TEST_F(TWin32Window, TheSessionsEndInAQuestionEndsItAsNoAndCloses) {
+    struct Case {
+        const char* Question; // the start of the box's text
+        bool InPlace, Clear;  // an in-place overwrite run; the clear-list question
+        bool Query, End;      // the messages sent while it is open
+    };
+    const Case cases[] = {
+        {"変換開始します。", false, false, true, false},
+        {"変換元と変換先が同じで上書き指定", true, false, false, true},
+        {"変換元と変換先が同じで上書き指定", true, false, true, true},
+        {"変換元ファイル一覧を全て解除します。", false, true, true, true},
+    };
+    TSystemDialogs system;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Question) + std::to_string(c.Query) + std::to_string(c.End));
+        fs::remove_all(SettingsPath().parent_path());
+        fs::remove_all(Dir / "src");
+        fs::remove_all(Dir / "out");
+        fs::create_directories(Dir / "out");
+        const std::vector<fs::path> sources = CopyExamples("src");
+        TMainWindow& w = Open(sources, &system);
+        const HWND window = w.Handle();
+        const std::string work = w.Model().ImageFolder();
+        w.ShowDestination(
+            {c.InPlace ? 0 : 1, c.InPlace ? 0 : 1, c.InPlace ? "" : U(Dir / "out"), ""});
+        const DWORD thread = ::GetCurrentThreadId();
+        LRESULT query = -1;
+        bool closedByEnd = false, stuck = false;
+        std::string shown;
+        std::thread session([&] {
+            HWND box = WaitForMessageBox(thread);
+            // The start question comes first and is answered Yes.
+            if (box && c.InPlace) {
+                ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(box, IDYES)));
+                box = WaitForMessageBox(thread, box);
+            }
+            if (!box)
+                return;
+            shown = MessageBoxText(box);
+            if (c.Query)
+                query = ::SendMessageW(window, WM_QUERYENDSESSION, 0, 0);
+            if (c.End) {
+                ::SendMessageW(window, WM_ENDSESSION, TRUE, 0);
+                closedByEnd = !::IsWindow(window);
+            }
+            for (int i = 0; i < 1000 && ::IsWindow(box) && ::IsWindowVisible(box); ++i)
+                ::Sleep(10);
+            // Left open: answered No by hand, so that the test ends.
+            if (::IsWindow(box) && ::IsWindowVisible(box)) {
+                stuck = true;
+                ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(box, IDNO)));
+            }
+        });
+        Press(c.Clear ? TControlId::ButtonC : TControlId::Button3);
+        const bool closed = PumpUntil([&] { return w.Handle() == nullptr; }, 20000);
+        session.join();
+        EXPECT_NE(shown.find(c.Question), std::string::npos) << shown;
+        EXPECT_FALSE(stuck) << "the box stayed open";
+        ASSERT_TRUE(closed);
+        if (c.Query) {
+            EXPECT_EQ(query, c.Clear ? TRUE : FALSE);
+        }
+        if (c.End) {
+            EXPECT_TRUE(closedByEnd);
+        }
+        EXPECT_FALSE(w.Model().Running());
+        EXPECT_EQ(w.Model().Sources().Count(), 4);
+        EXPECT_TRUE(fs::exists(SettingsPath()));
+        EXPECT_FALSE(fs::exists(platform::PathFromUtf8(work)));
+        EXPECT_TRUE(Names(Dir / "out").empty());
+        for (const fs::path& source : sources)
+            EXPECT_EQ(ReadFileBytes(source),
+                      ReadFileBytes(SourceDir() / "examples" / source.filename()));
     }
 }
 

@@ -98,14 +98,45 @@ POINT RowCentre(HWND list, int row) {
     return {r.left + 4, (r.top + r.bottom) / 2};
 }
 
-TMainWindow& TWin32WindowTest::Open(const std::vector<fs::path>& arguments) {
+HWND WaitForMessageBox(DWORD thread, HWND other) {
+    struct TSearch {
+        HWND Other, Found = nullptr;
+    } search{other};
+    for (int i = 0; i < 1000 && !search.Found; ++i) {
+        ::EnumThreadWindows(
+            thread,
+            [](HWND w, LPARAM out) {
+                auto& s = *reinterpret_cast<TSearch*>(out);
+                wchar_t name[16] = {};
+                ::GetClassNameW(w, name, 16);
+                if (std::wstring(name) != L"#32770" || !::IsWindowVisible(w) || w == s.Other)
+                    return TRUE;
+                s.Found = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (!search.Found)
+            ::Sleep(10);
+    }
+    return search.Found;
+}
+
+std::string MessageBoxText(HWND box) {
+    std::string text;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        text += TextOf(child);
+    return text;
+}
+
+TMainWindow& TWin32WindowTest::Open(const std::vector<fs::path>& arguments,
+                                    win32::TDialogs* dialogs) {
     TWindowSetup setup;
     setup.SettingsPath = platform::Utf8FromPath(SettingsPath());
     for (const fs::path& p : arguments)
         setup.Arguments.push_back(platform::Utf8FromPath(p));
     setup.HomeFolder = platform::Utf8FromPath(Dir.Path());
     Window.reset();
-    Window = std::make_unique<TMainWindow>(setup, Dialogs);
+    Window = std::make_unique<TMainWindow>(setup, dialogs ? *dialogs : Dialogs);
     EXPECT_NE(Window->Handle(), nullptr);
     Window->Show();
     Pump(50);

@@ -46,13 +46,20 @@ void Click(HWND window, POINT at);
 void DoubleClick(HWND window, POINT at);
 // The middle of a list box's row, in its client coordinates.
 POINT RowCentre(HWND list, int row);
+// The visible message box or dialog of thread once it shows (but other, a
+// box already seen), waiting up to about ten seconds; null if none showed.
+HWND WaitForMessageBox(DWORD thread, HWND other = nullptr);
+// The texts of a message box's controls, one after the other.
+std::string MessageBoxText(HWND box);
 // Runs the thread's messages, as window's message loop does, for about milliseconds.
 void PumpMessages(win32::TMainWindow& window, int milliseconds);
 
 class TWin32WindowTest : public ::testing::Test {
   protected:
-    // Creates and shows a window started with arguments (absolute paths).
-    win32::TMainWindow& Open(const std::vector<std::filesystem::path>& arguments = {});
+    // Creates and shows a window started with arguments (absolute paths),
+    // its dialogs answered by the test unless others are given.
+    win32::TMainWindow& Open(const std::vector<std::filesystem::path>& arguments = {},
+                             win32::TDialogs* dialogs = nullptr);
     // Runs the thread's messages for about milliseconds.
     void Pump(int milliseconds);
     // Runs messages until done answers true; false after timeout.

@@ -323,6 +323,10 @@ void TMainWindow::OnEndSession(bool ending) {
     }
     if (Window.Get())
         OnClose();
+    // A message box ended below this call (the end came inside its loop)
+    // sees its end at its next message; the loop above may have taken the
+    // one its ending posted.
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 bool TMainWindow::OnSetCursor(HWND over, int hitTest) {
