@@ -161,6 +161,30 @@ TEST_F(TTerminal, CtrlCAtAQuestionAnswersNoAndSaysSo) {
     }
 }
 
+// SIGTERM or SIGHUP while the terminal question waits (the terminal closed,
+// the session ending) ends the program as an interrupt, the question
+// answered No: nothing is converted or written, in place or into a folder.
+TEST_F(TTerminal, AStopSignalAtAQuestionEndsTheRunWritingNothing) {
+    Copies(test::SmallDrawing(), 1);
+    const fs::path source = Deep / "d0686.jww";
+    const auto before = test::ReadFileBytes(source);
+    for (int sig : {SIGTERM, SIGHUP}) {
+        for (bool inPlace : {false, true}) {
+            SCOPED_TRACE(std::to_string(sig) + (inPlace ? " in place" : " into a folder"));
+            TVellimorProcess p(
+                inPlace ? std::vector<std::string>{"--on-existing=bak", Deep.string()} : Args(),
+                Options());
+            ASSERT_TRUE(p.WaitForOutput("よろしいですか？ [y/N] ")) << p.Out;
+            p.Signal(sig);
+            EXPECT_EQ(p.Finish(), 130);
+            EXPECT_FALSE(Contains(p.Out, "変換開始：")) << p.Out;
+            EXPECT_TRUE(fs::is_empty(Dir / "out"));
+            EXPECT_EQ(test::Names(Deep), std::vector<std::string>{"d0686.jww"});
+            EXPECT_EQ(test::ReadFileBytes(source), before);
+        }
+    }
+}
+
 TEST_F(TTerminal, ASecondCtrlCClearsTheProgressLineAndEndsWithANewline) {
     // Held for good at the first save, its progress line on the terminal.
     Copies(test::SmallDrawing(), 3);
