@@ -12,6 +12,7 @@
 #include "cli/usageerror.h"
 #include "document/jwwdata.h"
 #include "messages/messages.h"
+#include "platform/faultinjection.h"
 #include "platform/filestatus.h"
 #include "platform/folder.h"
 #include "platform/lasterror.h"
@@ -37,6 +38,8 @@ void ReportEmptyFolders(const TEntryList& list) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Only the tests that run this program with a call failing set it.
+    platform::ArmFaultFromEnvironment();
     SetLanguage(UserLanguage());
     TCliOptions options = ParseOptions(platform::ProgramArguments(argc, argv));
     if (int status = AnswerBeforeWork("vellimor", options.Error, options.Help,

@@ -3,7 +3,13 @@
 
 #include "platform/faultinjection.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/process.h"
 
 namespace vellimor::platform {
 
@@ -18,6 +24,26 @@ std::atomic<long> At{0};
 TFaultKind Kind = TFaultKind::NoSpace;
 std::mutex RecordMutex;
 TFaultRecord Record;
+
+// The kinds as VELLIMOR_TEST_FAULT names them, in the order of TFaultKind.
+constexpr const char* KindTokens[FaultKindCount] = {
+    "nospace", "io", "denied", "vanished", "renamerefused", "nomemory"};
+
+// Where the record of a mode armed from the environment goes at exit.
+std::string& RecordPath() {
+    static std::string path;
+    return path;
+}
+
+void WriteRecordAtExit() {
+    const TFaultRecord r = DisarmFaults();
+    // Past the layer: the record itself must not meet a fault.
+    if (std::FILE* file = std::fopen(RecordPath().c_str(), "w")) {
+        std::fprintf(file, "%ld %d %d %s\n", r.Calls, int(r.Reached), int(r.Injected),
+                     FaultCallName(r.CallAt));
+        std::fclose(file);
+    }
+}
 
 } // namespace
 
@@ -76,6 +102,35 @@ TFaultRecord DisarmFaults() {
     std::lock_guard lock(RecordMutex);
     Record.Calls = Calls.load();
     return Record;
+}
+
+void ArmFaultFromEnvironment() {
+    static bool read = false;
+    if (read)
+        return;
+    read = true;
+    const std::optional<std::string> text = EnvironmentVariable("VELLIMOR_TEST_FAULT");
+    if (!text)
+        return;
+    const std::size_t first = text->find(':');
+    const std::size_t second = first == std::string::npos ? first : text->find(':', first + 1);
+    if (second == std::string::npos || second + 1 == text->size())
+        return;
+    const std::string token = text->substr(first + 1, second - first - 1);
+    int kind = 0;
+    while (kind < FaultKindCount && token != KindTokens[kind])
+        ++kind;
+    long n = 0;
+    try {
+        n = std::stol(text->substr(0, first));
+    } catch (...) {
+        return;
+    }
+    if (kind == FaultKindCount || n <= 0)
+        return;
+    RecordPath() = text->substr(second + 1);
+    std::atexit(WriteRecordAtExit);
+    ArmFault(n, TFaultKind(kind));
 }
 
 bool detail::FaultAtThisCall(TFaultCall call, TFaultKind& kind) {

@@ -57,6 +57,16 @@ struct TFaultRecord {
 // Disarms the mode and answers what it saw.
 TFaultRecord DisarmFaults();
 
+// For the tests that run the real programs, test-only: arms the mode from
+// the environment variable VELLIMOR_TEST_FAULT=N:KIND:RECORD, which only
+// tests set, read once at the program's start: the N-th fallible call from
+// then on fails with KIND (nospace, io, denied, vanished, renamerefused or
+// nomemory), and when the program exits normally (not at a forced exit) the
+// file RECORD receives what the mode saw, one line "CALLS REACHED INJECTED
+// CALL" (the counts, 0 or 1, and the call's name). Without the variable, or
+// with a text of any other form, it does nothing.
+void ArmFaultFromEnvironment();
+
 namespace detail {
 extern std::atomic<bool> FaultsArmed;
 bool FaultAtThisCall(TFaultCall call, TFaultKind& kind);
