@@ -8,6 +8,7 @@
 // folder), and the log and the counters say what failed.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -343,9 +344,11 @@ TEST(FaultInjection, EveryCallFailingInTurnLosesNothingAndLeavesNothingBehind) {
     int runs = 0;
 #ifdef _WIN32
     // A run takes some 40 ms under Wine: the Windows suite fails every
-    // fourth call, one entry after the other only.
+    // fourth call, one entry after the other only, unless the whole matrix
+    // is asked for (VELLIMOR_TEST_FULL_MATRIX=1, some minutes, not in CI).
+    const char* full = std::getenv("VELLIMOR_TEST_FULL_MATRIX");
     const std::vector<int> jobCounts = {1};
-    const long stride = 4;
+    const long stride = full && std::string(full) == "1" ? 1 : 4;
 #else
     const std::vector<int> jobCounts = {1, 3};
     const long stride = 1;
