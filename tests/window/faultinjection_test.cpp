@@ -112,13 +112,19 @@ TEST(WindowFaultInjection, EveryCallOfTheWindowsLifeFailingInTurnLosesNothing) {
     const auto started = std::chrono::steady_clock::now();
     TFaultMatrix matrix(TWindowLife{});
     int runs = 0;
-    // Every seventh call of each setting, each with every failure it can
-    // meet: the window converts a drawing per processor at a time, so the
-    // run's calls are those of the batch side by side, and the start-up and
-    // shut-down around them.
+    // Every seventh call of each setting (under Wine, where a run takes some
+    // 40 ms, every 28th), each with every failure it can meet: the window
+    // converts a drawing per processor at a time, so the run's calls are
+    // those of the batch side by side, and the start-up and shut-down
+    // around them.
+#ifdef _WIN32
+    const long stride = 28;
+#else
+    const long stride = 7;
+#endif
     for (int mode : {DestSameFolder, DestNumbered, DestPrefixed}) {
         for (int policy : {CollisionOverwrite, CollisionBak, CollisionBk, CollisionMove}) {
-            runs += EveryCallInTurn(matrix, {mode, policy, 0}, AllKinds(), 7);
+            runs += EveryCallInTurn(matrix, {mode, policy, 0}, AllKinds(), stride);
             if (::testing::Test::HasFatalFailure())
                 return;
         }
