@@ -171,10 +171,11 @@ TEST_F(TTerminal, AStopSignalAtAQuestionEndsTheRunWritingNothing) {
     for (int sig : {SIGTERM, SIGHUP}) {
         for (bool inPlace : {false, true}) {
             SCOPED_TRACE(std::to_string(sig) + (inPlace ? " in place" : " into a folder"));
+            TChildOptions o = Options();
+            o.Lang = "ja_JP.UTF-8";
             TVellimorProcess p(
-                inPlace ? std::vector<std::string>{"--on-existing=bak", Deep.string()} : Args(),
-                Options());
-            ASSERT_TRUE(p.WaitForOutput("よろしいですか？ [y/N] ")) << p.Out;
+                inPlace ? std::vector<std::string>{"--on-existing=bak", Deep.string()} : Args(), o);
+            ASSERT_TRUE(p.WaitForOutput("よろしいですか？ [y：はい／N：いいえ] ")) << p.Out;
             p.Signal(sig);
             EXPECT_EQ(p.Finish(), 130);
             EXPECT_FALSE(Contains(p.Out, "変換開始：")) << p.Out;
