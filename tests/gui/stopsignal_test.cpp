@@ -95,7 +95,7 @@ TEST(TStopSignalChild, WaitsInADialogUntilTheWindowCloses) {
     setup.Arguments = {CorePath(folder + "/src")};
     setup.HomeFolder = CorePath(folder);
     platform::InstallInterruptHandler("", 130);
-    TLanguageEnvironment japanese("ja_JP.UTF-8"); // the texts the cases name
+    const TLanguageScope japanese(TLanguage::Japanese); // the texts the cases name
     TForm1 form(std::move(setup));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
