@@ -12,7 +12,7 @@ enum class TEntryProblem {
     Missing,         // no regular file is there
     NotJwwExtension, // the extension is not ".JWW" in any letter case
     NotJwwFile,      // the file does not begin with the JWW signature
-    Unreadable,      // the file could not be opened or read
+    Unreadable,      // the file could not be looked at, opened or read
 };
 
 // Checks entry (a full path): a name, a file, the extension, the signature.

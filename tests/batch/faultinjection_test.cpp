@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/entrycheck.h"
 #include "batch/faultmatrix.h"
 
 namespace vellimor::test {
@@ -105,6 +106,28 @@ TEST(FaultInjection, ALookThatFailsInTheRotationLosesNoGeneration) {
 // A read that fails in the middle of a drawing larger than one buffer was
 // once taken for the drawing's end: the drawing was saved as partly read,
 // and with overwrite in place a portion of it replaced the whole.
+TEST(FaultInjection, ALookAtTheSourceThatFailsIsNoMissingFile) {
+    test::TempDir dir;
+    const std::string drawing = S(dir / "p.jww");
+    test::WriteFileBytes(drawing, test::ReadFileBytes(test::LargeDrawing()));
+    const std::string missing = S(dir / "gone.jww");
+    for (TFaultKind kind : {TFaultKind::IoError, TFaultKind::PermissionDenied}) {
+        SCOPED_TRACE(platform::FaultKindName(kind));
+        std::string error;
+        // The first call of the check looks at the path.
+        platform::ArmFault(1, kind);
+        const TEntryProblem there = CheckSourceEntry(drawing, &error);
+        platform::TFaultRecord record = platform::DisarmFaults();
+        ASSERT_TRUE(record.Injected);
+        EXPECT_EQ(there, TEntryProblem::Unreadable) << "a drawing that is there is not missing";
+        EXPECT_FALSE(error.empty());
+        platform::ArmFault(1, kind);
+        EXPECT_EQ(CheckSourceEntry(missing), TEntryProblem::Missing);
+        record = platform::DisarmFaults();
+        EXPECT_TRUE(record.Injected);
+    }
+}
+
 TEST(FaultInjection, AReadThatFailsMidwayNeverSavesAPortionOfTheDrawing) {
     test::TempDir dir;
     const TBytes original = test::ReadFileBytes(test::LargeDrawing());
