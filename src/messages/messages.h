@@ -37,7 +37,7 @@ enum class TMessage : int {
     DestFolderNeedsMode,
     MoveFolderNeedsMove,
     BadMemoryLimit,          // {1} the largest value, {2} value
-    AnsweredNo,              // Ctrl-C at a question
+    AnsweredNo,              // a stop (Ctrl-C, a stop signal) at a question
     StoppingBeforeFirstFile, // the first Ctrl-C before the run takes up a file
     StoppingAfterFile,       // the first Ctrl-C during the run
     StoppedAtOnce,           // the second Ctrl-C

@@ -152,8 +152,8 @@ TEST_F(TTerminal, CtrlCAtAQuestionAnswersNoAndSaysSo) {
             << p.Out;
         p.Type("\x03");
         EXPECT_EQ(p.Finish(), 130);
-        EXPECT_TRUE(Contains(p.Out, japanese ? "（Ctrl-C: 「いいえ」と答えました）\r\n"
-                                             : "(Ctrl-C: answered no)\r\n"))
+        EXPECT_TRUE(Contains(p.Out, japanese ? "（中止：「いいえ」と答えました）\r\n"
+                                             : "(stopped: answered no)\r\n"))
             << p.Out;
         EXPECT_FALSE(Contains(p.Out, "stopping")) << p.Out;
         EXPECT_FALSE(Contains(p.Out, japanese ? "変換開始：" : "Conversion started")) << p.Out;
