@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "geometry/atan2.h"
 #include "geometry/constants.h"
 #include "geometry/sincos.h"
 
@@ -112,7 +113,7 @@ double VectorAngle(double dx, double dy) {
     constexpr long double Tiny = 1e-14L;
     if (fabsl(dx) < Tiny && fabsl(dy) < Tiny)
         return 0;
-    const double a = double(atan2l(dy, dx));
+    const double a = double(ExtendedAtan2(dy, dx));
     if (a >= 0)
         return a;
     return double(a + TwoPi);

@@ -13,6 +13,7 @@
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
 #include "document/settingstexts.h"
+#include "geometry/atan2.h"
 #include "geometry/sincos.h"
 #include "messages/messages.h"
 #include "text/jwwtext.h"
@@ -227,14 +228,14 @@ void TSceneMaker::MeasureView() {
 void TSceneMaker::AddText(const TEntJwwMoji& t, bool dimension) {
     const double dx = t.EndX - t.StartX, dy = t.EndY - t.StartY;
     // hypot and atan2 answer differently in their last bits on different
-    // systems; the extended square root is exact to the rounding and atan2l
-    // is the processor's FPATAN with glibc and with the MinGW runtime alike.
+    // systems; the extended square root is exact to the rounding and the
+    // geometry's own atan2 is correctly rounded.
     const double length =
         double(sqrtl(static_cast<long double>(dx) * dx + static_cast<long double>(dy) * dy));
     const double height = IsVertical(t) ? t.SizeX : t.SizeY;
     if (!Finite({t.StartX, t.StartY, length, height}) || height <= 0 || t.Text.IsEmpty())
         return;
-    const double angle = length > 0 ? double(atan2l(dy, dx)) * 180 / Pi : t.Angle;
+    const double angle = length > 0 ? double(ExtendedAtan2(dy, dx)) * 180 / Pi : t.Angle;
     TSceneText& text = Scene.Texts.emplace_back();
     text.Position = {t.StartX, t.StartY};
     text.Height = height;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/atan2.h"
+
 namespace vellimor {
 
 namespace {
@@ -77,11 +79,11 @@ void AppendArc(const TSceneArc& arc, const TSceneFit& fit, bool withStart,
     double step = std::numbers::pi / 4;
     if (pixels > ArcTolerance) {
         // 2 acos(1 - e) as 2 atan2(sqrt(e (2 - e)), 1 - e) in extended
-        // precision: atan2l is the processor's FPATAN with glibc and with the
-        // MinGW runtime alike, where their acos answers differ in the last
-        // bits, and with them the number of chords.
+        // precision with the geometry's own correctly rounded atan2: the C
+        // libraries' acos answers differ in the last bits, and with them the
+        // number of chords.
         const long double e = static_cast<long double>(ArcTolerance) / pixels;
-        step = std::min(step, 2 * double(atan2l(sqrtl(e * (2 - e)), 1 - e)));
+        step = std::min(step, 2 * double(ExtendedAtan2(sqrtl(e * (2 - e)), 1 - e)));
     }
     const int chords =
         int(std::clamp(std::ceil(std::fabs(sweep) / step), 1.0, double(MaxArcChords)));

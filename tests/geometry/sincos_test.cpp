@@ -5,140 +5,26 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
-#include <map>
 #include <random>
 #include <vector>
 
 #include "geometry/constants.h"
+#include "support/widereference.h"
 
 namespace vellimor {
 namespace {
 
-// The references: a slow, plain computation of its own, in 32-bit words of
-// fixed point (the least significant first, Fraction words of fraction), with
-// pi from Machin's formula, the reduction by a binary long division of the
-// whole argument and the Taylor series, so that it shares nothing with the
+// The reference: a slow, plain computation of its own in the fixed point of
+// widereference.h, with the reduction by a binary long division of the whole
+// argument and the Taylor series, so that it shares nothing with the
 // functions under test but the rounding rule.
-struct TFixed {
-    std::vector<uint32_t> W;
-};
-
-TFixed Zero(std::size_t words) {
-    return {std::vector<uint32_t>(words, 0)};
-}
-
-bool Less(const TFixed& a, const TFixed& b) {
-    for (std::size_t i = a.W.size(); i-- > 0;) {
-        if (a.W[i] != b.W[i])
-            return a.W[i] < b.W[i];
-    }
-    return false;
-}
-
-void AddTo(TFixed& a, const TFixed& b) {
-    uint64_t carry = 0;
-    for (std::size_t i = 0; i < a.W.size(); ++i) {
-        carry += uint64_t(a.W[i]) + b.W[i];
-        a.W[i] = uint32_t(carry);
-        carry >>= 32;
-    }
-}
-
-void SubtractFrom(TFixed& a, const TFixed& b) {
-    int64_t borrow = 0;
-    for (std::size_t i = 0; i < a.W.size(); ++i) {
-        int64_t d = int64_t(a.W[i]) - b.W[i] - borrow;
-        borrow = d < 0;
-        a.W[i] = uint32_t(d + (borrow << 32));
-    }
-}
-
-bool DivideBy(TFixed& a, uint32_t d) {
-    uint64_t rest = 0;
-    bool any = false;
-    for (std::size_t i = a.W.size(); i-- > 0;) {
-        const uint64_t cur = (rest << 32) | a.W[i];
-        a.W[i] = uint32_t(cur / d);
-        rest = cur % d;
-        any = any || a.W[i];
-    }
-    return any;
-}
-
-// a * b with fraction words of fraction, truncated.
-TFixed Times(const TFixed& a, const TFixed& b, std::size_t fraction) {
-    const std::size_t n = a.W.size();
-    std::vector<uint32_t> full(2 * n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        uint64_t carry = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            carry += uint64_t(a.W[i]) * b.W[j] + full[i + j];
-            full[i + j] = uint32_t(carry);
-            carry >>= 32;
-        }
-        full[i + n] = uint32_t(carry);
-    }
-    TFixed out = Zero(n);
-    for (std::size_t i = 0; i < n; ++i)
-        out.W[i] = full[i + fraction];
-    return out;
-}
-
-// atan(1/k) = sum (-1)^n / ((2n + 1) k^(2n + 1)).
-TFixed ArcTanOfInverse(uint32_t k, std::size_t words, std::size_t fraction) {
-    TFixed power = Zero(words), sum = Zero(words);
-    power.W[fraction] = 1;
-    DivideBy(power, k);
-    for (uint32_t n = 0;; ++n) {
-        TFixed term = power;
-        if (!DivideBy(term, 2 * n + 1))
-            break;
-        n % 2 ? SubtractFrom(sum, term) : AddTo(sum, term);
-        DivideBy(power, k);
-        DivideBy(power, k);
-    }
-    return sum;
-}
-
-// pi/4 = 4 atan(1/5) - atan(1/239).
-TFixed HalfPiFixed(std::size_t words, std::size_t fraction) {
-    const TFixed a = ArcTanOfInverse(5, words, fraction), b = ArcTanOfInverse(239, words, fraction);
-    TFixed quarter = a;
-    for (int i = 0; i < 3; ++i)
-        AddTo(quarter, a);
-    SubtractFrom(quarter, b);
-    AddTo(quarter, quarter);
-    return quarter;
-}
+using namespace widereference;
 
 // The exact sine or cosine of x rounded to bits (x finite and not zero):
 // x mod pi/2 by a long division bit by bit, then the series with 640 bits.
 struct TReference {
     long double Sin = 0, Cos = 0;
 };
-
-long double RoundedToBits(const TFixed& v, std::size_t fraction, int bits, bool negative) {
-    int top = int(v.W.size()) * 32 - 1;
-    auto bit = [&](int i) { return i >= 0 && ((v.W[std::size_t(i) / 32] >> (i % 32)) & 1); };
-    while (top >= 0 && !bit(top))
-        --top;
-    EXPECT_GE(top, bits + 80) << "the reference has too few bits";
-    uint64_t kept = 0;
-    for (int i = top; i > top - bits; --i)
-        kept = (kept << 1) | uint64_t(bit(i));
-    const int low = top - bits + 1;
-    // Below the kept bits: the half bit, then the bits the reference is sure
-    // of (its error stays far below the 60 lowest), which must not all be
-    // equal or the rounding would be in doubt.
-    bool anyOne = false, anyZero = false;
-    for (int i = low - 2; i > 60; --i)
-        (bit(i) ? anyOne : anyZero) = true;
-    EXPECT_TRUE(anyOne && anyZero) << "the reference cannot decide the rounding";
-    long double r = std::ldexp(static_cast<long double>(kept), low - int(fraction) * 32);
-    if (bit(low - 1))
-        r += std::ldexp(1.0L, low - int(fraction) * 32);
-    return negative ? -r : r;
-}
 
 TReference Reference(long double x, int bits) {
     int exponent;
@@ -149,11 +35,7 @@ TReference Reference(long double x, int bits) {
     // than the series needs.
     const std::size_t series = 20, fraction = std::size_t(std::max(0, s) + 64 + 1100) / 32 + series;
     const std::size_t words = fraction + 2;
-    static std::map<std::size_t, TFixed> halfPis;
-    auto found = halfPis.find(fraction);
-    if (found == halfPis.end())
-        found = halfPis.emplace(fraction, HalfPiFixed(words, fraction)).first;
-    const TFixed& halfPi = found->second;
+    const TFixed& halfPi = HalfPiOf(fraction);
     // The remainder r and the quotient's last two bits over the integer bits
     // of |x|, a long division, then its fraction added.
     TFixed r = Zero(words);
