@@ -423,7 +423,7 @@ bool ExactWith(const TProblem& p, int n, bool force, Real& out) {
         }
         std::memcpy(angle, rho, sizeof(u64) * std::size_t(n + 1));
         ShiftRight(angle, n + 1, s);
-        error = (error >> s) + 2;
+        error = (s < 64 ? error >> s : 0) + 2;
     } else {
         // delta = Y / X exactly from the integers: X = 64 B 2^D + k A, Y = 64
         // A - k B 2^D, B 2^D below 2^73 (r >= 2^-8, so D <= 8).

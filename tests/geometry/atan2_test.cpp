@@ -126,7 +126,7 @@ std::vector<std::pair<long double, long double>> Around(long double y, long doub
 // Quotients at and beside the table points k/64 and half way between them,
 // at 1 and beside it, at the bounds of the small quotients' series (2^-7)
 // and of the shortcut for the smallest (2^-69), the tiny and huge of both
-// formats.
+// formats; the exact path as well as the function.
 TEST(Atan2, RoundsTheExactValueToNearestOnHardArguments) {
     const long double up = 1e9L;
     std::vector<std::pair<long double, long double>> pairs;
@@ -155,7 +155,9 @@ TEST(Atan2, RoundsTheExactValueToNearestOnHardArguments) {
             // Below 2^-400 only the angles with an offset have a reference.
             if (std::fabs(y) < std::fabs(x) * 0x1p-400L && !std::signbit(x))
                 continue;
-            ExpectSameBits(ExtendedAtan2(y, x), ReferenceAtan2(y, x), y, x);
+            const long double reference = ReferenceAtan2(y, x);
+            ExpectSameBits(ExtendedAtan2(y, x), reference, y, x);
+            ExpectSameBits(atan2paths::Exact(y, x), reference, y, x);
         }
     }
 }
