@@ -23,15 +23,6 @@ struct TBindImageType {
 // size above 0) has its bytes in a work file.
 bool AllImagesKept(const std::vector<TBindImageType>& images);
 
-class TJwwData;
-
-// By image index: whether a save of doc writes the image. A live text of the
-// drawing or of a definition refers to the first image whose name begins
-// with the name it gives (ImageReferenceName); an image without bytes has
-// nothing to write. One whose bytes were not kept stays marked, so that the
-// writer fails instead of dropping it.
-std::vector<bool> ReferencedImages(const TJwwData& doc);
-
 class TBindImageStore {
   public:
     // A store without a work folder; one is made when the first image needs it.

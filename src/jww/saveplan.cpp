@@ -1,6 +1,7 @@
 #include "jww/saveplan.h"
 
 #include "document/jwwdata.h"
+#include "document/referencedimages.h"
 
 namespace vellimor {
 

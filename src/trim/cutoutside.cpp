@@ -14,6 +14,7 @@
 #include "document/boundimages.h"
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
+#include "document/referencedimages.h"
 #include "document/settingstexts.h"
 #include "messages/messages.h"
 #include "parallel/parallelfor.h"

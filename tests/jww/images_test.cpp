@@ -5,6 +5,7 @@
 #include "document/boundimages.h"
 #include "document/imagetext.h"
 #include "document/jwwdata.h"
+#include "document/referencedimages.h"
 #include "jww/bytestream.h"
 #include "jww/jwwfile.h"
 #include "jww/jwwstring.h"
