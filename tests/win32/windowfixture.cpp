@@ -148,7 +148,7 @@ void PumpMessages(TMainWindow& window, int milliseconds) {
     do {
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchFor(window, message);
+            window.Dispatch(message);
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     } while (std::chrono::steady_clock::now() < end);
 }

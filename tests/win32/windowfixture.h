@@ -13,7 +13,6 @@
 
 #include "gui/win32/handles.h"
 #include "gui/win32/mainwindow.h"
-#include "gui/win32/messageloop.h"
 #include "platform/utf8path.h"
 #include "support/languagesetting.h"
 #include "support/testsupport.h"

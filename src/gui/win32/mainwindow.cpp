@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "gui/win32/messageloop.h"
 #include "gui/win32/windowclass.h"
 #include "messages/messages.h"
 
@@ -319,7 +318,7 @@ void TMainWindow::OnEndSession(bool ending) {
             ::PostQuitMessage(int(message.wParam));
             break;
         }
-        DispatchFor(*this, message);
+        Dispatch(message);
     }
     if (Window.Get())
         OnClose();
@@ -349,6 +348,13 @@ void TMainWindow::OnNcDestroy() {
     Window.Release();
     if (QuitOnDestroy)
         ::PostQuitMessage(0);
+}
+
+void TMainWindow::Dispatch(MSG& message) {
+    if (PreTranslate(message))
+        return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
 }
 
 bool TMainWindow::PreTranslate(MSG& message) {

@@ -57,6 +57,9 @@ class TMainWindow final : public TWindowView {
     // key or mouse message reaches the window but closing it. True when the
     // message was handled and must not be dispatched.
     bool PreTranslate(MSG& message);
+    // Dispatches a message taken from the thread's queue, unless
+    // PreTranslate handles it first.
+    void Dispatch(MSG& message);
 
     // The view's side of the model.
     void Wake() override;

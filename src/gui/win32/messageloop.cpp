@@ -2,17 +2,10 @@
 
 namespace vellimor::win32 {
 
-void DispatchFor(TMainWindow& window, MSG& message) {
-    if (window.PreTranslate(message))
-        return;
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-}
-
 int RunMessageLoop(TMainWindow& window) {
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0)
-        DispatchFor(window, message);
+        window.Dispatch(message);
     return int(message.wParam);
 }
 

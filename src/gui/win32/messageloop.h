@@ -5,10 +5,6 @@
 
 namespace vellimor::win32 {
 
-// Dispatches a message taken from the thread's queue, unless window
-// handles it first (TMainWindow::PreTranslate).
-void DispatchFor(TMainWindow& window, MSG& message);
-
 // Runs the thread's messages until WM_QUIT; answers its exit code.
 int RunMessageLoop(TMainWindow& window);
 
