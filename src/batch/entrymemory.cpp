@@ -5,6 +5,7 @@
 
 #include "batch/frontend.h"
 #include "blocks/blocktree.h"
+#include "document/drawingtexts.h"
 #include "document/jwwdata.h"
 #include "jww/jwwstring.h"
 #include "trim/cutoutside.h"
@@ -61,14 +62,6 @@ struct TDrawingMemory {
         AddArray(lists.Dimensions());
         AddArray(lists.Solids());
         AddArray(lists.Inserts());
-        for (const TEntJwwMoji& t : lists.Texts()) {
-            Add(t.FontName);
-            Add(t.Text);
-        }
-        for (const TEntJwwSunpou& d : lists.Dimensions()) {
-            Add(d.DimText.FontName);
-            Add(d.DimText.Text);
-        }
     }
 };
 
@@ -76,23 +69,13 @@ TDrawingMemory DrawingMemory(const TJwwData& doc) {
     TDrawingMemory m;
     m.Bytes = int64_t(sizeof doc) + HeapBytes(doc.Header.Signature);
     m.Add(doc.Header.Memo);
-    for (const TEntJwwLayerGroup& g : doc.LayerGroups)
-        m.Add(g.Name);
-    for (const TEntJwwLayer& l : doc.Layers)
-        m.Add(l.Name);
-    for (const TEntJwwColorExNo& c : doc.ColorsEx)
-        m.Add(c.Name);
-    for (const TEntJwwLineTypeExNo& t : doc.LineTypesEx)
-        m.Add(t.Name);
+    ForEachDrawingText(doc, [&](const TJwwText& t) { m.Add(t); });
     m.AddLists(doc);
     m.Bytes += int64_t(doc.BlockDefs.capacity() * sizeof(TEntJwwBlockDef));
-    for (const TEntJwwBlockDef& d : doc.BlockDefs) {
-        m.Add(d.Name);
+    for (const TEntJwwBlockDef& d : doc.BlockDefs)
         m.AddLists(d);
-    }
     m.Bytes += int64_t(doc.BoundImages.capacity() * sizeof(TBindImageType));
     for (const TBindImageType& i : doc.BoundImages) {
-        m.Add(i.Name);
         m.Bytes += HeapBytes(i.WorkFile);
         m.ImageBytes += std::max<int64_t>(i.Size, 0);
     }

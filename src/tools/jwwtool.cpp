@@ -21,6 +21,7 @@
 #include "blocks/explode.h"
 #include "cli/options.h"
 #include "cli/usageerror.h"
+#include "document/drawingtexts.h"
 #include "document/jwwdata.h"
 #include "document/settingstexts.h"
 #include "jww/jwwfile.h"
@@ -100,32 +101,7 @@ const char* FormName(TTextForm form) {
 std::string StringForm(const TJwwData& doc) {
     const TTextForm form = doc.TextForm();
     bool mixed = false;
-    const auto see = [&](const TJwwText& t) { mixed = mixed || t.Form != form; };
-    const auto seeTexts = [&](const TEntityLists& lists) {
-        for (const auto& t : lists.Texts()) {
-            see(t.FontName);
-            see(t.Text);
-        }
-        for (const auto& d : lists.Dimensions()) {
-            see(d.DimText.FontName);
-            see(d.DimText.Text);
-        }
-    };
-    for (const auto& g : doc.LayerGroups)
-        see(g.Name);
-    for (const auto& l : doc.Layers)
-        see(l.Name);
-    for (const auto& c : doc.ColorsEx)
-        see(c.Name);
-    for (const auto& t : doc.LineTypesEx)
-        see(t.Name);
-    seeTexts(doc);
-    for (const auto& d : doc.BlockDefs) {
-        see(d.Name);
-        seeTexts(d);
-    }
-    for (const auto& i : doc.BoundImages)
-        see(i.Name);
+    ForEachDrawingText(doc, [&](const TJwwText& t) { mixed = mixed || t.Form != form; });
     return mixed ? "mixed" : FormName(form);
 }
 
